@@ -1,0 +1,188 @@
+// Serialiser for the document file format (see json_format.h).
+//
+// Written by hand rather than with json::dump so that numbers follow the format exactly
+// (std::to_chars gives the shortest round-trip text; dump would write 5.0 for an integral double)
+// and so that a few MB serialise without intermediate copies.
+#include "common/json_format.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace calmora {
+namespace {
+
+struct Writer {
+    std::string out;
+    bool pretty;
+    std::string error;
+
+    void newline(int depth) {
+        if (!pretty)
+            return;
+        out.push_back('\n');
+        out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    }
+
+    // Returns false when the text is not valid UTF-8 (nlohmann keeps strings as raw bytes).
+    bool string(const std::string& s) {
+        out.push_back('"');
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const auto* end = p + s.size();
+        while (p < end) {
+            unsigned char c = *p;
+            if (c < 0x80) {
+                switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        static const char* hex = "0123456789abcdef";
+                        out += "\\u00";
+                        out.push_back(hex[c >> 4]);
+                        out.push_back(hex[c & 0xF]);
+                    } else {
+                        out.push_back(static_cast<char>(c));
+                    }
+                }
+                ++p;
+                continue;
+            }
+            int len = 0;
+            std::uint32_t cp = 0;
+            if ((c & 0xE0) == 0xC0) {
+                len = 2;
+                cp = c & 0x1F;
+            } else if ((c & 0xF0) == 0xE0) {
+                len = 3;
+                cp = c & 0x0F;
+            } else if ((c & 0xF8) == 0xF0) {
+                len = 4;
+                cp = c & 0x07;
+            } else {
+                return false;
+            }
+            if (end - p < len)
+                return false;
+            for (int i = 1; i < len; ++i) {
+                if ((p[i] & 0xC0) != 0x80)
+                    return false;
+                cp = (cp << 6) | (p[i] & 0x3F);
+            }
+            const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+            if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                return false;
+            out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(len));
+            p += len;
+        }
+        out.push_back('"');
+        return true;
+    }
+
+    bool value(const nlohmann::json& v, int depth) {
+        using T = nlohmann::json::value_t;
+        switch (v.type()) {
+        case T::null: out += "null"; return true;
+        case T::boolean: out += v.get<bool>() ? "true" : "false"; return true;
+        case T::number_integer: return number(v.get<std::int64_t>());
+        case T::number_unsigned: return number(v.get<std::uint64_t>());
+        case T::number_float: {
+            const double d = v.get<double>();
+            if (!std::isfinite(d)) {
+                error = "number is not finite";
+                return false;
+            }
+            return number(d);
+        }
+        case T::string:
+            if (!string(v.get_ref<const std::string&>())) {
+                error = "string is not valid UTF-8";
+                return false;
+            }
+            return true;
+        case T::array: {
+            if (v.empty()) {
+                out += "[]";
+                return true;
+            }
+            out.push_back('[');
+            bool first = true;
+            for (const auto& e : v) {
+                if (!first)
+                    out.push_back(',');
+                first = false;
+                newline(depth + 1);
+                if (!value(e, depth + 1))
+                    return false;
+            }
+            newline(depth);
+            out.push_back(']');
+            return true;
+        }
+        case T::object: {
+            if (v.empty()) {
+                out += "{}";
+                return true;
+            }
+            // nlohmann::json keeps members in a std::map<std::string>, whose order is byte order.
+            out.push_back('{');
+            bool first = true;
+            for (const auto& [key, member] : v.items()) {
+                if (!first)
+                    out.push_back(',');
+                first = false;
+                newline(depth + 1);
+                if (!string(key)) {
+                    error = "member name is not valid UTF-8";
+                    return false;
+                }
+                out += pretty ? ": " : ":";
+                if (!value(member, depth + 1))
+                    return false;
+            }
+            newline(depth);
+            out.push_back('}');
+            return true;
+        }
+        case T::binary:
+        case T::discarded:
+            error = "value has no JSON form";
+            return false;
+        }
+        return false;
+    }
+
+    template <class N> bool number(N n) {
+        char buf[40];
+        auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, n);
+        if (ec != std::errc{}) {
+            error = "number cannot be written";
+            return false;
+        }
+        out.append(buf, ptr);
+        return true;
+    }
+};
+
+std::expected<std::string, std::string> write(const nlohmann::json& value, bool pretty) {
+    Writer w{{}, pretty, {}};
+    if (!w.value(value, 0))
+        return std::unexpected(w.error.empty() ? std::string("value cannot be serialised") : w.error);
+    return std::move(w.out);
+}
+
+} // namespace
+
+std::expected<std::string, std::string> write_document_json(const nlohmann::json& value) {
+    return write(value, true);
+}
+
+std::expected<std::string, std::string> write_compact_json(const nlohmann::json& value) {
+    return write(value, false);
+}
+
+} // namespace calmora
