@@ -32,13 +32,27 @@ struct Writer {
             unsigned char c = *p;
             if (c < 0x80) {
                 switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         static const char* hex = "0123456789abcdef";
@@ -73,7 +87,8 @@ struct Writer {
                     return false;
                 cp = (cp << 6) | (p[i] & 0x3F);
             }
-            const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+            const bool overlong =
+                (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
             if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
                 return false;
             out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(len));
@@ -86,10 +101,16 @@ struct Writer {
     bool value(const nlohmann::json& v, int depth) {
         using T = nlohmann::json::value_t;
         switch (v.type()) {
-        case T::null: out += "null"; return true;
-        case T::boolean: out += v.get<bool>() ? "true" : "false"; return true;
-        case T::number_integer: return number(v.get<std::int64_t>());
-        case T::number_unsigned: return number(v.get<std::uint64_t>());
+        case T::null:
+            out += "null";
+            return true;
+        case T::boolean:
+            out += v.get<bool>() ? "true" : "false";
+            return true;
+        case T::number_integer:
+            return number(v.get<std::int64_t>());
+        case T::number_unsigned:
+            return number(v.get<std::uint64_t>());
         case T::number_float: {
             const double d = v.get<double>();
             if (!std::isfinite(d)) {

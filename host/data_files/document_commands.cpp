@@ -1,0 +1,41 @@
+// load_primary_document, save_primary_document, replace_primary_document.
+#include "host/data_files/document_commands.h"
+
+#include "host/data_files/document_store.h"
+#include "host/lib/command_registry.h"
+#include "host/lib/host_context.h"
+
+namespace calmora::host {
+
+namespace {
+CommandResult nothing(std::expected<void, std::string> r) {
+    if (!r)
+        return std::unexpected(r.error());
+    return Json(nullptr);
+}
+} // namespace
+
+void register_document_commands(CommandRegistry& registry, HostContext& context) {
+    registry.add({"load_primary_document", {}, [&context](const CommandCall&) -> CommandResult {
+                      return load_primary_document(context.folders);
+                  }});
+    registry.add({"save_primary_document",
+                  {{"document", ArgType::Any},
+                   {"expectedRevision", ArgType::OptionalString},
+                   {"force", ArgType::Boolean}},
+                  [&context](const CommandCall& call) -> CommandResult {
+                      std::optional<std::string> expected;
+                      if (auto it = call.args.find("expectedRevision");
+                          it != call.args.end() && it->is_string())
+                          expected = it->get<std::string>();
+                      return nothing(save_primary_document(context.folders, call.args.at("document"),
+                                                           expected, call.args.at("force").get<bool>()));
+                  }});
+    registry.add({"replace_primary_document",
+                  {{"document", ArgType::Any}},
+                  [&context](const CommandCall& call) -> CommandResult {
+                      return nothing(replace_primary_document(context.folders, call.args.at("document")));
+                  }});
+}
+
+} // namespace calmora::host

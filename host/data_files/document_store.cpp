@@ -1,0 +1,216 @@
+// Loading, revision-checked saving and wholesale replacement of the primary document, with the
+// automatic backups made before a replacement.
+//
+// The revision check of a save only needs the stored document's top-level `revision`; it is found
+// with simdjson's validating parser, which is many times faster than building a full DOM for a
+// document of several MB. nlohmann's parser stays the authority: whenever simdjson refuses a file
+// (including documents nested deeper than it allows), the file is parsed again with nlohmann and
+// that verdict and error text are what the caller sees.
+#include "host/data_files/document_store.h"
+
+#include "common/json_format.h"
+#include "host/data_files/storage_location.h"
+#include "host/platform/file_io.h"
+
+#include <algorithm>
+#include <simdjson.h>
+
+namespace calmora::host {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string with_error(const char* message, const std::string& error) {
+    return std::string(message) + ": " + error;
+}
+
+bool metadata_available(const fs::path& p) {
+    std::error_code ec;
+    const auto st = fs::status(p, ec);
+    return !ec && fs::exists(st);
+}
+
+std::expected<json, std::string> parse_document(const std::string& bytes) {
+    try {
+        return json::parse(bytes);
+    } catch (const json::exception& e) {
+        return std::unexpected(with_error("数据文件不是有效的 JSON", e.what()));
+    }
+}
+
+// Reads a document file and returns only its stored revision.
+std::expected<std::optional<std::string>, std::string> read_stored_revision(const fs::path& path) {
+    auto bytes = platform::read_whole_file(path);
+    if (!bytes)
+        return std::unexpected(with_error("无法读取数据文件", bytes.error()));
+
+    const std::size_t length = bytes->size();
+    bytes->reserve(length + simdjson::SIMDJSON_PADDING);
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(bytes->data(), length, false).get(root) == simdjson::SUCCESS) {
+        simdjson::dom::object object;
+        if (root.get_object().get(object) != simdjson::SUCCESS)
+            return std::optional<std::string>{};
+        // With repeated names the last one counts, as it does for nlohmann.
+        std::optional<std::string> revision;
+        for (auto field : object) {
+            if (field.key == "revision") {
+                std::string_view text;
+                if (field.value.get_string().get(text) == simdjson::SUCCESS)
+                    revision = std::string(text);
+                else
+                    revision.reset();
+            }
+        }
+        return revision;
+    }
+    auto document = parse_document(*bytes);
+    if (!document)
+        return std::unexpected(document.error());
+    return stored_revision(*document);
+}
+
+} // namespace
+
+std::optional<std::string> stored_revision(const json& document) {
+    if (!document.is_object())
+        return std::nullopt;
+    auto it = document.find("revision");
+    if (it == document.end() || !it->is_string())
+        return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::expected<json, std::string> read_document_file(const fs::path& path) {
+    auto bytes = platform::read_whole_file(path);
+    if (!bytes)
+        return std::unexpected(with_error("无法读取数据文件", bytes.error()));
+    return parse_document(*bytes);
+}
+
+std::expected<void, std::string> write_document_file(const fs::path& path, const json& document) {
+    auto bytes = write_document_json(document);
+    if (!bytes)
+        return std::unexpected(with_error("无法序列化数据", bytes.error()));
+    if (auto replaced = replace_file_atomically(path, *bytes); !replaced)
+        return replaced;
+
+    auto back = platform::read_whole_file(path);
+    if (!back)
+        return std::unexpected(with_error("无法读取数据文件", back.error()));
+    // Identical bytes parse to the identical value, so the revision check holds without a parse.
+    if (*back == *bytes)
+        return {};
+    auto reread = parse_document(*back);
+    if (!reread)
+        return std::unexpected(reread.error());
+    if (stored_revision(*reread) != stored_revision(document))
+        return std::unexpected(std::string("写入后的数据校验失败"));
+    return {};
+}
+
+std::expected<json, std::string> load_primary_document(const HostFolders& folders) {
+    auto directory = resolve_data_directory(folders);
+    if (!directory)
+        return std::unexpected(directory.error());
+    json document = nullptr;
+    const fs::path primary = *directory / kPrimaryFileName;
+    if (metadata_available(primary)) {
+        auto read = read_document_file(primary);
+        if (!read)
+            return std::unexpected(read.error());
+        document = std::move(*read);
+    }
+    return json{{"directory", platform::path_to_text(*directory)}, {"document", std::move(document)}};
+}
+
+std::expected<void, std::string> save_primary_document(const HostFolders& folders, const json& document,
+                                                       const std::optional<std::string>& expectedRevision,
+                                                       bool force) {
+    auto directory = resolve_data_directory(folders);
+    if (!directory)
+        return std::unexpected(directory.error());
+    const fs::path target = *directory / kPrimaryFileName;
+
+    if (!metadata_available(target)) {
+        if (!force && expectedRevision)
+            return std::unexpected(std::string("REVISION_CONFLICT"));
+    } else if (!force) {
+        auto stored = read_stored_revision(target);
+        if (!stored)
+            return std::unexpected(stored.error());
+        if (*stored != expectedRevision)
+            return std::unexpected(std::string("REVISION_CONFLICT"));
+    }
+    return write_document_file(target, document);
+}
+
+std::expected<void, std::string> replace_primary_document(const HostFolders& folders, const json& document) {
+    auto directory = resolve_data_directory(folders);
+    if (!directory)
+        return std::unexpected(directory.error());
+    if (auto backup = create_safety_backup(*directory); !backup)
+        return backup;
+    return write_document_file(*directory / kPrimaryFileName, document);
+}
+
+std::expected<void, std::string> create_safety_backup(const fs::path& folder, SystemNow now) {
+    const fs::path primary = folder / kPrimaryFileName;
+    if (!metadata_available(primary))
+        return {};
+
+    const auto sinceEpoch = now().time_since_epoch();
+    if (sinceEpoch.count() < 0)
+        return std::unexpected(with_error("系统时间无效", "the system clock is set before the Unix epoch"));
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+    const fs::path backup = folder / (std::string(kBackupPrefix) + std::to_string(millis) + ".json");
+
+    // A flushed copy: the backup must survive a power loss that follows the replacement.
+    auto bytes = platform::read_whole_file(primary);
+    if (!bytes)
+        return std::unexpected(with_error("无法创建安全备份", bytes.error()));
+    if (auto written = platform::write_file_durably(backup, *bytes); !written)
+        return std::unexpected(with_error("无法创建安全备份", written.error()));
+
+    auto backups = list_safety_backups(folder);
+    if (!backups)
+        return std::unexpected(backups.error());
+    if (backups->size() > 3) {
+        const std::size_t excess = backups->size() - 3;
+        for (std::size_t i = 0; i < excess; ++i) {
+            std::error_code ec;
+            if (!fs::remove((*backups)[i], ec) || ec)
+                return std::unexpected(with_error("无法清理旧安全备份", ec ? platform::system_error_text(ec)
+                                                                           : "the file was not found"));
+        }
+    }
+    return {};
+}
+
+std::expected<std::vector<fs::path>, std::string> list_safety_backups(const fs::path& folder) {
+    std::vector<fs::path> found;
+    if (!metadata_available(folder))
+        return found;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return std::unexpected(with_error("无法读取数据目录", platform::system_error_text(ec)));
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        const fs::path name = it->path().filename();
+        const std::string text = platform::path_to_text(name);
+        if (text.find("\xEF\xBF\xBD") != std::string::npos && platform::text_to_path(text) != name)
+            continue; // not valid Unicode
+        if (text.starts_with(kBackupPrefix) && text.ends_with(".json") && text.size() >= 25)
+            found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+        return platform::path_to_text(a.filename()) < platform::path_to_text(b.filename());
+    });
+    return found;
+}
+
+} // namespace calmora::host

@@ -1,0 +1,55 @@
+// Where the per-user folders are. Only their layout below the bases is fixed; the bases are the
+// platform's own (roaming application data for configuration and data on Windows, local for logs).
+#include "host/data_files/host_folders.h"
+
+#include "host/lib/app_identity.h"
+
+#include <QStandardPaths>
+#include <QString>
+#include <cstdlib>
+
+namespace calmora::host {
+namespace {
+
+std::expected<std::filesystem::path, std::string> base(QStandardPaths::StandardLocation location) {
+    const QString dir = QStandardPaths::writableLocation(location);
+    if (dir.isEmpty())
+        return std::unexpected(std::string("the platform reports no folder of this kind"));
+    return std::filesystem::path(dir.toStdU16String());
+}
+
+std::expected<std::filesystem::path, std::string> join(std::expected<std::filesystem::path, std::string> b,
+                                                       std::initializer_list<const char*> parts) {
+    if (!b)
+        return b;
+    auto p = *b;
+    for (const char* part : parts)
+        p /= part;
+    return p;
+}
+
+} // namespace
+
+HostFolders HostFolders::underRoot(const std::filesystem::path& root) {
+    return {root / "config", root / "data", root / "logs"};
+}
+
+HostFolders HostFolders::detect() {
+    if (const char* root = std::getenv("CALMORA_PROFILE_DIR"); root && *root)
+        return underRoot(std::filesystem::absolute(std::filesystem::path(root)));
+#ifdef _WIN32
+    // AppDataLocation is <Roaming>/<organisation>/<application>; its bases are what we want here.
+    auto roaming = base(QStandardPaths::GenericDataLocation); // <Local> on Windows
+    auto local = roaming;
+    if (const char* appdata = std::getenv("APPDATA"); appdata && *appdata)
+        roaming = std::filesystem::path(QString::fromLocal8Bit(appdata).toStdU16String());
+    return {join(roaming, {kIdentifier}), join(roaming, {kIdentifier, "data"}),
+            join(local, {kIdentifier, "logs"})};
+#else
+    return {join(base(QStandardPaths::GenericConfigLocation), {kIdentifier}),
+            join(base(QStandardPaths::GenericDataLocation), {kIdentifier, "data"}),
+            join(base(QStandardPaths::GenericDataLocation), {kIdentifier, "logs"})};
+#endif
+}
+
+} // namespace calmora::host

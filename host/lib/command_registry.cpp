@@ -1,0 +1,89 @@
+// Command table and the bridge's argument check.
+#include "host/lib/command_registry.h"
+
+namespace calmora::host {
+
+void CommandRegistry::add(CommandSpec spec) {
+    auto name = spec.name;
+    commands_.insert_or_assign(std::move(name), std::move(spec));
+}
+
+const CommandSpec* CommandRegistry::find(const std::string& name) const {
+    auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> CommandRegistry::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, spec] : commands_)
+        out.push_back(name);
+    return out;
+}
+
+namespace {
+
+const char* expected_text(ArgType type) {
+    switch (type) {
+    case ArgType::Any:
+        return "a JSON value";
+    case ArgType::String:
+        return "a string";
+    case ArgType::OptionalString:
+        return "a string or null";
+    case ArgType::Boolean:
+        return "a boolean";
+    case ArgType::UInt64:
+        return "an unsigned 64-bit integer";
+    case ArgType::Bytes:
+        return "an array of integers from 0 to 255";
+    }
+    return "a value";
+}
+
+bool fits(ArgType type, const Json& v) {
+    switch (type) {
+    case ArgType::Any:
+        return true;
+    case ArgType::String:
+        return v.is_string();
+    case ArgType::OptionalString:
+        return v.is_string() || v.is_null();
+    case ArgType::Boolean:
+        return v.is_boolean();
+    case ArgType::UInt64:
+        return v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
+    case ArgType::Bytes:
+        if (!v.is_array())
+            return false;
+        for (const auto& e : v) {
+            if (!e.is_number_integer())
+                return false;
+            if (e.is_number_unsigned() ? e.get<std::uint64_t>() > 255
+                                       : (e.get<std::int64_t>() < 0 || e.get<std::int64_t>() > 255))
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> check_arguments(const CommandSpec& spec, const Json& args) {
+    const std::string prefix = "invalid args for command " + spec.name + ": ";
+    if (!args.is_object() && !(args.is_null() && spec.args.empty()))
+        return prefix + "arguments must be a JSON object";
+    for (const auto& arg : spec.args) {
+        auto it = args.is_object() ? args.find(arg.name) : args.end();
+        if (!args.is_object() || it == args.end()) {
+            if (arg.type == ArgType::OptionalString)
+                continue;
+            return prefix + "missing required key " + arg.name;
+        }
+        if (!fits(arg.type, *it))
+            return prefix + "key " + arg.name + " must be " + expected_text(arg.type);
+    }
+    return std::nullopt;
+}
+
+} // namespace calmora::host

@@ -1,0 +1,64 @@
+// Host commands as data: each declares its arguments, whether it asks the user through a native
+// dialog first, and the work it does on the host worker.
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/platform/dialogs.h"
+
+namespace calmora::host {
+
+using Json = nlohmann::json;
+using CommandResult = std::expected<Json, std::string>;
+
+enum class ArgType {
+    Any,            // any JSON value, null included; the member must be present
+    String,         // a JSON string
+    OptionalString, // a string, null, or absent
+    Boolean,
+    UInt64, // a whole number from 0 to 2^64-1
+    Bytes,  // an array of whole numbers from 0 to 255
+};
+
+struct ArgSpec {
+    std::string name;
+    ArgType type;
+};
+
+struct CommandCall {
+    const Json& args;
+    // For dialog commands: the path the user chose, or nullopt when the dialog was cancelled.
+    std::optional<std::filesystem::path> chosenPath;
+};
+
+struct CommandSpec {
+    std::string name;
+    std::vector<ArgSpec> args;
+    // Runs on the host worker thread.
+    std::function<CommandResult(const CommandCall&)> run;
+    // Set for commands that ask the user first: builds the dialog shown on the GUI thread.
+    std::function<DialogRequest(const Json& args)> dialog;
+};
+
+class CommandRegistry {
+  public:
+    void add(CommandSpec spec);
+    const CommandSpec* find(const std::string& name) const;
+    std::vector<std::string> names() const;
+
+  private:
+    std::map<std::string, CommandSpec> commands_;
+};
+
+// The bridge's own refusal of malformed arguments; nullopt when they fit the declaration.
+std::optional<std::string> check_arguments(const CommandSpec& spec, const Json& args);
+
+} // namespace calmora::host
