@@ -7,6 +7,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
+#include <type_traits>
 
 namespace calmora {
 namespace {
@@ -183,6 +185,23 @@ struct Writer {
         if (ec != std::errc{}) {
             error = "number cannot be written";
             return false;
+        }
+        if constexpr (std::is_floating_point_v<N>) {
+            // to_chars writes exponents the printf way (e+300, e-07); neither sign nor padding is needed.
+            std::string_view text(buf, static_cast<std::size_t>(ptr - buf));
+            const auto e = text.find('e');
+            if (e != std::string_view::npos) {
+                out.append(text.substr(0, e + 1));
+                std::size_t i = e + 1;
+                if (text[i] == '+')
+                    ++i;
+                else if (text[i] == '-')
+                    out.push_back(text[i++]);
+                while (i + 1 < text.size() && text[i] == '0')
+                    ++i;
+                out.append(text.substr(i));
+                return true;
+            }
         }
         out.append(buf, ptr);
         return true;
