@@ -1,0 +1,173 @@
+// Loading, revision-checked saving, replacement and automatic backups of the primary document.
+#include "host/data_files/document_store.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "host/data_files/storage_location.h"
+#include "tests/host/temp_profile.h"
+
+using namespace calmora::host;
+using calmora::testing::read_text;
+using calmora::testing::TempProfile;
+using calmora::testing::write_text;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+json doc(const std::string& revision) { return json{{"revision", revision}, {"data", {{"n", 1}}}}; }
+
+std::string primary_text(const TempProfile& p) { return read_text(p.data() / "calmora-data.json"); }
+
+std::vector<std::string> backup_names(const fs::path& folder) {
+    std::vector<std::string> names;
+    const auto backups = list_safety_backups(folder).value();
+    for (const auto& b : backups)
+        names.push_back(b.filename().string());
+    return names;
+}
+
+} // namespace
+
+TEST(LoadPrimaryDocument, FirstStartHasNoDocument) {
+    TempProfile p;
+    auto loaded = load_primary_document(p.folders());
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ((*loaded)["directory"], p.data().string());
+    EXPECT_TRUE((*loaded)["document"].is_null());
+}
+
+TEST(LoadPrimaryDocument, ReportsAFileThatIsNotJson) {
+    TempProfile p;
+    write_text(p.data() / "calmora-data.json", "{\"revision\": \"a\",");
+    auto loaded = load_primary_document(p.folders());
+    ASSERT_FALSE(loaded);
+    EXPECT_TRUE(loaded.error().starts_with("数据文件不是有效的 JSON: ")) << loaded.error();
+    EXPECT_EQ(primary_text(p), "{\"revision\": \"a\","); // nothing is repaired
+}
+
+// What is stored before the save, what the save expects, and whether it goes through.
+TEST(SavePrimaryDocument, RevisionCheck) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> stored; // file contents; nullopt: no file
+        std::optional<std::string> expected;
+        bool force;
+        std::string result; // "" for success
+    };
+    const Case cases[] = {
+        {"first save", std::nullopt, std::nullopt, false, ""},
+        {"first save expecting a revision", std::nullopt, "A", false, "REVISION_CONFLICT"},
+        {"first save forced", std::nullopt, "A", true, ""},
+        {"matching revision", R"({"revision":"A"})", "A", false, ""},
+        {"other revision", R"({"revision":"A"})", "B", false, "REVISION_CONFLICT"},
+        {"letter case differs", R"({"revision":"A"})", "a", false, "REVISION_CONFLICT"},
+        {"expecting none but stored", R"({"revision":"A"})", std::nullopt, false, "REVISION_CONFLICT"},
+        {"forced over another revision", R"({"revision":"A"})", "B", true, ""},
+        {"no revision member", R"({"data":{}})", std::nullopt, false, ""},
+        {"no revision member, expecting one", R"({"data":{}})", "A", false, "REVISION_CONFLICT"},
+        {"numeric revision", R"({"revision":7})", std::nullopt, false, ""},
+        {"numeric revision, expecting its text", R"({"revision":7})", "7", false, "REVISION_CONFLICT"},
+        {"nested revision does not count", R"({"data":{"revision":"A"}})", "A", false, "REVISION_CONFLICT"},
+        {"not an object", R"(["revision","A"])", std::nullopt, false, ""},
+        {"last of repeated names counts", R"({"revision":"A","revision":"B"})", "B", false, ""},
+        {"invalid JSON", R"({"revision":"A")", "A", false, "数据文件不是有效的 JSON: "},
+        {"invalid JSON forced", R"({"revision":"A")", "A", true, ""},
+        {"deeply nested document", std::string(3000, '[') + std::string(3000, ']'), std::nullopt, false, ""},
+    };
+    for (const auto& c : cases) {
+        TempProfile p;
+        if (c.stored)
+            write_text(p.data() / "calmora-data.json", *c.stored);
+        auto saved = save_primary_document(p.folders(), doc("NEW"), c.expected, c.force);
+        if (c.result.empty()) {
+            EXPECT_TRUE(saved) << c.name << ": " << saved.error();
+            EXPECT_EQ(primary_text(p), "{\n  \"data\": {\n    \"n\": 1\n  },\n  \"revision\": \"NEW\"\n}") << c.name;
+        } else {
+            ASSERT_FALSE(saved) << c.name;
+            EXPECT_TRUE(saved.error().starts_with(c.result)) << c.name << ": " << saved.error();
+            EXPECT_EQ(primary_text(p), c.stored.value_or("")) << c.name << ": the file must stay as it was";
+        }
+    }
+}
+
+TEST(SavePrimaryDocument, RecreatesAMissingMovedFolder) {
+    TempProfile p;
+    const fs::path moved = p.root() / "gone" / "data";
+    ASSERT_TRUE(write_storage_location(p.folders(), moved));
+    ASSERT_TRUE(save_primary_document(p.folders(), doc("A"), std::nullopt, false));
+    EXPECT_TRUE(fs::exists(moved / "calmora-data.json"));
+    EXPECT_EQ(load_primary_document(p.folders()).value()["document"]["revision"], "A");
+}
+
+TEST(SavePrimaryDocument, DamagedLocationRecordStopsEverySave) {
+    TempProfile p;
+    write_text(p.config() / "storage-location.json", "{not json");
+    auto saved = save_primary_document(p.folders(), doc("A"), std::nullopt, true);
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.error().starts_with("数据目录配置已损坏: "));
+    EXPECT_FALSE(fs::exists(p.data()));
+}
+
+TEST(ReplacePrimaryDocument, KeepsTheThreeNewestBackups) {
+    TempProfile p;
+    // Without a primary file there is nothing to back up.
+    ASSERT_TRUE(replace_primary_document(p.folders(), doc("R0")));
+    EXPECT_TRUE(backup_names(p.data()).empty());
+
+    long long clock = 1767600000000; // 2026-01-05
+    static long long* shared = nullptr;
+    shared = &clock;
+    auto fake_now = [] {
+        return std::chrono::system_clock::time_point(std::chrono::milliseconds(*shared));
+    };
+    for (int i = 1; i <= 4; ++i) {
+        ++clock;
+        ASSERT_TRUE(create_safety_backup(p.data(), fake_now));
+        ASSERT_TRUE(write_document_file(p.data() / "calmora-data.json", doc("R" + std::to_string(i))));
+    }
+    EXPECT_EQ(backup_names(p.data()),
+              (std::vector<std::string>{"calmora-auto-backup-1767600000002.json", "calmora-auto-backup-1767600000003.json",
+                                        "calmora-auto-backup-1767600000004.json"}));
+    // Each backup is a byte-for-byte copy of the primary file it was taken from.
+    EXPECT_NE(read_text(p.data() / "calmora-auto-backup-1767600000004.json").find("\"R3\""), std::string::npos);
+
+    // Two backups in the same millisecond share a name: the second overwrites the first.
+    ASSERT_TRUE(create_safety_backup(p.data(), fake_now));
+    EXPECT_EQ(backup_names(p.data()).size(), 3u);
+    EXPECT_NE(read_text(p.data() / "calmora-auto-backup-1767600000004.json").find("\"R4\""), std::string::npos);
+
+    // A user's file with the prefix and letters sorts after every number and is kept.
+    write_text(p.data() / "calmora-auto-backup-mine.json", "{}");
+    ++clock;
+    ASSERT_TRUE(create_safety_backup(p.data(), fake_now));
+    EXPECT_EQ(backup_names(p.data()),
+              (std::vector<std::string>{"calmora-auto-backup-1767600000004.json", "calmora-auto-backup-1767600000005.json",
+                                        "calmora-auto-backup-mine.json"}));
+
+    auto before_epoch = [] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(-5)); };
+    auto refused = create_safety_backup(p.data(), before_epoch);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().starts_with("系统时间无效: "));
+}
+
+TEST(ReplacePrimaryDocument, BacksUpBeforeWritingWithoutRevisionCheck) {
+    TempProfile p;
+    ASSERT_TRUE(save_primary_document(p.folders(), doc("A"), std::nullopt, false));
+    ASSERT_TRUE(replace_primary_document(p.folders(), doc("B")));
+    const auto backups = list_safety_backups(p.data()).value();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(json::parse(read_text(backups[0]))["revision"], "A");
+    EXPECT_EQ(json::parse(primary_text(p))["revision"], "B");
+}
+
+TEST(WriteDocumentFile, RefusesValuesJsonCannotCarry) {
+    TempProfile p;
+    write_text(p.data() / "calmora-data.json", "old");
+    auto written = write_document_file(p.data() / "calmora-data.json",
+                                       json{{"revision", "A"}, {"bad", std::numeric_limits<double>::infinity()}});
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.error().starts_with("无法序列化数据: "));
+    EXPECT_EQ(primary_text(p), "old");
+}
