@@ -1,0 +1,61 @@
+// Date names for the two interface languages.
+#include "ui/i18n/date_names.h"
+
+#include <array>
+#include <string_view>
+
+namespace calmora::ui {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kEnglishWeekdays{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+constexpr std::array<std::string_view, 7> kChineseWeekdays{"周一", "周二", "周三", "周四",
+                                                           "周五", "周六", "周日"};
+constexpr std::array<std::string_view, 12> kEnglishMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+unsigned monthNumber(std::chrono::month month) {
+    return static_cast<unsigned>(month);
+}
+
+unsigned dayNumber(std::chrono::year_month_day date) {
+    return static_cast<unsigned>(date.day());
+}
+
+} // namespace
+
+std::string shortWeekdayName(Language language, std::chrono::weekday day) {
+    // iso_encoding: Monday 1 … Sunday 7, matching the weeks of the planner.
+    const auto index = day.iso_encoding() - 1;
+    if (index >= 7)
+        return {};
+    return std::string(language == Language::SimplifiedChinese ? kChineseWeekdays[index]
+                                                               : kEnglishWeekdays[index]);
+}
+
+std::string shortMonthName(Language language, std::chrono::month month) {
+    if (!month.ok())
+        return {};
+    if (language == Language::SimplifiedChinese)
+        return std::to_string(monthNumber(month)) + "月";
+    return std::string(kEnglishMonths[monthNumber(month) - 1]);
+}
+
+std::string shortMonthDay(Language language, std::chrono::year_month_day date) {
+    if (language == Language::SimplifiedChinese)
+        return shortMonthName(language, date.month()) + std::to_string(dayNumber(date)) + "日";
+    return shortMonthName(language, date.month()) + " " + std::to_string(dayNumber(date));
+}
+
+std::string numericMonthDay(Language, std::chrono::year_month_day date) {
+    return std::to_string(monthNumber(date.month())) + "/" + std::to_string(dayNumber(date));
+}
+
+std::string weekdayMonthDay(Language language, std::chrono::year_month_day date) {
+    const std::chrono::weekday day{std::chrono::sys_days{date}};
+    if (language == Language::SimplifiedChinese)
+        return shortMonthDay(language, date) + shortWeekdayName(language, day);
+    return shortWeekdayName(language, day) + ", " + shortMonthDay(language, date);
+}
+
+} // namespace calmora::ui
