@@ -1,0 +1,435 @@
+// Occurrences of events and series, and scoped changes to a series (see recurrence.h).
+#include "ui/planner/recurrence.h"
+
+#include <algorithm>
+
+#include "ui/core/document_rules.h"
+
+namespace calmora::ui {
+namespace {
+
+using namespace std::chrono;
+
+// The frequency rule on an already parsed series date and day.
+bool ruleMatches(Frequency frequency, bool fallback, const year_month_day& start, local_days d,
+                 const year_month_day& ymd) {
+    switch (frequency) {
+    case Frequency::Daily:
+        return true;
+    case Frequency::Weekly:
+        return weekday{d} == weekday{local_days{start}};
+    case Frequency::Monthly: {
+        if (ymd.day() == start.day())
+            return true;
+        const day last = year_month_day_last{ymd.year(), month_day_last{ymd.month()}}.day();
+        return fallback && start.day() > last && ymd.day() == last;
+    }
+    }
+    return false;
+}
+
+bool overlapOn(std::string_view dateA, std::string_view startA, double durationA, std::string_view dateB,
+               std::string_view startB, double durationB) {
+    if (dateA != dateB)
+        return false;
+    auto a = toMinutes(startA);
+    auto b = toMinutes(startB);
+    if (!a || !b)
+        return false;
+    return *a < *b + durationB && *b < *a + durationA;
+}
+
+// Compares two occurrence ids as text without building the generated ones.
+int compareIds(const EventOccurrence& a, const EventOccurrence& b) {
+    auto parts = [](const EventOccurrence& o) {
+        const bool generated = o.kind == EventOccurrence::Kind::Generated;
+        return std::array<std::string_view, 3>{o.event->id, generated ? "@" : "",
+                                               generated ? std::string_view(o.date) : std::string_view()};
+    };
+    const auto pa = parts(a);
+    const auto pb = parts(b);
+    std::size_t ia = 0, ib = 0, ca = 0, cb = 0;
+    for (;;) {
+        while (ia < 3 && ca == pa[ia].size()) {
+            ++ia;
+            ca = 0;
+        }
+        while (ib < 3 && cb == pb[ib].size()) {
+            ++ib;
+            cb = 0;
+        }
+        if (ia == 3 || ib == 3)
+            return (ia == 3 ? 0 : 1) - (ib == 3 ? 0 : 1);
+        const auto x = static_cast<unsigned char>(pa[ia][ca++]);
+        const auto y = static_cast<unsigned char>(pb[ib][cb++]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+}
+
+bool occurrenceLess(const EventOccurrence& a, const EventOccurrence& b) {
+    if (int c = a.date.compare(b.date); c != 0)
+        return c < 0;
+    if (int c = a.event->start.compare(b.event->start); c != 0)
+        return c < 0;
+    return compareIds(a, b) < 0;
+}
+
+std::string originalDateOf(const CalendarEvent& e) {
+    return e.recurrenceOriginalDate.value_or(e.date);
+}
+
+// A key shifted by k days; a text that is not a key stays as it was, since it cannot match any
+// date anyway and dropping it would lose what the user (or a newer build) wrote.
+std::string shiftKey(const std::string& key, int k) {
+    return addDaysToKey(key, k).value_or(key);
+}
+
+bool idTaken(const EventList& events, std::string_view id) {
+    return events.indexOf(id).has_value();
+}
+
+} // namespace
+
+// ---- occurrences ----
+
+std::string EventOccurrence::id() const {
+    if (kind == Kind::Generated)
+        return event->id + "@" + date;
+    return event->id;
+}
+
+const std::string& EventOccurrence::sourceId() const {
+    if (kind == Kind::Detached)
+        return *event->recurrenceSourceId;
+    return event->id;
+}
+
+Json EventOccurrence::toJson() const {
+    Json j = core::toJson(*event);
+    j["id"] = id();
+    j["date"] = date;
+    j["sourceId"] = sourceId();
+    j["occurrenceDate"] = occurrenceDate;
+    return j;
+}
+
+EventDraft draftFromEvent(const CalendarEvent& e) {
+    return EventDraft{e.date,
+                      e.start,
+                      e.duration,
+                      e.title,
+                      e.type,
+                      e.note,
+                      e.projectId,
+                      e.recurrence,
+                      e.recurrenceSourceId,
+                      e.recurrenceOriginalDate,
+                      e.extra};
+}
+
+CalendarEvent eventFromDraft(const EventDraft& d, std::string id) {
+    CalendarEvent e;
+    e.id = std::move(id);
+    e.date = d.date;
+    e.start = d.start;
+    e.duration = d.duration;
+    e.title = d.title;
+    e.type = d.type;
+    e.note = d.note;
+    e.projectId = d.projectId;
+    e.recurrence = d.recurrence;
+    e.recurrenceSourceId = d.recurrenceSourceId;
+    e.recurrenceOriginalDate = d.recurrenceOriginalDate;
+    e.extra = d.extra;
+    return e;
+}
+
+EventDraft eventDraftFromJson(const Json& j) {
+    // The draft rules are the event rules without the id, so the event reader serves with a
+    // placeholder id that is dropped again.
+    Json withId = j;
+    withId["id"] = "";
+    return draftFromEvent(core::calendarEventFromJson(withId));
+}
+
+Json toJson(const EventDraft& draft) {
+    Json j = core::toJson(eventFromDraft(draft, ""));
+    j.erase("id");
+    return j;
+}
+
+std::optional<double> eventEndMinute(const CalendarEvent& e) {
+    auto start = toMinutes(e.start);
+    if (!start)
+        return std::nullopt;
+    return *start + e.duration;
+}
+
+bool eventsOverlap(const CalendarEvent& a, const CalendarEvent& b) {
+    return overlapOn(a.date, a.start, a.duration, b.date, b.start, b.duration);
+}
+
+bool eventsOverlap(const EventOccurrence& a, const EventOccurrence& b) {
+    return overlapOn(a.date, a.event->start, a.event->duration, b.date, b.event->start, b.event->duration);
+}
+
+bool eventsOverlap(const CalendarEvent& a, const EventOccurrence& b) {
+    return overlapOn(a.date, a.start, a.duration, b.date, b.event->start, b.event->duration);
+}
+
+bool occursOn(const CalendarEvent& series, std::string_view dateKey) {
+    if (!series.recurrence)
+        return false;
+    auto start = parseDateKey(series.date);
+    auto d = parseDateKey(dateKey);
+    if (!start || !d)
+        return false;
+    return ruleMatches(series.recurrence->frequency, series.recurrence->monthEndFallback.value_or(false),
+                       year_month_day{*start}, *d, year_month_day{*d});
+}
+
+EventOccurrence makeOccurrence(EventList::Ptr series, std::string dateKey) {
+    EventOccurrence o;
+    o.event = std::move(series);
+    o.kind = EventOccurrence::Kind::Generated;
+    o.date = dateKey;
+    o.occurrenceDate = std::move(dateKey);
+    return o;
+}
+
+EventOccurrence toOccurrence(EventList::Ptr event) {
+    if (event->isSeries()) {
+        std::string date = event->date;
+        return makeOccurrence(std::move(event), std::move(date));
+    }
+    EventOccurrence o;
+    o.kind = event->recurrenceSourceId ? EventOccurrence::Kind::Detached : EventOccurrence::Kind::Single;
+    o.date = event->date;
+    o.occurrenceDate = o.kind == EventOccurrence::Kind::Detached ? originalDateOf(*event) : event->date;
+    o.event = std::move(event);
+    return o;
+}
+
+std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_view fromKey,
+                                          std::string_view toKey) {
+    std::vector<EventOccurrence> out;
+    const auto from = parseDateKey(fromKey);
+    const auto to = parseDateKey(toKey);
+    if (!from || !to || *from > *to)
+        return out;
+
+    // The days of the range, worked out once and shared by every series.
+    struct Day {
+        local_days d;
+        year_month_day ymd;
+        std::string key;
+    };
+    std::vector<Day> range;
+    auto ensureRange = [&] {
+        if (!range.empty())
+            return;
+        range.reserve(static_cast<std::size_t>((*to - *from).count() + 1));
+        for (local_days d = *from; d <= *to; d += days{1})
+            range.push_back(Day{d, year_month_day{d}, toDateKey(d)});
+    };
+
+    std::vector<local_days> excluded;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const CalendarEvent& e = events[i];
+        if (!toMinutes(e.start))
+            continue;
+        const auto date = parseDateKey(e.date);
+        if (!date)
+            continue;
+        if (!e.recurrence) {
+            if (*date >= *from && *date <= *to)
+                out.push_back(toOccurrence(events.ptr(i)));
+            continue;
+        }
+        if (e.recurrenceSourceId)
+            continue; // both series and exception: neither kind, never shown
+        const Recurrence& rule = *e.recurrence;
+        local_days last = *to;
+        if (rule.endsBefore) {
+            const auto end = parseDateKey(*rule.endsBefore);
+            if (!end)
+                continue; // an end we cannot read: better nothing than an endless series
+            last = std::min(last, *end - days{1});
+        }
+        const local_days first = std::max(*from, *date);
+        if (first > last)
+            continue;
+        excluded.clear();
+        if (rule.excludedDates)
+            for (const auto& key : *rule.excludedDates)
+                if (auto d = parseDateKey(key))
+                    excluded.push_back(*d);
+        std::sort(excluded.begin(), excluded.end());
+        ensureRange();
+        const year_month_day start{*date};
+        const bool fallback = rule.monthEndFallback.value_or(false);
+        const auto begin = static_cast<std::size_t>((first - *from).count());
+        const auto end = static_cast<std::size_t>((last - *from).count());
+        for (std::size_t k = begin; k <= end; ++k) {
+            const Day& day = range[k];
+            if (!ruleMatches(rule.frequency, fallback, start, day.d, day.ymd))
+                continue;
+            if (std::binary_search(excluded.begin(), excluded.end(), day.d))
+                continue;
+            out.push_back(makeOccurrence(events.ptr(i), day.key));
+        }
+    }
+    std::sort(out.begin(), out.end(), occurrenceLess);
+    return out;
+}
+
+// ---- scoped changes ----
+
+EventList applyRecurrenceCommand(const EventList& events, const RecurrenceCommand& command,
+                                 std::string_view newId) {
+    std::optional<std::size_t> seriesIndex;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].id == command.seriesId && events[i].recurrence) {
+            seriesIndex = i;
+            break;
+        }
+    const std::string& D = command.occurrenceDate;
+    if (!seriesIndex || !isDateKey(D))
+        return events;
+    const bool saving = command.change.kind == RecurrenceChange::Kind::Save;
+    if (saving && !command.change.draft)
+        return events;
+    const CalendarEvent& M = events[*seriesIndex];
+    const std::string seriesId = M.id;
+    auto isDetached = [&](const CalendarEvent& e) { return e.recurrenceSourceId == seriesId; };
+    auto canUseNewId = [&] { return !newId.empty() && !idTaken(events, newId); };
+
+    switch (command.scope) {
+    case RecurrenceScope::Single: {
+        std::optional<std::string> replacedId;
+        for (const auto& e : events)
+            if (isDetached(e) && originalDateOf(e) == D) {
+                replacedId = e.id;
+                break;
+            }
+        if (saving && !replacedId && !canUseNewId())
+            return events;
+
+        CalendarEvent series = M;
+        auto& excluded = series.recurrence->excludedDates;
+        if (!excluded)
+            excluded.emplace();
+        if (std::find(excluded->begin(), excluded->end(), D) == excluded->end())
+            excluded->push_back(D);
+
+        EventList out = events;
+        if (!saving) {
+            out.replace(*seriesIndex, std::move(series));
+            out.erase_if([&](const CalendarEvent& e) { return isDetached(e) && originalDateOf(e) == D; });
+            return out;
+        }
+        out.erase(*seriesIndex);
+        out.erase_if([&](const CalendarEvent& e) { return isDetached(e) && originalDateOf(e) == D; });
+        CalendarEvent occurrence =
+            eventFromDraft(*command.change.draft, replacedId.value_or(std::string(newId)));
+        occurrence.recurrence.reset();
+        occurrence.recurrenceSourceId = seriesId;
+        occurrence.recurrenceOriginalDate = D;
+        out.push_back(std::move(series));
+        out.push_back(std::move(occurrence));
+        return out;
+    }
+    case RecurrenceScope::Future: {
+        if (saving && !canUseNewId())
+            return events;
+        EventList out = events;
+        out.erase(*seriesIndex);
+        out.erase_if([&](const CalendarEvent& e) { return isDetached(e) && originalDateOf(e) >= D; });
+        if (M.date < D) {
+            CalendarEvent shortened = M;
+            auto& rule = *shortened.recurrence;
+            // A cut never lengthens a series that already ended earlier.
+            if (!rule.endsBefore || !isDateKey(*rule.endsBefore) || *rule.endsBefore > D)
+                rule.endsBefore = D;
+            if (rule.excludedDates)
+                std::erase_if(*rule.excludedDates, [&](const std::string& key) { return key >= D; });
+            out.push_back(std::move(shortened));
+        }
+        if (saving) {
+            CalendarEvent next = eventFromDraft(*command.change.draft, std::string(newId));
+            next.recurrenceSourceId.reset();
+            next.recurrenceOriginalDate.reset();
+            out.push_back(std::move(next));
+        }
+        return out;
+    }
+    case RecurrenceScope::Series: {
+        if (!saving || !command.change.draft->recurrence) {
+            EventList out = events;
+            out.erase_if([&](const CalendarEvent& e) { return e.id == seriesId || isDetached(e); });
+            if (saving) {
+                CalendarEvent single = eventFromDraft(*command.change.draft, seriesId);
+                single.recurrence.reset();
+                single.recurrenceSourceId.reset();
+                single.recurrenceOriginalDate.reset();
+                out.push_back(std::move(single));
+            }
+            return out;
+        }
+        const EventDraft& draft = *command.change.draft;
+        const auto k = daysBetween(D, draft.date);
+        if (!k)
+            return events;
+        const auto newStart = addDaysToKey(M.date, *k);
+        if (!newStart)
+            return events;
+
+        CalendarEvent moved = M;
+        moved.date = *newStart;
+        moved.start = draft.start;
+        moved.duration = draft.duration;
+        moved.title = draft.title;
+        moved.type = draft.type;
+        moved.note = draft.note;
+        moved.projectId = draft.projectId;
+        moved.recurrenceSourceId.reset();
+        moved.recurrenceOriginalDate.reset();
+        for (const auto& [key, value] : draft.extra.items())
+            moved.extra[key] = value;
+        Recurrence rule = *draft.recurrence;
+        const Recurrence& old = *M.recurrence;
+        rule.excludedDates.reset();
+        if (old.excludedDates) {
+            rule.excludedDates.emplace();
+            for (const auto& key : *old.excludedDates)
+                rule.excludedDates->push_back(shiftKey(key, *k));
+        }
+        rule.endsBefore.reset();
+        if (old.endsBefore)
+            rule.endsBefore = shiftKey(*old.endsBefore, *k);
+        moved.recurrence = std::move(rule);
+
+        EventList out;
+        out.reserve(events.size());
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const CalendarEvent& e = events[i];
+            if (i == *seriesIndex) {
+                out.push_back(moved);
+            } else if (isDetached(e)) {
+                CalendarEvent detached = e;
+                detached.date = shiftKey(e.date, *k);
+                if (detached.recurrenceOriginalDate)
+                    detached.recurrenceOriginalDate = shiftKey(*detached.recurrenceOriginalDate, *k);
+                out.push_back(std::move(detached));
+            } else {
+                out.push_back(events.ptr(i));
+            }
+        }
+        return out;
+    }
+    }
+    return events;
+}
+
+} // namespace calmora::ui
