@@ -1,0 +1,116 @@
+// An in-memory storage adapter for session tests. It answers later on the event loop, checks
+// revisions the way the host does, and can hold saves back to test what happens while one runs.
+#pragma once
+
+#include <QTimer>
+#include <deque>
+
+#include "ui/core/envelope.h"
+#include "ui/core/storage_adapter.h"
+
+namespace calmora::testing {
+
+using namespace calmora::core;
+
+class FakeStorageAdapter final : public StorageAdapter {
+public:
+    struct SaveCall {
+        std::optional<std::string> expectedRevision;
+        bool force;
+        std::string revision;
+    };
+
+    // Shared so a test keeps looking after the session took ownership.
+    struct State {
+        std::optional<DocumentEnvelope> stored;
+        LegacyData legacy;
+        std::string directory = "/data";
+        std::optional<std::string> loadError;
+        std::optional<std::string> saveError; // every save fails with this while set
+        bool holdSaves = false;
+        std::deque<std::function<void()>> held;
+        std::vector<SaveCall> saves;
+        std::vector<std::string> calls;
+        std::optional<DocumentEnvelope> restoreChoice;
+        std::optional<DirectorySelection> selection;
+        std::vector<std::uint64_t> cancelled;
+        void releaseOne() {
+            auto f = std::move(held.front());
+            held.pop_front();
+            f();
+        }
+    };
+
+    explicit FakeStorageAdapter(std::shared_ptr<State> state) : s_(std::move(state)) {}
+
+    template <class T> static void later(Callback<T> done, Result<T> value) {
+        QTimer::singleShot(0, [done = std::move(done), value = std::move(value)]() mutable { done(std::move(value)); });
+    }
+
+    void load(Callback<LoadResult> done) override {
+        s_->calls.push_back("load");
+        if (s_->loadError)
+            return later<LoadResult>(std::move(done), std::unexpected(*s_->loadError));
+        later<LoadResult>(std::move(done), LoadResult{s_->directory, s_->stored});
+    }
+    void loadLegacy(Callback<LegacyData> done) override { later<LegacyData>(std::move(done), s_->legacy); }
+    void save(const DocumentEnvelope& document, const std::optional<std::string>& expected, bool force,
+              Callback<Done> done) override {
+        s_->saves.push_back({expected, force, document.revision});
+        auto finish = [s = s_, document, expected, force, done = std::move(done)]() mutable {
+            if (s->saveError)
+                return done(std::unexpected(*s->saveError));
+            std::optional<std::string> stored = s->stored ? std::optional(s->stored->revision) : std::nullopt;
+            if (!force && stored != expected)
+                return done(std::unexpected(std::string("REVISION_CONFLICT")));
+            s->stored = document;
+            done(Done{});
+        };
+        if (s_->holdSaves)
+            s_->held.push_back(std::move(finish));
+        else
+            QTimer::singleShot(0, std::move(finish));
+    }
+    void exportDocument(const DocumentEnvelope&, Callback<bool> done) override {
+        later<bool>(std::move(done), true);
+    }
+    void chooseRestore(Callback<std::optional<DocumentEnvelope>> done) override {
+        later<std::optional<DocumentEnvelope>>(std::move(done), s_->restoreChoice);
+    }
+    void replace(const DocumentEnvelope& document, Callback<Done> done) override {
+        s_->calls.push_back("replace");
+        s_->stored = document;
+        later<Done>(std::move(done), Done{});
+    }
+    bool canChooseDirectory() const override { return true; }
+    void selectDirectory(Callback<std::optional<DirectorySelection>> done) override {
+        later<std::optional<DirectorySelection>>(std::move(done), s_->selection);
+    }
+    void cancelDirectorySelection(std::uint64_t id, Callback<Done> done) override {
+        s_->cancelled.push_back(id);
+        later<Done>(std::move(done), Done{});
+    }
+    void moveDirectory(std::uint64_t, const DocumentEnvelope& document, bool replace, Callback<Done> done) override {
+        s_->calls.push_back(replace ? "move-replace" : "move-create");
+        s_->stored = document;
+        later<Done>(std::move(done), Done{});
+    }
+    void activateDirectory(std::uint64_t, Callback<Done> done) override {
+        s_->calls.push_back("activate");
+        later<Done>(std::move(done), Done{});
+    }
+    void writeLegacyLanguage(LanguagePreference, Callback<Done> done) override { later<Done>(std::move(done), Done{}); }
+    void clearLegacyAppData(Callback<Done> done) override { later<Done>(std::move(done), Done{}); }
+    void clearLegacyGuideState(Callback<Done> done) override { later<Done>(std::move(done), Done{}); }
+    void clearLegacyLanguage(Callback<Done> done) override { later<Done>(std::move(done), Done{}); }
+    void deleteDocument(Callback<Done> done) override {
+        s_->calls.push_back("delete");
+        s_->stored.reset();
+        later<Done>(std::move(done), Done{});
+    }
+
+private:
+    std::shared_ptr<State> s_;
+};
+
+} // namespace calmora::testing

@@ -1,0 +1,128 @@
+// The document session: the one in-memory copy of the user's content for the whole run, its
+// automatic saving (a 250 ms trailing debounce and a strictly serial save queue, each save
+// carrying the revision the session believes is on disk), and the whole-document operations:
+// export, restore, change of data folder, adoption and deletion of all saved data.
+//
+// Everything runs on the interface's event thread; adapter callbacks arrive there too.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <memory>
+
+#include "ui/core/envelope.h"
+#include "ui/core/startup_merge.h"
+#include "ui/core/storage_adapter.h"
+#include "ui/guide/guide_rules.h"
+#include "ui/planner/planner_actions.h"
+
+namespace calmora::core {
+
+enum class SaveState { Loading, Saved, Error };
+enum class DirectoryOutcome { Cancelled, Created, Adopted, Replaced };
+std::string_view toString(DirectoryOutcome outcome);
+
+class DocumentSession : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        // Applies a preference to the interface and returns the resolved language, "zh-CN" or "en".
+        std::function<std::string(LanguagePreference)> applyLanguage;
+        std::function<std::string()> defaultProfileName;
+        std::function<std::string()> readSystemLocale;
+        std::function<Instant()> now;
+        UuidGenerator newUuid;
+    };
+
+    static constexpr int kSaveDelayMs = 250;
+
+    DocumentSession(std::unique_ptr<StorageAdapter> adapter, Services services, QObject* parent = nullptr);
+    ~DocumentSession() override;
+
+    // The start-up load: the stored document and the legacy data side by side, then the merge.
+    void start();
+
+    const CompleteData& completeData() const { return content_; }
+    const AppData& data() const { return content_.appData; }
+    const GuideState& guideState() const { return content_.guideState; }
+    LanguagePreference languagePreference() const { return content_.languagePreference; }
+    bool loaded() const { return loaded_; }
+    SaveState saveState() const { return saveState_; }
+    bool saveConflict() const { return saveConflict_; }
+    const std::string& storageDirectory() const { return storageDirectory_; }
+    const std::string& storageError() const { return storageError_; }
+    bool languageSaveFailed() const { return languageSaveFailed_; }
+    std::optional<ui::GuidePresentation> initialGuidePresentation() const { return initialPresentation_; }
+    bool canChooseDirectory() const { return adapter_->canChooseDirectory(); }
+    std::string readSystemLocale() const { return services_.readSystemLocale(); }
+    const std::optional<std::string>& expectedRevision() const { return expectedRevision_; }
+    // A change not yet written: the debounce is waiting or a save is queued or running.
+    bool hasPendingWrites() const { return timer_.isActive() || saving_ || !queue_.empty(); }
+
+    void dispatch(const ui::PlannerAction& action);
+    void setGuideState(GuideState state);
+    void setGuideState(const std::function<GuideState(const GuideState&)>& update);
+    std::string updateLanguage(LanguagePreference preference);
+
+    void retrySave(Callback<Done> done);
+    void forceSave(Callback<Done> done);
+    void exportData(Callback<bool> done);
+    // `confirm` is asked with the summary of the chosen backup; false leaves everything as it was.
+    void restoreData(std::function<bool(const BackupSummary&)> confirm, Callback<bool> done);
+    void changeDirectory(std::function<bool(const BackupSummary&)> confirmAdopt, std::function<bool()> confirmReplace,
+                         Callback<DirectoryOutcome> done);
+    void adoptDocument(DocumentEnvelope envelope, Callback<Done> done);
+    void reset(Callback<Done> done);
+    // Saves a change the debounce is holding back at once, then waits for the queue to drain.
+    // Reports the outcome of the last save it waited for.
+    void flush(Callback<Done> done);
+
+signals:
+    // Any state change: content, save state, errors, flags.
+    void changed();
+    void contentChanged();
+
+private:
+    struct SaveStep {
+        DocumentEnvelope envelope;
+        bool force = false;
+        Callback<Done> done;
+    };
+
+    void setContent(CompleteData content);
+    void scheduleSave();
+    void save(bool force, Callback<Done> done);
+    void pump();
+    void whenIdle(std::function<void()> then);
+    void setSaveState(SaveState state);
+    void setStorageError(std::string error);
+    DocumentEnvelope envelopeOf(const CompleteData& content, DocumentType type) const;
+    // Wraps a continuation so that it does nothing once the session is gone.
+    template <class F> auto guarded(F f);
+
+    std::unique_ptr<StorageAdapter> adapter_;
+    Services services_;
+    CompleteData content_;
+    bool loaded_ = false;
+    SaveState saveState_ = SaveState::Loading;
+    bool saveConflict_ = false;
+    std::string storageDirectory_;
+    std::string storageError_;
+    bool languageSaveFailed_ = false;
+    std::optional<ui::GuidePresentation> initialPresentation_;
+    std::optional<std::string> expectedRevision_;
+    bool skipNextSave_ = false;
+    QTimer timer_;
+    std::deque<SaveStep> queue_;
+    bool saving_ = false;
+    std::optional<std::string> lastSaveError_;
+    std::vector<std::function<void()>> idleWaiters_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// A running focus session in a restored backup cannot go on counting: it becomes pending and
+// ends at the later of the backup's save time and its own start.
+AppData settleRunningFocus(AppData data, const std::string& savedAt);
+
+} // namespace calmora::core
