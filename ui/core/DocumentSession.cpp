@@ -35,6 +35,7 @@ DocumentSession::DocumentSession(std::unique_ptr<StorageAdapter> adapter, Servic
     : QObject(parent), adapter_(std::move(adapter)), services_(std::move(services)) {
     content_ = ui::newCompleteData(services_.defaultProfileName());
     timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5% early
     timer_.setInterval(kSaveDelayMs);
     connect(&timer_, &QTimer::timeout, this, [this] { save(false, [](Result<Done>) {}); });
 }
