@@ -52,7 +52,8 @@ TEST(DocumentJson, RefusesWhatJsonCannotCarry) {
         nlohmann::json{{std::string("\xED\xA0\x80"), 1}}, // an encoded surrogate
     };
     for (const auto& value : cases)
-        EXPECT_FALSE(calmora::write_document_json(value).has_value()) << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        EXPECT_FALSE(calmora::write_document_json(value).has_value())
+            << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace

@@ -18,14 +18,18 @@ struct BridgeFixture : ::testing::Test {
 
     void SetUp() override {
         registry.add({"save_primary_document",
-                      {{"document", ArgType::Any}, {"expectedRevision", ArgType::OptionalString}, {"force", ArgType::Boolean}},
+                      {{"document", ArgType::Any},
+                       {"expectedRevision", ArgType::OptionalString},
+                       {"force", ArgType::Boolean}},
                       [this](const CommandCall& call) -> CommandResult {
                           ranOn = QThread::currentThread();
                           return call.args;
                       }});
-        registry.add({"cancel_data_directory_selection", {{"selectionId", ArgType::UInt64}},
+        registry.add({"cancel_data_directory_selection",
+                      {{"selectionId", ArgType::UInt64}},
                       [](const CommandCall& call) -> CommandResult { return call.args["selectionId"]; }});
-        registry.add({"save_png_file", {{"bytes", ArgType::Bytes}, {"defaultFileName", ArgType::String}},
+        registry.add({"save_png_file",
+                      {{"bytes", ArgType::Bytes}, {"defaultFileName", ArgType::String}},
                       [](const CommandCall& call) -> CommandResult {
                           return call.chosenPath ? Json(call.chosenPath->string()) : Json(false);
                       },
@@ -47,25 +51,45 @@ TEST_F(BridgeFixture, RefusesUnknownCommandsOtherWindowsAndBadArguments) {
     };
     const Json doc = {{"revision", "a"}};
     const Case cases[] = {
-        {"main", "save_primary_document", {{"document", doc}, {"expectedRevision", nullptr}, {"force", false}}, ""},
+        {"main",
+         "save_primary_document",
+         {{"document", doc}, {"expectedRevision", nullptr}, {"force", false}},
+         ""},
         {"main", "save_primary_document", {{"document", nullptr}, {"force", true}}, ""},
         {"main", "nope", Json::object(), "command nope not found"},
-        {"settings", "save_primary_document", {{"document", doc}, {"force", false}},
+        {"settings",
+         "save_primary_document",
+         {{"document", doc}, {"force", false}},
          "command save_primary_document not allowed for window settings"},
-        {"main", "save_primary_document", {{"expectedRevision", "a"}, {"force", false}},
+        {"main",
+         "save_primary_document",
+         {{"expectedRevision", "a"}, {"force", false}},
          "invalid args for command save_primary_document: missing required key document"},
-        {"main", "save_primary_document", {{"document", doc}, {"force", "yes"}},
+        {"main",
+         "save_primary_document",
+         {{"document", doc}, {"force", "yes"}},
          "invalid args for command save_primary_document: key force must be a boolean"},
-        {"main", "save_primary_document", {{"document", doc}, {"expectedRevision", 3}, {"force", false}},
+        {"main",
+         "save_primary_document",
+         {{"document", doc}, {"expectedRevision", 3}, {"force", false}},
          "invalid args for command save_primary_document: key expectedRevision must be a string or null"},
-        {"main", "save_primary_document", Json::array(), "invalid args for command save_primary_document: arguments must be a JSON object"},
+        {"main", "save_primary_document", Json::array(),
+         "invalid args for command save_primary_document: arguments must be a JSON object"},
         {"main", "cancel_data_directory_selection", {{"selectionId", 18446744073709551615ull}}, ""},
-        {"main", "cancel_data_directory_selection", {{"selectionId", -1}},
-         "invalid args for command cancel_data_directory_selection: key selectionId must be an unsigned 64-bit integer"},
-        {"main", "cancel_data_directory_selection", {{"selectionId", 1.5}},
-         "invalid args for command cancel_data_directory_selection: key selectionId must be an unsigned 64-bit integer"},
+        {"main",
+         "cancel_data_directory_selection",
+         {{"selectionId", -1}},
+         "invalid args for command cancel_data_directory_selection: key selectionId must be an unsigned "
+         "64-bit integer"},
+        {"main",
+         "cancel_data_directory_selection",
+         {{"selectionId", 1.5}},
+         "invalid args for command cancel_data_directory_selection: key selectionId must be an unsigned "
+         "64-bit integer"},
         {"main", "save_png_file", {{"bytes", {0, 255}}, {"defaultFileName", "a.png"}}, ""},
-        {"main", "save_png_file", {{"bytes", {0, 256}}, {"defaultFileName", "a.png"}},
+        {"main",
+         "save_png_file",
+         {{"bytes", {0, 256}}, {"defaultFileName", "a.png"}},
          "invalid args for command save_png_file: key bytes must be an array of integers from 0 to 255"},
     };
     for (const auto& c : cases) {
@@ -98,7 +122,8 @@ TEST_F(BridgeFixture, DialogAnswersReachTheCommand) {
     const Json args = {{"bytes", {137, 80}}, {"defaultFileName", "calmora-week-2026-01-05.png"}};
     dialogs->push(std::filesystem::path("/tmp/out.png"));
     EXPECT_EQ(bridge.invokeAndWait("main", "save_png_file", args).value(), "/tmp/out.png");
-    EXPECT_EQ(bridge.invokeAndWait("main", "save_png_file", args).value(), false) << "a cancel is an ordinary result";
+    EXPECT_EQ(bridge.invokeAndWait("main", "save_png_file", args).value(), false)
+        << "a cancel is an ordinary result";
     const auto asked = dialogs->asked();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].kind, DialogKind::SaveFile);

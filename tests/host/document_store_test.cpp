@@ -16,9 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-json doc(const std::string& revision) { return json{{"revision", revision}, {"data", {{"n", 1}}}}; }
+json doc(const std::string& revision) {
+    return json{{"revision", revision}, {"data", {{"n", 1}}}};
+}
 
-std::string primary_text(const TempProfile& p) { return read_text(p.data() / "calmora-data.json"); }
+std::string primary_text(const TempProfile& p) {
+    return read_text(p.data() / "calmora-data.json");
+}
 
 std::vector<std::string> backup_names(const fs::path& folder) {
     std::vector<std::string> names;
@@ -83,7 +87,8 @@ TEST(SavePrimaryDocument, RevisionCheck) {
         auto saved = save_primary_document(p.folders(), doc("NEW"), c.expected, c.force);
         if (c.result.empty()) {
             EXPECT_TRUE(saved) << c.name << ": " << saved.error();
-            EXPECT_EQ(primary_text(p), "{\n  \"data\": {\n    \"n\": 1\n  },\n  \"revision\": \"NEW\"\n}") << c.name;
+            EXPECT_EQ(primary_text(p), "{\n  \"data\": {\n    \"n\": 1\n  },\n  \"revision\": \"NEW\"\n}")
+                << c.name;
         } else {
             ASSERT_FALSE(saved) << c.name;
             EXPECT_TRUE(saved.error().starts_with(c.result)) << c.name << ": " << saved.error();
@@ -119,32 +124,32 @@ TEST(ReplacePrimaryDocument, KeepsTheThreeNewestBackups) {
     long long clock = 1767600000000; // 2026-01-05
     static long long* shared = nullptr;
     shared = &clock;
-    auto fake_now = [] {
-        return std::chrono::system_clock::time_point(std::chrono::milliseconds(*shared));
-    };
+    auto fake_now = [] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(*shared)); };
     for (int i = 1; i <= 4; ++i) {
         ++clock;
         ASSERT_TRUE(create_safety_backup(p.data(), fake_now));
         ASSERT_TRUE(write_document_file(p.data() / "calmora-data.json", doc("R" + std::to_string(i))));
     }
-    EXPECT_EQ(backup_names(p.data()),
-              (std::vector<std::string>{"calmora-auto-backup-1767600000002.json", "calmora-auto-backup-1767600000003.json",
-                                        "calmora-auto-backup-1767600000004.json"}));
+    EXPECT_EQ(backup_names(p.data()), (std::vector<std::string>{"calmora-auto-backup-1767600000002.json",
+                                                                "calmora-auto-backup-1767600000003.json",
+                                                                "calmora-auto-backup-1767600000004.json"}));
     // Each backup is a byte-for-byte copy of the primary file it was taken from.
-    EXPECT_NE(read_text(p.data() / "calmora-auto-backup-1767600000004.json").find("\"R3\""), std::string::npos);
+    EXPECT_NE(read_text(p.data() / "calmora-auto-backup-1767600000004.json").find("\"R3\""),
+              std::string::npos);
 
     // Two backups in the same millisecond share a name: the second overwrites the first.
     ASSERT_TRUE(create_safety_backup(p.data(), fake_now));
     EXPECT_EQ(backup_names(p.data()).size(), 3u);
-    EXPECT_NE(read_text(p.data() / "calmora-auto-backup-1767600000004.json").find("\"R4\""), std::string::npos);
+    EXPECT_NE(read_text(p.data() / "calmora-auto-backup-1767600000004.json").find("\"R4\""),
+              std::string::npos);
 
     // A user's file with the prefix and letters sorts after every number and is kept.
     write_text(p.data() / "calmora-auto-backup-mine.json", "{}");
     ++clock;
     ASSERT_TRUE(create_safety_backup(p.data(), fake_now));
-    EXPECT_EQ(backup_names(p.data()),
-              (std::vector<std::string>{"calmora-auto-backup-1767600000004.json", "calmora-auto-backup-1767600000005.json",
-                                        "calmora-auto-backup-mine.json"}));
+    EXPECT_EQ(backup_names(p.data()), (std::vector<std::string>{"calmora-auto-backup-1767600000004.json",
+                                                                "calmora-auto-backup-1767600000005.json",
+                                                                "calmora-auto-backup-mine.json"}));
 
     auto before_epoch = [] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(-5)); };
     auto refused = create_safety_backup(p.data(), before_epoch);
@@ -165,8 +170,9 @@ TEST(ReplacePrimaryDocument, BacksUpBeforeWritingWithoutRevisionCheck) {
 TEST(WriteDocumentFile, RefusesValuesJsonCannotCarry) {
     TempProfile p;
     write_text(p.data() / "calmora-data.json", "old");
-    auto written = write_document_file(p.data() / "calmora-data.json",
-                                       json{{"revision", "A"}, {"bad", std::numeric_limits<double>::infinity()}});
+    auto written =
+        write_document_file(p.data() / "calmora-data.json",
+                            json{{"revision", "A"}, {"bad", std::numeric_limits<double>::infinity()}});
     ASSERT_FALSE(written);
     EXPECT_TRUE(written.error().starts_with("无法序列化数据: "));
     EXPECT_EQ(primary_text(p), "old");

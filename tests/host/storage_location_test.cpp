@@ -60,7 +60,8 @@ TEST(ResolveDataDirectory, UnreadableRecordAndUnknownFolders) {
 
     HostFolders unknown{std::unexpected(std::string("no home")), p.data(), p.root() / "logs"};
     EXPECT_EQ(resolve_data_directory(unknown).error(), "无法定位应用配置目录: no home");
-    HostFolders noData{p.root() / "elsewhere", std::unexpected(std::string("no data base")), p.root() / "logs"};
+    HostFolders noData{p.root() / "elsewhere", std::unexpected(std::string("no data base")),
+                       p.root() / "logs"};
     EXPECT_EQ(resolve_data_directory(noData).error(), "无法定位应用数据目录: no data base");
 }
 
@@ -68,7 +69,8 @@ TEST(WriteStorageLocation, WritesOneCompactStringAndLeavesNoTemporaryFile) {
     TempProfile p;
     const fs::path target = p.root() / "moved \"data\"" / "目录";
     ASSERT_TRUE(write_storage_location(p.folders(), target));
-    EXPECT_EQ(read_text(p.config() / "storage-location.json"), "\"" + (p.root() / "moved \\\"data\\\"" / "目录").string() + "\"");
+    EXPECT_EQ(read_text(p.config() / "storage-location.json"),
+              "\"" + (p.root() / "moved \\\"data\\\"" / "目录").string() + "\"");
     EXPECT_FALSE(fs::exists(p.config() / ".calmora-data.json.tmp"));
     EXPECT_EQ(resolve_data_directory(p.folders()).value(), target);
 }

@@ -11,10 +11,11 @@
 namespace calmora::testing {
 
 class TempProfile {
-public:
+  public:
     TempProfile() {
         std::random_device rd;
-        root_ = std::filesystem::temp_directory_path() / ("calmora-test-" + std::to_string(rd()) + std::to_string(rd()));
+        root_ = std::filesystem::temp_directory_path() /
+                ("calmora-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(root_);
     }
     ~TempProfile() {
@@ -26,7 +27,7 @@ public:
     std::filesystem::path config() const { return root_ / "config"; }
     std::filesystem::path data() const { return root_ / "data"; }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

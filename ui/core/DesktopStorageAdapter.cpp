@@ -32,9 +32,12 @@ LanguagePreference legacyLanguageFromJson(const std::optional<Json>& stored) {
 DesktopStorageAdapter::DesktopStorageAdapter(HostInvoke invoke, std::function<Instant()> now)
     : invoke_(std::move(invoke)), now_(std::move(now)) {}
 
-DesktopStorageAdapter::~DesktopStorageAdapter() { *alive_ = false; }
+DesktopStorageAdapter::~DesktopStorageAdapter() {
+    *alive_ = false;
+}
 
-void DesktopStorageAdapter::call(const std::string& command, Json args, std::function<void(Result<Json>)> reply) {
+void DesktopStorageAdapter::call(const std::string& command, Json args,
+                                 std::function<void(Result<Json>)> reply) {
     std::weak_ptr<bool> alive = alive_;
     invoke_(command, std::move(args), [alive, reply = std::move(reply)](std::expected<Json, std::string> r) {
         if (auto a = alive.lock(); a && *a)
@@ -101,8 +104,9 @@ void DesktopStorageAdapter::loadLegacy(Callback<LegacyData> done) {
     });
 }
 
-void DesktopStorageAdapter::save(const DocumentEnvelope& document, const std::optional<std::string>& expectedRevision,
-                                 bool force, Callback<Done> done) {
+void DesktopStorageAdapter::save(const DocumentEnvelope& document,
+                                 const std::optional<std::string>& expectedRevision, bool force,
+                                 Callback<Done> done) {
     callDone("save_primary_document",
              {{"document", toJson(document)},
               {"expectedRevision", expectedRevision ? Json(*expectedRevision) : Json(nullptr)},
@@ -111,7 +115,8 @@ void DesktopStorageAdapter::save(const DocumentEnvelope& document, const std::op
 }
 
 void DesktopStorageAdapter::exportDocument(const DocumentEnvelope& document, Callback<bool> done) {
-    call("export_json_document", {{"defaultFileName", backupFileName(now_())}, {"document", toJson(document)}},
+    call("export_json_document",
+         {{"defaultFileName", backupFileName(now_())}, {"document", toJson(document)}},
          [done = std::move(done)](Result<Json> r) {
              if (!r)
                  return done(std::unexpected(r.error()));
@@ -163,9 +168,10 @@ void DesktopStorageAdapter::cancelDirectorySelection(std::uint64_t selectionId, 
     callDone("cancel_data_directory_selection", {{"selectionId", selectionId}}, std::move(done));
 }
 
-void DesktopStorageAdapter::moveDirectory(std::uint64_t selectionId, const DocumentEnvelope& document, bool replace,
-                                          Callback<Done> done) {
-    callDone("move_data_directory", {{"selectionId", selectionId}, {"document", toJson(document)}, {"replace", replace}},
+void DesktopStorageAdapter::moveDirectory(std::uint64_t selectionId, const DocumentEnvelope& document,
+                                          bool replace, Callback<Done> done) {
+    callDone("move_data_directory",
+             {{"selectionId", selectionId}, {"document", toJson(document)}, {"replace", replace}},
              std::move(done));
 }
 
@@ -182,7 +188,8 @@ void DesktopStorageAdapter::storeChange(const std::string& command, Json args, C
 }
 
 void DesktopStorageAdapter::writeLegacyLanguage(LanguagePreference preference, Callback<Done> done) {
-    storeChange("store_set", {{"store", kLegacyStore}, {"key", kLegacyLanguageKey}, {"value", toString(preference)}},
+    storeChange("store_set",
+                {{"store", kLegacyStore}, {"key", kLegacyLanguageKey}, {"value", toString(preference)}},
                 std::move(done));
 }
 

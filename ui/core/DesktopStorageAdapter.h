@@ -11,14 +11,14 @@
 namespace calmora::core {
 
 class DesktopStorageAdapter final : public StorageAdapter {
-public:
+  public:
     DesktopStorageAdapter(HostInvoke invoke, std::function<Instant()> now);
     ~DesktopStorageAdapter() override;
 
     void load(Callback<LoadResult> done) override;
     void loadLegacy(Callback<LegacyData> done) override;
-    void save(const DocumentEnvelope& document, const std::optional<std::string>& expectedRevision, bool force,
-              Callback<Done> done) override;
+    void save(const DocumentEnvelope& document, const std::optional<std::string>& expectedRevision,
+              bool force, Callback<Done> done) override;
     void exportDocument(const DocumentEnvelope& document, Callback<bool> done) override;
     void chooseRestore(Callback<std::optional<DocumentEnvelope>> done) override;
     void replace(const DocumentEnvelope& document, Callback<Done> done) override;
@@ -36,7 +36,7 @@ public:
     void clearLegacyLanguage(Callback<Done> done) override;
     void deleteDocument(Callback<Done> done) override;
 
-private:
+  private:
     // Calls a command; the reply is dropped when this adapter is gone by then.
     void call(const std::string& command, Json args, std::function<void(Result<Json>)> reply);
     void callDone(const std::string& command, Json args, Callback<Done> done);

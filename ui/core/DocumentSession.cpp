@@ -5,10 +5,14 @@ namespace calmora::core {
 
 std::string_view toString(DirectoryOutcome outcome) {
     switch (outcome) {
-    case DirectoryOutcome::Cancelled: return "cancelled";
-    case DirectoryOutcome::Created: return "created";
-    case DirectoryOutcome::Adopted: return "adopted";
-    case DirectoryOutcome::Replaced: return "replaced";
+    case DirectoryOutcome::Cancelled:
+        return "cancelled";
+    case DirectoryOutcome::Created:
+        return "created";
+    case DirectoryOutcome::Adopted:
+        return "adopted";
+    case DirectoryOutcome::Replaced:
+        return "replaced";
     }
     return "cancelled";
 }
@@ -18,7 +22,8 @@ AppData settleRunningFocus(AppData data, const std::string& savedAt) {
         return data;
     auto saved = parseDateTime(savedAt);
     auto started = parseDateTime(data.focusSession->startedAt);
-    Instant end = saved && started ? std::max(*saved, *started) : (started ? *started : saved.value_or(Instant{}));
+    Instant end =
+        saved && started ? std::max(*saved, *started) : (started ? *started : saved.value_or(Instant{}));
     data.focusSession->status = FocusStatus::Pending;
     data.focusSession->endedAt = formatInstant(end);
     return data;
@@ -40,7 +45,9 @@ DocumentSession::DocumentSession(std::unique_ptr<StorageAdapter> adapter, Servic
     connect(&timer_, &QTimer::timeout, this, [this] { save(false, [](Result<Done>) {}); });
 }
 
-DocumentSession::~DocumentSession() { *alive_ = false; }
+DocumentSession::~DocumentSession() {
+    *alive_ = false;
+}
 
 DocumentEnvelope DocumentSession::envelopeOf(const CompleteData& content, DocumentType type) const {
     return buildEnvelope(content, services_.now(), services_.newUuid, type);
@@ -204,9 +211,13 @@ void DocumentSession::whenIdle(std::function<void()> then) {
         idleWaiters_.push_back(std::move(then));
 }
 
-void DocumentSession::retrySave(Callback<Done> done) { save(false, std::move(done)); }
+void DocumentSession::retrySave(Callback<Done> done) {
+    save(false, std::move(done));
+}
 
-void DocumentSession::forceSave(Callback<Done> done) { save(true, std::move(done)); }
+void DocumentSession::forceSave(Callback<Done> done) {
+    save(true, std::move(done));
+}
 
 void DocumentSession::flush(Callback<Done> done) {
     if (timer_.isActive()) {
@@ -228,9 +239,11 @@ void DocumentSession::exportData(Callback<bool> done) {
 void DocumentSession::adoptDocument(DocumentEnvelope envelope, Callback<Done> done) {
     timer_.stop();
     whenIdle(guarded([this, envelope = std::move(envelope), done = std::move(done)]() mutable {
-        const bool hasContent = !envelope.data.appData.events.empty() || !envelope.data.appData.projects.empty();
+        const bool hasContent =
+            !envelope.data.appData.events.empty() || !envelope.data.appData.projects.empty();
         CompleteData next = envelope.data;
-        next.guideState = ui::normalizeGuideState(std::move(next.guideState), ui::gettingStartedGuide(), hasContent);
+        next.guideState =
+            ui::normalizeGuideState(std::move(next.guideState), ui::gettingStartedGuide(), hasContent);
         skipNextSave_ = true;
         expectedRevision_ = envelope.revision;
         setContent(std::move(next));
@@ -263,15 +276,16 @@ void DocumentSession::restoreData(std::function<bool(const BackupSummary&)> conf
             data.appData = settleRunningFocus(std::move(data.appData), backup.savedAt);
             auto fresh = std::make_shared<DocumentEnvelope>(envelopeOf(data, DocumentType::Primary));
             whenIdle(guarded([this, fresh, done = std::move(done)]() mutable {
-                adapter_->replace(*fresh, guarded([this, fresh, done = std::move(done)](Result<Done> r) mutable {
-                    if (!r)
-                        return done(std::unexpected(r.error()));
-                    adoptDocument(*fresh, [done = std::move(done)](Result<Done> a) {
-                        if (!a)
-                            return done(std::unexpected(a.error()));
-                        done(true);
-                    });
-                }));
+                adapter_->replace(*fresh,
+                                  guarded([this, fresh, done = std::move(done)](Result<Done> r) mutable {
+                                      if (!r)
+                                          return done(std::unexpected(r.error()));
+                                      adoptDocument(*fresh, [done = std::move(done)](Result<Done> a) {
+                                          if (!a)
+                                              return done(std::unexpected(a.error()));
+                                          done(true);
+                                      });
+                                  }));
             }));
         }));
     }));
@@ -283,63 +297,67 @@ void DocumentSession::changeDirectory(std::function<bool(const BackupSummary&)> 
                    done = std::move(done)](Result<Done>) mutable {
         if (!adapter_->canChooseDirectory())
             return done(DirectoryOutcome::Cancelled);
-        adapter_->selectDirectory(guarded([this, confirmAdopt = std::move(confirmAdopt),
-                                           confirmReplace = std::move(confirmReplace),
-                                           done = std::move(done)](Result<std::optional<DirectorySelection>> r) mutable {
-            if (!r)
-                return done(std::unexpected(r.error()));
-            if (!*r)
-                return done(DirectoryOutcome::Cancelled);
-            const DirectorySelection selection = std::move(**r);
-            auto cancelSelection = [this, id = selection.selectionId] {
-                adapter_->cancelDirectorySelection(id, [](Result<Done>) {});
-            };
-            if (selection.invalidDocument) {
-                cancelSelection();
-                return done(std::unexpected(*selection.invalidDocument));
-            }
-            if (selection.directory == storageDirectory_) {
-                cancelSelection();
-                return done(DirectoryOutcome::Cancelled);
-            }
-            whenIdle(guarded([this, selection, cancelSelection, confirmAdopt = std::move(confirmAdopt),
-                              confirmReplace = std::move(confirmReplace), done = std::move(done)]() mutable {
-                auto move = [this, selection](bool replace, DirectoryOutcome outcome, Callback<DirectoryOutcome> done) {
-                    auto envelope = std::make_shared<DocumentEnvelope>(envelopeOf(content_, DocumentType::Primary));
-                    adapter_->moveDirectory(selection.selectionId, *envelope, replace,
-                                            guarded([this, envelope, selection, outcome,
-                                                     done = std::move(done)](Result<Done> r) {
-                                                if (!r)
-                                                    return done(std::unexpected(r.error()));
-                                                expectedRevision_ = envelope->revision;
-                                                storageDirectory_ = selection.directory;
-                                                emit changed();
-                                                done(outcome);
-                                            }));
+        adapter_->selectDirectory(
+            guarded([this, confirmAdopt = std::move(confirmAdopt), confirmReplace = std::move(confirmReplace),
+                     done = std::move(done)](Result<std::optional<DirectorySelection>> r) mutable {
+                if (!r)
+                    return done(std::unexpected(r.error()));
+                if (!*r)
+                    return done(DirectoryOutcome::Cancelled);
+                const DirectorySelection selection = std::move(**r);
+                auto cancelSelection = [this, id = selection.selectionId] {
+                    adapter_->cancelDirectorySelection(id, [](Result<Done>) {});
                 };
-                if (!selection.document)
-                    return move(false, DirectoryOutcome::Created, std::move(done));
-                if (confirmAdopt(summarizeBackup(*selection.document))) {
-                    adapter_->activateDirectory(
-                        selection.selectionId, guarded([this, selection, done = std::move(done)](Result<Done> r) mutable {
-                            if (!r)
-                                return done(std::unexpected(r.error()));
-                            storageDirectory_ = selection.directory;
-                            adoptDocument(*selection.document, [done = std::move(done)](Result<Done> a) {
-                                if (!a)
-                                    return done(std::unexpected(a.error()));
-                                done(DirectoryOutcome::Adopted);
-                            });
-                        }));
-                    return;
+                if (selection.invalidDocument) {
+                    cancelSelection();
+                    return done(std::unexpected(*selection.invalidDocument));
                 }
-                if (!confirmReplace()) {
+                if (selection.directory == storageDirectory_) {
                     cancelSelection();
                     return done(DirectoryOutcome::Cancelled);
                 }
-                move(true, DirectoryOutcome::Replaced, std::move(done));
+                whenIdle(guarded([this, selection, cancelSelection, confirmAdopt = std::move(confirmAdopt),
+                                  confirmReplace = std::move(confirmReplace),
+                                  done = std::move(done)]() mutable {
+                    auto move = [this, selection](bool replace, DirectoryOutcome outcome,
+                                                  Callback<DirectoryOutcome> done) {
+                        auto envelope =
+                            std::make_shared<DocumentEnvelope>(envelopeOf(content_, DocumentType::Primary));
+                        adapter_->moveDirectory(selection.selectionId, *envelope, replace,
+                                                guarded([this, envelope, selection, outcome,
+                                                         done = std::move(done)](Result<Done> r) {
+                                                    if (!r)
+                                                        return done(std::unexpected(r.error()));
+                                                    expectedRevision_ = envelope->revision;
+                                                    storageDirectory_ = selection.directory;
+                                                    emit changed();
+                                                    done(outcome);
+                                                }));
+                    };
+                    if (!selection.document)
+                        return move(false, DirectoryOutcome::Created, std::move(done));
+                    if (confirmAdopt(summarizeBackup(*selection.document))) {
+                        adapter_->activateDirectory(
+                            selection.selectionId,
+                            guarded([this, selection, done = std::move(done)](Result<Done> r) mutable {
+                                if (!r)
+                                    return done(std::unexpected(r.error()));
+                                storageDirectory_ = selection.directory;
+                                adoptDocument(*selection.document, [done = std::move(done)](Result<Done> a) {
+                                    if (!a)
+                                        return done(std::unexpected(a.error()));
+                                    done(DirectoryOutcome::Adopted);
+                                });
+                            }));
+                        return;
+                    }
+                    if (!confirmReplace()) {
+                        cancelSelection();
+                        return done(DirectoryOutcome::Cancelled);
+                    }
+                    move(true, DirectoryOutcome::Replaced, std::move(done));
+                }));
             }));
-        }));
     }));
 }
 

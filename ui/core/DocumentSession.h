@@ -25,7 +25,7 @@ std::string_view toString(DirectoryOutcome outcome);
 
 class DocumentSession : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Services {
         // Applies a preference to the interface and returns the resolved language, "zh-CN" or "en".
         std::function<std::string(LanguagePreference)> applyLanguage;
@@ -70,20 +70,20 @@ public:
     void exportData(Callback<bool> done);
     // `confirm` is asked with the summary of the chosen backup; false leaves everything as it was.
     void restoreData(std::function<bool(const BackupSummary&)> confirm, Callback<bool> done);
-    void changeDirectory(std::function<bool(const BackupSummary&)> confirmAdopt, std::function<bool()> confirmReplace,
-                         Callback<DirectoryOutcome> done);
+    void changeDirectory(std::function<bool(const BackupSummary&)> confirmAdopt,
+                         std::function<bool()> confirmReplace, Callback<DirectoryOutcome> done);
     void adoptDocument(DocumentEnvelope envelope, Callback<Done> done);
     void reset(Callback<Done> done);
     // Saves a change the debounce is holding back at once, then waits for the queue to drain.
     // Reports the outcome of the last save it waited for.
     void flush(Callback<Done> done);
 
-signals:
+  signals:
     // Any state change: content, save state, errors, flags.
     void changed();
     void contentChanged();
 
-private:
+  private:
     struct SaveStep {
         DocumentEnvelope envelope;
         bool force = false;

@@ -37,7 +37,7 @@ struct DirectorySelection {
 };
 
 class StorageAdapter {
-public:
+  public:
     virtual ~StorageAdapter() = default;
 
     virtual void load(Callback<LoadResult> done) = 0;

@@ -41,7 +41,9 @@ struct SessionFixture : ::testing::Test {
         return s;
     }
 
-    static void rename(DocumentSession& s, const std::string& name) { s.dispatch(action::ProfileRename{name}); }
+    static void rename(DocumentSession& s, const std::string& name) {
+        s.dispatch(action::ProfileRename{name});
+    }
 
     bool waitForSaves(std::size_t n, int ms = 2000) {
         return QTest::qWaitFor([&] { return disk->saves.size() >= n; }, ms);
@@ -183,12 +185,17 @@ TEST_F(SessionFixture, RestoreSettlesARunningFocusSession) {
         disk = std::make_shared<FakeStorageAdapter::State>();
         auto& s = started();
         auto backup = storedEnvelope("backup-rev");
-        backup.data.appData.focusSession = FocusSession{FocusStatus::Running, c.startedAt, {}, {}, {}, Json::object()};
+        backup.data.appData.focusSession =
+            FocusSession{FocusStatus::Running, c.startedAt, {}, {}, {}, Json::object()};
         disk->restoreChoice = backup;
         std::optional<BackupSummary> asked;
         std::optional<Result<bool>> restored;
-        s.restoreData([&](const BackupSummary& summary) { asked = summary; return true; },
-                      [&](Result<bool> r) { restored = r; });
+        s.restoreData(
+            [&](const BackupSummary& summary) {
+                asked = summary;
+                return true;
+            },
+            [&](Result<bool> r) { restored = r; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return restored.has_value(); }, 2000));
         ASSERT_TRUE(*restored && **restored);
         EXPECT_EQ(asked->savedAt, "2026-01-05T10:00:00.000Z");
@@ -238,7 +245,9 @@ TEST_F(SessionFixture, ChangeOfFolder) {
 
 TEST(StartupMerge, ChoosesContentAndGuideView) {
     using calmora::ui::GuidePresentation;
-    const Json legacyApp = {{"events", Json::array()}, {"projects", Json::array()}, {"priorities", Json::array()},
+    const Json legacyApp = {{"events", Json::array()},
+                            {"projects", Json::array()},
+                            {"priorities", Json::array()},
                             {"profileName", "Old"}};
     LoadResult none{"/data", std::nullopt};
 
@@ -247,7 +256,8 @@ TEST(StartupMerge, ChoosesContentAndGuideView) {
     EXPECT_EQ(fresh.content.appData.profileName, "Guest");
     EXPECT_EQ(fresh.expectedRevision, std::nullopt);
 
-    auto migrated = mergeStartup(none, LegacyData{legacyApp, std::nullopt, LanguagePreference::ZhCN}, "Guest").value();
+    auto migrated =
+        mergeStartup(none, LegacyData{legacyApp, std::nullopt, LanguagePreference::ZhCN}, "Guest").value();
     EXPECT_EQ(migrated.content.appData.profileName, "Old");
     EXPECT_EQ(migrated.content.appData.calendarDisplay.start, "08:00");
     EXPECT_EQ(migrated.content.appData.calendarDisplay.end, "21:00");
@@ -257,11 +267,13 @@ TEST(StartupMerge, ChoosesContentAndGuideView) {
     EXPECT_TRUE(run.welcomed && run.exited);
 
     LoadResult stored{"/data", storedEnvelope("rev")};
-    auto both = mergeStartup(stored, LegacyData{legacyApp, std::nullopt, LanguagePreference::ZhCN}, "Guest").value();
+    auto both =
+        mergeStartup(stored, LegacyData{legacyApp, std::nullopt, LanguagePreference::ZhCN}, "Guest").value();
     EXPECT_EQ(both.content.appData.profileName, "Ada");
     EXPECT_EQ(both.expectedRevision, "rev");
 
-    EXPECT_EQ(mergeStartup(none, LegacyData{Json{{"events", 5}}, std::nullopt, {}}, "Guest").error(), "invalid-document");
+    EXPECT_EQ(mergeStartup(none, LegacyData{Json{{"events", 5}}, std::nullopt, {}}, "Guest").error(),
+              "invalid-document");
 
     EXPECT_EQ(legacyLanguageFromJson(Json("fr")), LanguagePreference::System);
     EXPECT_EQ(legacyLanguageFromJson(Json("zh-CN")), LanguagePreference::ZhCN);

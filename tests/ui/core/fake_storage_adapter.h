@@ -13,7 +13,7 @@ namespace calmora::testing {
 using namespace calmora::core;
 
 class FakeStorageAdapter final : public StorageAdapter {
-public:
+  public:
     struct SaveCall {
         std::optional<std::string> expectedRevision;
         bool force;
@@ -44,7 +44,8 @@ public:
     explicit FakeStorageAdapter(std::shared_ptr<State> state) : s_(std::move(state)) {}
 
     template <class T> static void later(Callback<T> done, Result<T> value) {
-        QTimer::singleShot(0, [done = std::move(done), value = std::move(value)]() mutable { done(std::move(value)); });
+        QTimer::singleShot(
+            0, [done = std::move(done), value = std::move(value)]() mutable { done(std::move(value)); });
     }
 
     void load(Callback<LoadResult> done) override {
@@ -90,7 +91,8 @@ public:
         s_->cancelled.push_back(id);
         later<Done>(std::move(done), Done{});
     }
-    void moveDirectory(std::uint64_t, const DocumentEnvelope& document, bool replace, Callback<Done> done) override {
+    void moveDirectory(std::uint64_t, const DocumentEnvelope& document, bool replace,
+                       Callback<Done> done) override {
         s_->calls.push_back(replace ? "move-replace" : "move-create");
         s_->stored = document;
         later<Done>(std::move(done), Done{});
@@ -99,7 +101,9 @@ public:
         s_->calls.push_back("activate");
         later<Done>(std::move(done), Done{});
     }
-    void writeLegacyLanguage(LanguagePreference, Callback<Done> done) override { later<Done>(std::move(done), Done{}); }
+    void writeLegacyLanguage(LanguagePreference, Callback<Done> done) override {
+        later<Done>(std::move(done), Done{});
+    }
     void clearLegacyAppData(Callback<Done> done) override { later<Done>(std::move(done), Done{}); }
     void clearLegacyGuideState(Callback<Done> done) override { later<Done>(std::move(done), Done{}); }
     void clearLegacyLanguage(Callback<Done> done) override { later<Done>(std::move(done), Done{}); }
@@ -109,7 +113,7 @@ public:
         later<Done>(std::move(done), Done{});
     }
 
-private:
+  private:
     std::shared_ptr<State> s_;
 };
 
