@@ -1,7 +1,7 @@
 // Creates the application, the host runtime and the main window, then runs the event loop.
 #include "host/lib/startup.h"
 
-#include <QApplication>
+#include "host/lib/HostApplication.h"
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -13,7 +13,7 @@
 namespace calmora::host {
 
 int run_host(int argc, char** argv, const InterfaceEntry& entry) {
-    QApplication app(argc, argv);
+    HostApplication app(argc, argv);
     QApplication::setApplicationName(kProductName);
     QApplication::setApplicationVersion(kVersion);
 
