@@ -116,7 +116,6 @@ TEST_F(DiagnosticsTest, TheActiveFileIsSetAsideAtOneMebibyte) {
     record_diagnostic_event("update_current");
     const auto files = list_log_files(logs);
     ASSERT_EQ(files.size(), 2u);
-    std::vector<std::string> names;
     for (const auto& f : files)
         EXPECT_TRUE(f.filename().string().starts_with("calmora-diagnostics")) << f;
     EXPECT_EQ(read_lines(logs / "calmora-diagnostics.log").size(), 1u);
