@@ -15,7 +15,11 @@ using calmora::host::Json;
 
 constexpr const char* kUsage =
     "usage: calmora-cli invoke COMMAND [JSON-ARGUMENTS] [--dialog PATH]\n"
-    "       calmora-cli batch   < lines of {\"command\": ..., \"args\": {...}, \"dialog\": PATH or null}\n";
+    "       calmora-cli batch   < lines of {\"command\": ..., \"args\": {...}, \"dialog\": PATH or null}\n"
+    "A dialog answer stands for the user's choice in the native dialog; without one the dialog is "
+    "cancelled.\n"
+    "restart_application acknowledges incidents and marks the run clean, then fails: this tool has no\n"
+    "program to restart.\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty())
@@ -37,7 +41,7 @@ int run_invoke(calmora::host::HostRuntime& runtime, calmora::host::ScriptedDialo
         if (args[i] == "--dialog") {
             if (i + 1 >= args.size())
                 return usage("--dialog needs a path");
-            dialogs.push(std::filesystem::path(args[++i]));
+            dialogs.push(std::filesystem::absolute(std::filesystem::path(args[++i])));
         } else if (command.empty()) {
             command = args[i];
         } else if (!haveArguments) {
@@ -75,7 +79,7 @@ int run_batch(calmora::host::HostRuntime& runtime, calmora::host::ScriptedDialog
                 throw std::invalid_argument("each line needs a \"command\" string");
             if (auto it = request.find("dialog"); it != request.end()) {
                 if (it->is_string())
-                    dialogs.push(std::filesystem::path(it->get<std::string>()));
+                    dialogs.push(std::filesystem::absolute(std::filesystem::path(it->get<std::string>())));
                 else if (it->is_null())
                     dialogs.push(std::nullopt);
                 else
