@@ -63,6 +63,22 @@ TEST(SessionWithHost, AnEmptyProfileGetsItsFirstDocument) {
     EXPECT_EQ(stored["data"]["appData"]["profileName"], "Guest");
 }
 
+TEST(SessionWithHost, LegacyDataMigratesIntoANewPrimaryDocument) {
+    HostSession h([](const TempProfile& p) {
+        write_text(p.config() / "calmora.json",
+                   R"({"app-data": {"events": [], "projects": [], "priorities": [], "profileName": "Old friend"},
+                       "language-preference": "zh-CN"})");
+    });
+    EXPECT_EQ(h.session->data().profileName, "Old friend");
+    EXPECT_EQ(h.session->languagePreference(), LanguagePreference::ZhCN);
+    EXPECT_EQ(h.session->initialGuidePresentation(), calmora::ui::GuidePresentation::Invite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(h.primary()); }, 2000));
+    ASSERT_TRUE(h.settle());
+    const auto stored = nlohmann::json::parse(read_text(h.primary()));
+    EXPECT_EQ(stored["data"]["appData"]["profileName"], "Old friend");
+    EXPECT_EQ(stored["data"]["appData"]["calendarDisplay"]["start"], "08:00");
+}
+
 TEST(SessionWithHost, APrimaryFileThatIsNotJsonIsNeverOverwritten) {
     HostSession h([](const TempProfile& p) { write_text(p.data() / "calmora-data.json", "{ not json"); });
     EXPECT_TRUE(h.session->storageError().starts_with("数据文件不是有效的 JSON: ")) << h.session->storageError();
