@@ -22,15 +22,16 @@ STYLE = {400: "Regular", 500: "Medium", 600: "SemiBold", 700: "Bold"}
 
 
 def set_names(font, family, weight):
+    # Family in ID 1 for every weight (not "DM Mono Medium"): fontconfig and GDI then file all weights under
+    # one family and tell them apart by the OS/2 weight.
     style = STYLE[weight]
     ps_family = family.replace(" ", "")
     names = font["name"]
     for record in list(names.names):
         if record.nameID in (1, 2, 4, 6, 16, 17):
             names.removeNames(nameID=record.nameID)
-    regular_or_bold = style if weight in (400, 700) else "Regular"
-    names.setName(family if weight in (400, 700) else f"{family} {style}", 1, 3, 1, 0x409)
-    names.setName(regular_or_bold, 2, 3, 1, 0x409)
+    names.setName(family, 1, 3, 1, 0x409)
+    names.setName(style, 2, 3, 1, 0x409)
     names.setName(f"{family} {style}" if style != "Regular" else family, 4, 3, 1, 0x409)
     names.setName(f"{ps_family}-{style}", 6, 3, 1, 0x409)
     names.setName(family, 16, 3, 1, 0x409)

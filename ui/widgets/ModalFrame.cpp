@@ -74,10 +74,16 @@ ModalFrame::ModalFrame(QWidget* parent) : QWidget(parent) {
     cardLayout->addSpacing(4);
     cardLayout->addLayout(buttons_);
 
+    // Centred by stretches, not by an alignment flag: an aligned item loses height-for-width, and a
+    // wrapped title or text would be cut off.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
     outer->addStretch(1);
-    outer->addWidget(card_, 0, Qt::AlignHCenter);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card_);
+    row->addStretch(1);
+    outer->addLayout(row);
     outer->addStretch(1);
     setCardWidth(460);
 

@@ -58,7 +58,7 @@ inline constexpr int kTextSmall = 12;
 inline constexpr int kTextBody = 14;
 inline constexpr int kTextLarge = 16;
 inline constexpr int kTitleModal = 22;
-inline constexpr int kTitlePage = 28;
+inline constexpr int kTitlePage = 26;
 
 inline QString css(const QColor& colour) {
     return colour.alpha() == 255 ? colour.name() : colour.name(QColor::HexArgb);

@@ -32,6 +32,9 @@ TimeField::TimeField(const Localization& localization, QWidget* parent)
     hourUnit_ = new QLabel(this);
     minutes_ = new QComboBox(this);
     minutes_->setObjectName(QStringLiteral("timeFieldMinute"));
+    // The "original minute" entry is much longer than "05"; the list grows with it.
+    hours_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    minutes_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     minuteUnit_ = new QLabel(this);
     layout->addWidget(label_);
     layout->addSpacing(4);

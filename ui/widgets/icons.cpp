@@ -158,10 +158,10 @@ void paintIcon(QPainter& painter, IconKind kind, const QRectF& rect, const QColo
     painter.restore();
 }
 
-QIcon makeIcon(IconKind kind, const QColor& colour, int size) {
+QIcon makeIcon(IconKind kind, const QColor& colour, int size, int trailingGap) {
     QIcon icon;
     for (qreal ratio : {1.0, 2.0}) {
-        QPixmap pixmap(qRound(size * ratio), qRound(size * ratio));
+        QPixmap pixmap(qRound((size + trailingGap) * ratio), qRound(size * ratio));
         pixmap.setDevicePixelRatio(ratio);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);

@@ -31,7 +31,8 @@ enum class IconKind {
 void paintIcon(QPainter& painter, IconKind kind, const QRectF& rect, const QColor& colour);
 
 // A QIcon of the given logical size (sharp on high-density screens too), for buttons.
-QIcon makeIcon(IconKind kind, const QColor& colour, int size);
+// `trailingGap` adds transparent room after the icon, for buttons whose style puts text right against it.
+QIcon makeIcon(IconKind kind, const QColor& colour, int size, int trailingGap = 0);
 
 // The application's logo, from the compiled-in picture.
 QIcon logoIcon();

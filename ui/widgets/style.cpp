@@ -26,11 +26,11 @@ QPushButton[role="primary"]:disabled { background: @accentLine; border-color: @a
 QPushButton[role="quiet"] { background: transparent; border-color: transparent; color: @muted; }
 QPushButton[role="quiet"]:hover { background: @surfaceMuted; color: @ink; }
 QPushButton[role="segment"] {
-    min-height: 24px; padding: 0 6px; border-radius: 7px; border: 1px solid transparent;
-    background: transparent; color: @muted; font-size: 12px;
+    min-height: 24px; padding: 0 4px; border-radius: 7px; border: 1px solid transparent;
+    background: transparent; color: @muted; font-size: 11px;
 }
 QPushButton[role="segment"]:checked { background: @accentSoft; color: @accent; }
-QPushButton[role="segment"]:focus { border: 1px solid @accent; padding: 0 6px; }
+QPushButton[role="segment"]:focus { border: 1px solid @accent; padding: 0 4px; }
 QLabel#switchSeparator { color: @faint; font-size: 12px; }
 
 QLineEdit, QDateEdit, QComboBox {
@@ -39,6 +39,8 @@ QLineEdit, QDateEdit, QComboBox {
     selection-color: @ink;
 }
 QLineEdit:focus, QDateEdit:focus, QComboBox:focus { border: 2px solid @accent; padding: 0 9px; }
+QComboBox { padding-right: 26px; }
+QComboBox:focus { padding-right: 25px; }
 QComboBox::drop-down { border: none; width: 22px; }
 QComboBox:disabled { color: @faint; background: @surfaceMuted; }
 QComboBox QAbstractItemView { border: 1px solid @border; background: @surface; selection-background-color: @accentSoft; selection-color: @ink; }
@@ -50,6 +52,7 @@ QComboBox QAbstractItemView { border: 1px solid @border; background: @surface; s
 QScrollBar:vertical { background: transparent; width: 12px; margin: 4px 2px; }
 QScrollBar::handle:vertical { background: @borderStrong; border-radius: 4px; min-height: 40px; }
 QScrollBar::handle:vertical:hover { background: @faint; }
+QScrollBar::handle:vertical:disabled { background: transparent; }
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
 )");
