@@ -92,12 +92,15 @@ void SearchBox::rebuildResults() {
             none->setTextFormat(Qt::PlainText);
             none->setContentsMargins(10, 10, 10, 10);
             panelLayout_->addWidget(none);
+            none->show();
         }
         for (qsizetype i = 0; i < results_.size() && i < kMaxResults; ++i) {
             auto* button = new SearchResultButton(results_.at(i), panel_);
             connect(button, &SearchResultButton::clicked, this,
                     [this, item = results_.at(i)] { emit resultChosen(item); });
             panelLayout_->addWidget(button);
+            // A layout would show it only from the event loop; the panel must be complete now.
+            button->show();
         }
     }
     panel_->setVisible(show);

@@ -128,6 +128,7 @@ void TopBar::rebuildBreadcrumb() {
         if (i > 0) {
             auto* chevron = new IconView(IconKind::ChevronRight, 14, theme::kFaint, breadcrumb_);
             breadcrumbLayout_->addWidget(chevron);
+            chevron->show();
         }
         if (i + 1 < path.size()) {
             auto* link = new QPushButton(text, breadcrumb_);
@@ -138,11 +139,14 @@ void TopBar::rebuildBreadcrumb() {
             connect(link, &QPushButton::clicked, this,
                     [this, target = path[i]] { emit settingsPageChosen(target); });
             breadcrumbLayout_->addWidget(link);
+            link->show();
         } else {
             QLabel* current = plainLabel("breadcrumbCurrent", breadcrumb_);
             current->setText(text);
             current->setFont(textFont(theme::kTextSmall + 1));
             breadcrumbLayout_->addWidget(current);
+            // A layout would show new children only from the event loop; the path must be complete now.
+            current->show();
         }
     }
     breadcrumbLayout_->addStretch(1);
