@@ -54,6 +54,8 @@ DateField::DateField(const Localization& localization, QWidget* parent)
 
     popup_ = new QFrame(this, Qt::Popup);
     popup_->setObjectName(QStringLiteral("dateFieldPopup"));
+    // A popup is a window, and fonts and locales stop at windows unless asked to go on.
+    popup_->setAttribute(Qt::WA_WindowPropagation);
     auto* popupLayout = new QVBoxLayout(popup_);
     popupLayout->setContentsMargins(8, 8, 8, 8);
     calendar_ = new QCalendarWidget(popup_);

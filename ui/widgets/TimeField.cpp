@@ -99,6 +99,12 @@ void TimeField::rebuild() {
             minutes_->addItem(text, choice.minute);
         }
         minutes_->setCurrentIndex(minutes_->findData(shown.minute));
+        // The style's padding is not part of the combo's own size hint; reserve room for the longest entry,
+        // or a Chinese "original minute" label is cut off.
+        int longest = 0;
+        for (int i = 0; i < minutes_->count(); ++i)
+            longest = qMax(longest, minutes_->fontMetrics().horizontalAdvance(minutes_->itemText(i)));
+        minutes_->setMinimumWidth(longest + 56);
     }
     // At the end of the day there is no minute to choose.
     minutes_->setEnabled(shown.hour != 24);

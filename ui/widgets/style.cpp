@@ -2,10 +2,14 @@
 #include "ui/widgets/style.h"
 
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/icons.h"
 
 namespace calmora::ui {
 
 QString applicationStyleSheet() {
+    // The rules below name compiled-in pictures; logoIcon() registers them.
+    static const bool imagesReady = !logoIcon().isNull();
+    Q_UNUSED(imagesReady);
     using namespace theme;
     QString sheet = QStringLiteral(R"(
 QWidget { color: @ink; }
@@ -39,9 +43,9 @@ QLineEdit, QDateEdit, QComboBox {
     selection-color: @ink;
 }
 QLineEdit:focus, QDateEdit:focus, QComboBox:focus { border: 2px solid @accent; padding: 0 9px; }
-QComboBox { padding-right: 26px; }
-QComboBox:focus { padding-right: 25px; }
 QComboBox::drop-down { border: none; width: 22px; }
+QComboBox::down-arrow { image: url(:/images/chevron-down.svg); width: 10px; height: 10px; }
+QComboBox::down-arrow:disabled { image: none; }
 QComboBox:disabled { color: @faint; background: @surfaceMuted; }
 QComboBox QAbstractItemView { border: 1px solid @border; background: @surface; selection-background-color: @accentSoft; selection-color: @ink; }
 
