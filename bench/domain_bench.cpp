@@ -1,10 +1,14 @@
 // Domain benchmarks on a generated document of 10,000 stored events, 500 of them series:
 // expanding twelve weeks (what the insights page asks for) and applying one planner action.
+#include <array>
+#include <cstdint>
+#include <cstdio>
 #include <random>
 
 #include <benchmark/benchmark.h>
 
 #include "ui/core/document_model.h"
+#include "ui/core/uuid.h"
 #include "ui/planner/planner_actions.h"
 
 namespace {
@@ -14,18 +18,25 @@ using core::CalendarEvent;
 
 core::AppData generatedDocument() {
     std::mt19937 rng(42);
-    auto pad = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    auto clock = [](int h, int m) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02d:%02d", h, m);
+        return std::string(buf);
+    };
     core::AppData data;
     data.profileName = "Bench";
     data.events.reserve(10000);
     const auto first = *ui::parseDateKey("2024-06-03");
     for (int i = 0; i < 10000; ++i) {
         CalendarEvent e;
-        e.id = "00000000-0000-4000-8000-" + std::to_string(100000000000 + i);
+        std::array<std::uint8_t, 16> bytes{};
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>(rng());
+        e.id = core::formatUuidV4(bytes); // ids as the app makes them: random version-4 UUIDs
         // Two years of singles around the measured weeks; series start in the first year.
         const int day = static_cast<int>(rng() % (i < 500 ? 365 : 730));
         e.date = ui::toDateKey(first + std::chrono::days{day});
-        e.start = pad(7 + static_cast<int>(rng() % 14)) + ":" + pad(static_cast<int>(rng() % 4) * 15);
+        e.start = clock(7 + static_cast<int>(rng() % 14), static_cast<int>(rng() % 4) * 15);
         e.duration = 15.0 * (1 + rng() % 8);
         e.title = "Event " + std::to_string(i);
         e.type = static_cast<core::EventType>(rng() % 4);

@@ -227,14 +227,18 @@ std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_v
     };
 
     // Occurrences are collected and sorted as small records and only then built, so that sorting
-    // moves 24 bytes instead of whole occurrences. For well-formed texts, ordering by day number
+    // moves 32 bytes instead of whole occurrences. For well-formed texts, ordering by day number
     // and start minute is the same as ordering by date text and start text.
     struct Item {
         std::uint64_t order; // day in range << 11 | start minute
+        const std::string* id;
         std::uint32_t event;
         bool generated;
     };
-    std::vector<Item> items;
+    // Every view expands on each redraw; keeping the scratch list's capacity between calls spares
+    // re-growing (and re-faulting) a list of tens of thousands of records each time.
+    thread_local std::vector<Item> items;
+    items.clear();
     auto orderOf = [&](local_days d, int minute) {
         return (static_cast<std::uint64_t>((d - *from).count()) << 11) | static_cast<std::uint64_t>(minute);
     };
@@ -250,7 +254,7 @@ std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_v
             continue;
         if (!e.recurrence) {
             if (*date >= *from && *date <= *to)
-                items.push_back(Item{orderOf(*date, *minute), static_cast<std::uint32_t>(i), false});
+                items.push_back(Item{orderOf(*date, *minute), &e.id, static_cast<std::uint32_t>(i), false});
             continue;
         }
         if (e.recurrenceSourceId)
@@ -283,7 +287,7 @@ std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_v
                 continue;
             if (std::binary_search(excluded.begin(), excluded.end(), day.d))
                 continue;
-            items.push_back(Item{orderOf(day.d, *minute), static_cast<std::uint32_t>(i), true});
+            items.push_back(Item{orderOf(day.d, *minute), &e.id, static_cast<std::uint32_t>(i), true});
         }
     }
 
