@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/lib/app_identity.h"
+#include "cli/domain_commands.h"
 #include "host/lib/host_runtime.h"
 
 namespace {
@@ -16,6 +17,9 @@ using calmora::host::Json;
 constexpr const char* kUsage =
     "usage: calmora-cli invoke COMMAND [JSON-ARGUMENTS] [--dialog PATH]\n"
     "       calmora-cli batch   < lines of {\"command\": ..., \"args\": {...}, \"dialog\": PATH or null}\n"
+    "       calmora-cli validate FILE\n"
+    "       calmora-cli occurrences FILE FROM TO\n"
+    "       calmora-cli apply FILE  < planner actions, one JSON object per line\n"
     "A dialog answer stands for the user's choice in the native dialog; without one the dialog is "
     "cancelled.\n"
     "restart_application acknowledges incidents and marks the run clean, then fails: this tool has no\n"
@@ -103,8 +107,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return usage("");
-    if (args[0] != "invoke" && args[0] != "batch")
-        return usage("unknown subcommand " + args[0]);
+    if (args[0] != "invoke" && args[0] != "batch") {
+        // The document tools need no host: they work on the file named in their arguments.
+        const int status = calmora::cli::run_domain_command(args);
+        return status >= 0 ? status : usage("unknown subcommand " + args[0]);
+    }
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(calmora::host::kProductName);
