@@ -6,10 +6,11 @@ namespace calmora::host {
 bool HostApplication::notify(QObject* receiver, QEvent* event) {
     if (!handler_)
         return QApplication::notify(receiver, event);
+    const QEvent::Type type = event->type();
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        handler_(std::current_exception());
+        handler_(type, std::current_exception());
         return false;
     }
 }

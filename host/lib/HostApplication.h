@@ -11,8 +11,9 @@ namespace calmora::host {
 
 class HostApplication : public QApplication {
 public:
-    // Gets the escaped exception; the event that raised it counts as not handled.
-    using ExceptionHandler = std::function<void(std::exception_ptr)>;
+    // Gets the escaped exception and the type of the event that raised it; that event counts as
+    // not handled.
+    using ExceptionHandler = std::function<void(QEvent::Type, std::exception_ptr)>;
 
     HostApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
