@@ -10,7 +10,7 @@
 namespace calmora::host {
 
 class HostApplication : public QApplication {
-public:
+  public:
     // Gets the escaped exception and the type of the event that raised it; that event counts as
     // not handled.
     using ExceptionHandler = std::function<void(QEvent::Type, std::exception_ptr)>;
@@ -21,9 +21,11 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    static HostApplication* instance() { return dynamic_cast<HostApplication*>(QCoreApplication::instance()); }
+    static HostApplication* instance() {
+        return dynamic_cast<HostApplication*>(QCoreApplication::instance());
+    }
 
-private:
+  private:
     ExceptionHandler handler_;
 };
 

@@ -15,14 +15,19 @@ namespace {
 
 SaveState frameSaveState(core::SaveState state) {
     switch (state) {
-    case core::SaveState::Loading: return SaveState::Loading;
-    case core::SaveState::Saved: return SaveState::Saved;
-    case core::SaveState::Error: return SaveState::Error;
+    case core::SaveState::Loading:
+        return SaveState::Loading;
+    case core::SaveState::Saved:
+        return SaveState::Saved;
+    case core::SaveState::Error:
+        return SaveState::Error;
     }
     return SaveState::Loading;
 }
 
-std::string resolvedCode(Language language) { return language == Language::SimplifiedChinese ? "zh-CN" : "en"; }
+std::string resolvedCode(Language language) {
+    return language == Language::SimplifiedChinese ? "zh-CN" : "en";
+}
 
 // The date of a backup as the user reads it: its local calendar date.
 QString backupDate(const std::string& savedAt) {
@@ -30,15 +35,16 @@ QString backupDate(const std::string& savedAt) {
         if (auto local = core::toLocal(*instant)) {
             const auto days = std::chrono::floor<std::chrono::days>(*local);
             const std::chrono::year_month_day ymd{days};
-            return QString::asprintf("%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()));
+            return QString::asprintf("%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()),
+                                     unsigned(ymd.day()));
         }
     return QString::fromStdString(savedAt);
 }
 
 } // namespace
 
-AppController::AppController(Localization& localization, core::HostInvoke invoke, std::function<core::Instant()> now,
-                             Hooks hooks, QObject* parent)
+AppController::AppController(Localization& localization, core::HostInvoke invoke,
+                             std::function<core::Instant()> now, Hooks hooks, QObject* parent)
     : QObject(parent), loc_(localization), hooks_(std::move(hooks)) {
     frame_ = new MainFrame(loc_);
     frame_->setAnchor(QDateTime::currentDateTime());
@@ -52,8 +58,8 @@ AppController::AppController(Localization& localization, core::HostInvoke invoke
     services.readSystemLocale = [this] { return resolvedCode(loc_.systemLanguage()); };
     services.now = now;
     services.newUuid = core::randomUuid;
-    session_ = std::make_unique<core::DocumentSession>(std::make_unique<core::DesktopStorageAdapter>(invoke, now),
-                                                       std::move(services));
+    session_ = std::make_unique<core::DocumentSession>(
+        std::make_unique<core::DesktopStorageAdapter>(invoke, now), std::move(services));
     diagnostics_->watch(*session_);
     connect(session_.get(), &core::DocumentSession::changed, this, &AppController::refresh);
     connect(diagnostics_.get(), &core::DiagnosticsClient::changed, this, &AppController::refresh);
@@ -81,24 +87,28 @@ void AppController::refresh() {
     frame_->setProfileName(QString::fromStdString(session_->data().profileName));
     if (diagnostics_->loaded()) {
         auto count = diagnostics_->incidentCount();
-        frame_->setDiagnosticIncidentCount(count ? std::optional<int>(static_cast<int>(*count)) : std::nullopt);
+        frame_->setDiagnosticIncidentCount(count ? std::optional<int>(static_cast<int>(*count))
+                                                 : std::nullopt);
     }
     FocusButtonState focus = FocusButtonState::Idle;
     qint64 elapsed = 0;
     if (const auto& s = session_->data().focusSession) {
-        focus = s->status == core::FocusStatus::Running ? FocusButtonState::Running : FocusButtonState::Pending;
+        focus =
+            s->status == core::FocusStatus::Running ? FocusButtonState::Running : FocusButtonState::Pending;
         auto started = core::parseDateTime(s->startedAt);
         auto ended = s->endedAt ? core::parseDateTime(*s->endedAt) : std::optional<core::Instant>();
         if (started) {
-            const auto end = ended.value_or(std::chrono::time_point_cast<std::chrono::milliseconds>(
-                std::chrono::system_clock::now()));
+            const auto end = ended.value_or(
+                std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()));
             elapsed = std::max<qint64>(0, (end - *started).count());
         }
     }
     frame_->setFocusStatus(focus, elapsed);
 }
 
-void AppController::reportFailure(const std::string&) { diagnostics_->record("frontend_unhandled_error"); }
+void AppController::reportFailure(const std::string&) {
+    diagnostics_->record("frontend_unhandled_error");
+}
 
 void AppController::wireFrame() {
     connect(frame_, &MainFrame::onRenameProfile, this,
@@ -124,13 +134,13 @@ void AppController::wireFrame() {
         QPointer<MainFrame> frame = frame_;
         session_->restoreData(
             [this, frame](const core::BackupSummary& summary) {
-                const QString text =
-                    loc_.text("restoreConfirm", "settings",
-                              {{"date", backupDate(summary.savedAt).toStdString()},
-                               {"events", summary.events},
-                               {"projects", summary.projects},
-                               {"priorities", summary.priorities}});
-                return QMessageBox::question(frame, loc_.text("restoreJson", "settings"), text) == QMessageBox::Yes;
+                const QString text = loc_.text("restoreConfirm", "settings",
+                                               {{"date", backupDate(summary.savedAt).toStdString()},
+                                                {"events", summary.events},
+                                                {"projects", summary.projects},
+                                                {"priorities", summary.priorities}});
+                return QMessageBox::question(frame, loc_.text("restoreJson", "settings"), text) ==
+                       QMessageBox::Yes;
             },
             [this](core::Result<bool> r) {
                 if (!r)
@@ -150,7 +160,8 @@ void AppController::wireFrame() {
             },
             [this, frame] {
                 return QMessageBox::question(frame, loc_.text("changeLocation", "settings"),
-                                             loc_.text("replaceTargetConfirm", "settings")) == QMessageBox::Yes;
+                                             loc_.text("replaceTargetConfirm", "settings")) ==
+                       QMessageBox::Yes;
             },
             [this](core::Result<core::DirectoryOutcome> r) {
                 if (!r)

@@ -19,7 +19,7 @@ class Localization;
 
 class AppController : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Hooks {
         std::function<void()> reload;
     };
@@ -39,7 +39,7 @@ public:
     // and calls `proceed` once it is safe to close (or the user chose to close anyway).
     bool readyToClose(std::function<void()> proceed);
 
-private:
+  private:
     void refresh();
     void wireFrame();
     // Runs a whole-document flow started from a button; a failure is recorded, not shown here.

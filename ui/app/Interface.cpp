@@ -69,10 +69,12 @@ Interface::Interface(QWidget& window, core::HostInvoke invoke, std::function<cor
                 fatal_->setExported(true);
         });
     });
-    connect(&loc_, &Localization::languageChanged, this, [this] { window_.setWindowTitle(loc_.windowTitle()); });
+    connect(&loc_, &Localization::languageChanged, this,
+            [this] { window_.setWindowTitle(loc_.windowTitle()); });
 
     if (auto* app = host::HostApplication::instance())
-        app->setExceptionHandler([this](QEvent::Type type, std::exception_ptr) { handleEscapedException(type); });
+        app->setExceptionHandler(
+            [this](QEvent::Type type, std::exception_ptr) { handleEscapedException(type); });
     window_.installEventFilter(this);
 }
 
@@ -173,10 +175,13 @@ bool Interface::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void startInterface(QWidget& window, host::CommandBridge& bridge) {
-    core::HostInvoke invoke = [&bridge](const std::string& command, nlohmann::json args, core::HostReply reply) {
+    core::HostInvoke invoke = [&bridge](const std::string& command, nlohmann::json args,
+                                        core::HostReply reply) {
         bridge.invoke(host::kMainWindowLabel, command, std::move(args), std::move(reply));
     };
-    auto now = [] { return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()); };
+    auto now = [] {
+        return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+    };
     auto* interface = new Interface(window, std::move(invoke), now);
     interface->boot();
 }

@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <memory>
 
+#include "ui/app/AppController.h"
 #include "ui/core/host_invoker.h"
 #include "ui/core/local_time.h"
-#include "ui/app/AppController.h"
 #include "ui/i18n/Localization.h"
 
 class QStackedWidget;
@@ -30,7 +30,7 @@ class FatalRecoveryScreen;
 
 class Interface : public QObject {
     Q_OBJECT
-public:
+  public:
     Interface(QWidget& window, core::HostInvoke invoke, std::function<core::Instant()> now);
     ~Interface() override;
 
@@ -45,10 +45,10 @@ public:
     Localization& localization() { return loc_; }
     AppController* application() const { return app_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void build();
     void handleEscapedException(int eventType);
     void traceStartup(const char* what);
