@@ -84,6 +84,17 @@ TEST(Interface, ABrokenPrimaryFileShowsTheRecoveryViewAndIsNeverWritten) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(b.profile.data() / "calmora-data.json"); }, 2000));
 }
 
+TEST(Interface, ClosingRightAfterAnEditWritesItFirst) {
+    Booted b;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !b.app()->session().hasPendingWrites() && fs::exists(b.profile.data() / "calmora-data.json"); }, 3000));
+    b.app()->session().dispatch(calmora::ui::action::ProfileRename{"typed just before closing"});
+    EXPECT_FALSE(b.window->close()) << "the close waits for the save";
+    EXPECT_TRUE(b.window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !b.window->isVisible(); }, 3000));
+    const auto stored = nlohmann::json::parse(read_text(b.profile.data() / "calmora-data.json"));
+    EXPECT_EQ(stored["data"]["appData"]["profileName"], "typed just before closing");
+}
+
 // A widget that fails while it is drawn.
 class Exploding : public QWidget {
   protected:
