@@ -50,12 +50,6 @@ std::expected<void, std::string> remove_old_primary(const fs::path& oldFolder, c
     return {};
 }
 
-CommandResult nothing(std::expected<void, std::string> r) {
-    if (!r)
-        return std::unexpected(r.error());
-    return Json(nullptr);
-}
-
 } // namespace
 
 std::expected<std::uint64_t, std::string> PendingDirectorySelection::offer_selection(const fs::path& folder) {

@@ -7,14 +7,6 @@
 
 namespace calmora::host {
 
-namespace {
-CommandResult nothing(std::expected<void, std::string> r) {
-    if (!r)
-        return std::unexpected(r.error());
-    return Json(nullptr);
-}
-} // namespace
-
 void register_document_commands(CommandRegistry& registry, HostContext& context) {
     registry.add({"load_primary_document", {}, [&context](const CommandCall&) -> CommandResult {
                       return load_primary_document(context.folders);

@@ -7,16 +7,6 @@
 #include "host/lib/host_context.h"
 
 namespace calmora::host {
-namespace {
-
-CommandResult nothing(std::expected<void, std::string> r) {
-    if (!r)
-        return std::unexpected(r.error());
-    return Json(nullptr);
-}
-
-} // namespace
-
 void register_diagnostic_commands(CommandRegistry& registry, HostContext& context) {
     auto& state = context.diagnostics;
     registry.add({"get_diagnostics_status", {}, [&state](const CommandCall&) -> CommandResult {

@@ -63,6 +63,13 @@ class CommandRegistry {
     std::map<std::string, CommandSpec> commands_;
 };
 
+// The result of a command that answers with nothing (null) or fails with its error text.
+inline CommandResult nothing(const std::expected<void, std::string>& r) {
+    if (!r)
+        return std::unexpected(r.error());
+    return Json(nullptr);
+}
+
 // The bridge's own refusal of malformed arguments; nullopt when they fit the declaration.
 std::optional<std::string> check_arguments(const CommandSpec& spec, const Json& args);
 

@@ -146,12 +146,6 @@ std::expected<void, std::string> KeyValueStores::save(const HostFolders& folders
 
 namespace {
 
-CommandResult nothing(std::expected<void, std::string> r) {
-    if (!r)
-        return std::unexpected(r.error());
-    return Json(nullptr);
-}
-
 std::string text_arg(const CommandCall& call, const char* name) {
     return call.args.at(name).get<std::string>();
 }

@@ -2,6 +2,7 @@
 #include "ui/shell/shell_style.h"
 
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/style.h"
 
 namespace calmora::ui {
 
@@ -61,24 +62,7 @@ QLineEdit[role="search"]:focus { border: none; padding: 0 4px 0 16px; }
 #unexpectedExitBanner { background: @warningSoft; border: 1px solid #ecd9b8; border-radius: 14px; }
 #bannerCopy { color: @muted; }
 )");
-    const std::pair<const char*, QColor> colours[] = {
-        {"@surfaceMuted", kSurfaceMuted},
-        {"@surface", kSurface},
-        {"@borderStrong", kBorderStrong},
-        {"@border", kBorder},
-        {"@ink", kInk},
-        {"@muted", kMuted},
-        {"@faint", kFaint},
-        {"@accentSoft", kAccentSoft},
-        {"@accent", kAccent},
-        {"@window", kWindow},
-        {"@sidebar", kSidebar},
-        {"@warningSoft", kWarningSoft},
-        {"@danger", kDanger},
-    };
-    for (const auto& [name, colour] : colours)
-        sheet.replace(QLatin1String(name), css(colour));
-    return sheet;
+    return withThemeColours(sheet);
 }
 
 } // namespace calmora::ui

@@ -6,6 +6,33 @@
 
 namespace calmora::ui {
 
+QString withThemeColours(QString sheet) {
+    using namespace theme;
+    const std::pair<const char*, QColor> colours[] = {
+        {"@surfaceMuted", kSurfaceMuted},
+        {"@surface", kSurface},
+        {"@borderStrong", kBorderStrong},
+        {"@border", kBorder},
+        {"@ink", kInk},
+        {"@muted", kMuted},
+        {"@faint", kFaint},
+        {"@onAccent", kOnAccent},
+        {"@accentHover", kAccentHover},
+        {"@accentSoft", kAccentSoft},
+        {"@accentLine", kAccentLine},
+        {"@accent", kAccent},
+        {"@window", kWindow},
+        {"@sidebar", kSidebar},
+        {"@warningSoft", kWarningSoft},
+        {"@warning", kWarning},
+        {"@danger", kDanger},
+    };
+    // Longer names first, so "@surface" does not eat the start of "@surfaceMuted".
+    for (const auto& [name, colour] : colours)
+        sheet.replace(QLatin1String(name), css(colour));
+    return sheet;
+}
+
 QString applicationStyleSheet() {
     // The rules below name compiled-in pictures; logoIcon() registers them.
     static const bool imagesReady = !logoIcon().isNull();
@@ -60,29 +87,7 @@ QScrollBar::handle:vertical:disabled { background: transparent; }
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
 )");
-    const std::pair<const char*, QColor> colours[] = {
-        {"@surfaceMuted", kSurfaceMuted},
-        {"@surface", kSurface},
-        {"@borderStrong", kBorderStrong},
-        {"@border", kBorder},
-        {"@ink", kInk},
-        {"@muted", kMuted},
-        {"@faint", kFaint},
-        {"@onAccent", kOnAccent},
-        {"@accentHover", kAccentHover},
-        {"@accentSoft", kAccentSoft},
-        {"@accentLine", kAccentLine},
-        {"@accent", kAccent},
-        {"@window", kWindow},
-        {"@sidebar", kSidebar},
-        {"@warningSoft", kWarningSoft},
-        {"@warning", kWarning},
-        {"@danger", kDanger},
-    };
-    // Longer names first, so "@surface" does not eat the start of "@surfaceMuted".
-    for (const auto& [name, colour] : colours)
-        sheet.replace(QLatin1String(name), css(colour));
-    return sheet;
+    return withThemeColours(sheet);
 }
 
 } // namespace calmora::ui

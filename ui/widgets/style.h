@@ -8,5 +8,7 @@ namespace calmora::ui {
 
 // Button roles: "primary" (one per view), "secondary", "quiet"; "segment" for switch buttons.
 QString applicationStyleSheet();
+// Replaces the theme's colour names (@ink, @surface, …) in a style sheet with their values.
+QString withThemeColours(QString sheet);
 
 } // namespace calmora::ui
