@@ -1,0 +1,99 @@
+// The calendar page: the principle row, the calendar panel with its sticky toolbar, day heads, week grid
+// and earlier/later bar, and the place of the right-hand column. A view over the AppData it is given: it
+// changes nothing itself and sends every change through the dispatch callback as a planner action.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+#include "ui/core/uuid.h"
+#include "ui/planner/planner_actions.h"
+#include "ui/planner/week_view.h"
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+namespace calmora::ui {
+
+class Localization;
+class WeekDayHeads;
+class WeekGridView;
+
+class WeekCalendarPage : public QWidget {
+    Q_OBJECT
+
+  public:
+    struct Services {
+        std::function<void(const PlannerAction&)> dispatch;
+        core::UuidGenerator newUuid;
+        // Local wall-clock time: the now line, today's head, "Today" and the add button read it.
+        std::function<LocalDateTime()> now;
+    };
+
+    WeekCalendarPage(const Localization& localization, Services services, QWidget* parent = nullptr);
+    ~WeekCalendarPage() override;
+
+    void setData(const AppData& data);
+    void setAnchor(LocalDateTime anchor);
+    void setQuery(const QString& query);
+
+    const AppData& data() const { return data_; }
+    LocalDateTime anchor() const { return anchor_; }
+    const WeekView& weekView() const { return *view_; }
+    bool isNarrow() const { return narrow_; }
+
+    WeekGridView* grid() const { return grid_; }
+    QScrollArea* calendarScroll() const { return scroll_; }
+    // The right-hand column's place (weekly energy and priority cards).
+    QWidget* sideColumn() const { return side_; }
+
+  signals:
+    // Week navigation: the shell keeps the anchor and hands it back with setAnchor.
+    void anchorChanged(calmora::core::LocalDateTime anchor);
+    // A click, a drag, a day head or the add button asked for a new event (the guide advances on it).
+    void newEventRequested(const QString& dateKey, const QString& start, int durationMinutes);
+    void editOccurrenceRequested(const calmora::ui::EventOccurrence& occurrence);
+    void earlierLaterRequested(bool later);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    void rebuild();
+    void retranslate();
+    void updateNarrow();
+    void onGroupActivated(int groupIndex);
+    LocalDateTime now() const;
+
+    const Localization& loc_;
+    Services services_;
+    AppData data_;
+    LocalDateTime anchor_{};
+    QString query_;
+    std::shared_ptr<const WeekView> view_;
+    bool narrow_ = false;
+
+    QLabel* principle_;
+    QWidget* panel_;
+    QLabel* heading_;
+    QLabel* rangeLabel_;
+    QToolButton* previous_;
+    QPushButton* today_;
+    QToolButton* next_;
+    QToolButton* displayOptions_;
+    QPushButton* add_;
+    QScrollArea* scroll_;
+    WeekDayHeads* heads_;
+    WeekGridView* grid_;
+    QWidget* outsideBar_;
+    QPushButton* earlier_;
+    QPushButton* later_;
+    QWidget* side_;
+};
+
+} // namespace calmora::ui
