@@ -100,7 +100,7 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     auto* content = new QWidget(scroll_);
     content->setObjectName(QStringLiteral("weekScrollContent"));
     auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(12, 0, 16, 16);
+    contentLayout->setContentsMargins(4, 0, 10, 16);
     contentLayout->setSpacing(0);
     heads_ = new WeekDayHeads(loc_, content);
     grid_ = new WeekGridView(loc_, content);
@@ -156,8 +156,8 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
 
     setStyleSheet(QStringLiteral(
         "#weekCalendarPanel { background: #ffffff; border: 1px solid #e4dfd2; border-radius: 18px; }"
-        "#weekToolbar, #weekScrollContent, #weekOutsideBar { background: #ffffff; }"
-        "#weekScroll { background: #ffffff; border-bottom-left-radius: 18px; }"
+        "#weekToolbar, #weekScrollContent, #weekOutsideBar { background: transparent; }"
+        "#weekScroll, #weekScroll > QWidget { background: transparent; }"
         "#weekPrinciple { color: #5f6b63; font-size: 14px; }"
         "#weekHeading { color: #24352c; font-size: 20px; font-weight: 600; }"
         "#weekRangeLabel { color: #5f6b63; font-size: 13px; }"
@@ -169,6 +169,11 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
         "#weekAddLife { border: none; border-radius: 18px; background: #557660; color: #ffffff;"
         "  padding: 0 16px; min-height: 36px; font-size: 13px; font-weight: 600; }"
         "#weekAddLife:hover { background: #476651; }"
+        "#weekScroll QScrollBar:vertical { width: 8px; background: transparent; margin: 4px 0; }"
+        "#weekScroll QScrollBar::handle:vertical { background: #d9d3c4; border-radius: 4px; min-height: "
+        "40px; }"
+        "#weekScroll QScrollBar::add-line, #weekScroll QScrollBar::sub-line { height: 0; }"
+        "#weekScroll QScrollBar::add-page, #weekScroll QScrollBar::sub-page { background: transparent; }"
         "#weekOutsideBar QPushButton { border: 1px solid #e4dfd2; border-radius: 14px; background: #f6f3ea;"
         "  color: #5f6b63; padding: 4px 12px; font-size: 12px; }"));
 

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include "ui/i18n/Localization.h"
@@ -22,8 +23,8 @@ namespace {
 namespace pal = week_palette;
 
 constexpr double kRadius = 10;
-constexpr double kPadX = 8;
-constexpr double kIconSize = 13;
+constexpr double kPadX = 7;
+constexpr double kIconSize = 12;
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
@@ -86,6 +87,48 @@ void paintGlyph(QPainter& p, Glyph glyph, const QRectF& r, const QColor& colour)
         break;
     }
     p.restore();
+}
+
+// Word-wrapped text from y downwards, at most maxLines and never below `bottom`; the last line shown is
+// elided when text remains. The first line may start `indent` pixels further right (beside an icon).
+// Returns the y under the last line drawn.
+double drawWrapped(QPainter& p, const QString& text, const QFont& font, double left, double y, double width,
+                   double bottom, int maxLines, double indent = 0) {
+    if (text.isEmpty() || width <= 0)
+        return y;
+    const QFontMetricsF fm(font);
+    const double lineHeight = fm.height();
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<std::pair<int, int>> lines;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lines.empty() ? std::max(1.0, width - indent) : width);
+        lines.emplace_back(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    p.setFont(font);
+    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < maxLines; ++i) {
+        if (y + lineHeight > bottom)
+            break;
+        const bool last =
+            i + 1 == lines.size() || static_cast<int>(i) + 1 == maxLines || y + 2 * lineHeight > bottom;
+        QString part = last ? text.mid(lines[i].first) : text.mid(lines[i].first, lines[i].second);
+        const double shift = i == 0 ? indent : 0;
+        if (last)
+            part = fm.elidedText(part.trimmed(), Qt::ElideRight, width - shift);
+        p.drawText(QRectF(left + shift, y, width - shift, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   part);
+        y += lineHeight;
+        if (last)
+            break;
+    }
+    return y;
 }
 
 void paintArrow(QPainter& p, const QPointF& tip, bool up, const QColor& colour) {
@@ -339,39 +382,37 @@ void WeekGridView::paintBlock(QPainter& p, const Block& b, const BlockGeometry& 
 
     p.save();
     p.setClipRect(r.adjusted(1, 1, -1, -1));
-    const double textLeft = r.left() + kPadX + kIconSize + 5;
-    const double textWidth = std::max(0.0, r.right() - kPadX - textLeft);
+    const double textLeft = r.left() + kPadX + kIconSize + 4;
+    // Room for the arrow at the top right.
+    const double arrowRoom = g.startsBefore ? 10 : 0;
+    const double textWidth = std::max(0.0, r.right() - kPadX - textLeft - arrowRoom);
     const QFont headFont = pal::font(12, QFont::DemiBold);
     const QFont smallFont = pal::font(11);
     const QFontMetricsF headMetrics(headFont);
-    const QFontMetricsF smallMetrics(smallFont);
     const bool oneLine = g.compact && !grown;
     const double lineH = headMetrics.height();
+    const double bottom = r.bottom() - (g.endsAfter ? 10 : 4);
     double y = oneLine ? r.top() + (r.height() - lineH) / 2 : r.top() + 6;
 
     paintGlyph(p, b.single ? glyphFor(b.type) : Glyph::Calendar,
                QRectF(r.left() + kPadX, y + (lineH - kIconSize) / 2, kIconSize, kIconSize), colours.text);
     p.setPen(colours.text);
-    p.setFont(headFont);
-    p.drawText(QRectF(textLeft, y, textWidth, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-               headMetrics.elidedText(b.heading, Qt::ElideRight, textWidth));
-    if (!oneLine) {
-        y += lineH + 1;
-        p.setFont(smallFont);
+    if (oneLine) {
+        p.setFont(headFont);
+        p.drawText(QRectF(textLeft, y, textWidth, lineH), Qt::AlignLeft | Qt::AlignVCenter,
+                   headMetrics.elidedText(b.heading, Qt::ElideRight, textWidth));
+    } else {
+        // Narrow columns: texts wrap onto the lines the block's height offers rather than vanish in an
+        // ellipsis.
         const double lineW = r.width() - 2 * kPadX;
-        const double smallH = smallMetrics.height();
-        auto line = [&](const QString& text, double opacity) {
-            if (text.isEmpty() || y + smallH > r.bottom() - 2)
-                return;
-            p.setOpacity(opacity);
-            p.drawText(QRectF(r.left() + kPadX, y, lineW, smallH), Qt::AlignLeft | Qt::AlignVCenter,
-                       smallMetrics.elidedText(text, Qt::ElideRight, lineW));
-            p.setOpacity(1);
-            y += smallH + 1;
-        };
+        y = drawWrapped(p, b.heading, headFont, r.left() + kPadX, y, lineW - arrowRoom, bottom, 2,
+                        textLeft - r.left() - kPadX) +
+            1;
+        p.setOpacity(0.85);
         if (!narrow_)
-            line(b.span, 0.85);
-        line(b.titles, 0.85);
+            y = drawWrapped(p, b.span, smallFont, r.left() + kPadX, y, lineW, bottom, 2);
+        drawWrapped(p, b.titles, smallFont, r.left() + kPadX, y, lineW, bottom, 4);
+        p.setOpacity(1);
     }
     p.restore();
     if (g.startsBefore)
