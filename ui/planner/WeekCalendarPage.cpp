@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
+#include "ui/planner/EventEditorController.h"
 #include "ui/planner/WeekDayHeads.h"
 #include "ui/planner/WeekGridView.h"
 #include "ui/planner/week_palette.h"
@@ -132,6 +133,14 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     side_->setObjectName(QStringLiteral("weekSideColumn"));
     row->addWidget(side_, 0);
 
+    editor_ = new EventEditorController(loc_, services_.dispatch, services_.newUuid, this);
+    connect(this, &WeekCalendarPage::newEventRequested, editor_,
+            [this](const QString& date, const QString& start, int duration) {
+                editor_->openLifeDraft(date, start, duration);
+            });
+    connect(this, &WeekCalendarPage::editOccurrenceRequested, editor_,
+            [this](const EventOccurrence& o) { editor_->openOccurrence(o); });
+
     connect(previous_, &QAbstractButton::clicked, this,
             [this] { emit anchorChanged(addDaysToDate(anchor_, -7)); });
     connect(next_, &QAbstractButton::clicked, this,
@@ -193,6 +202,7 @@ LocalDateTime WeekCalendarPage::now() const {
 
 void WeekCalendarPage::setData(const AppData& data) {
     data_ = data;
+    editor_->setEvents(data_.events);
     rebuild();
 }
 

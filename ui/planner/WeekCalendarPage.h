@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace calmora::ui {
 
+class EventEditorController;
 class Localization;
 class WeekDayHeads;
 class WeekGridView;
@@ -47,6 +48,9 @@ class WeekCalendarPage : public QWidget {
     bool isNarrow() const { return narrow_; }
 
     WeekGridView* grid() const { return grid_; }
+    // The event editor: opened by the page itself on a click, a drag, a day head, the add button or a block;
+    // the shell opens it for search results and the guide resets it.
+    EventEditorController* editor() const { return editor_; }
     QScrollArea* calendarScroll() const { return scroll_; }
     // The right-hand column's place (weekly energy and priority cards).
     QWidget* sideColumn() const { return side_; }
@@ -54,7 +58,8 @@ class WeekCalendarPage : public QWidget {
   signals:
     // Week navigation: the shell keeps the anchor and hands it back with setAnchor.
     void anchorChanged(calmora::core::LocalDateTime anchor);
-    // A click, a drag, a day head or the add button asked for a new event (the guide advances on it).
+    // A click, a drag, a day head or the add button opened a new draft in the editor (the guide advances on
+    // it).
     void newEventRequested(const QString& dateKey, const QString& start, int durationMinutes);
     void editOccurrenceRequested(const calmora::ui::EventOccurrence& occurrence);
     void earlierLaterRequested(bool later);
@@ -94,6 +99,7 @@ class WeekCalendarPage : public QWidget {
     QPushButton* earlier_;
     QPushButton* later_;
     QWidget* side_;
+    EventEditorController* editor_;
 };
 
 } // namespace calmora::ui
