@@ -2,6 +2,7 @@
 #include "ui/planner/WeekCalendarPage.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
+#include "ui/planner/EventChooserForm.h"
 #include "ui/planner/EventEditorController.h"
 #include "ui/planner/WeekDayHeads.h"
 #include "ui/planner/WeekGridView.h"
@@ -141,6 +143,22 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     connect(this, &WeekCalendarPage::editOccurrenceRequested, editor_,
             [this](const EventOccurrence& o) { editor_->openOccurrence(o); });
 
+    chooser_ = new EventChooserForm(loc_);
+    chooserCard_ = new QFrame(this);
+    chooserCard_->setObjectName(QStringLiteral("eventChooserDialog"));
+    chooserCard_->setAttribute(Qt::WA_StyledBackground);
+    auto* chooserLayout = new QVBoxLayout(chooserCard_);
+    chooserLayout->setContentsMargins(22, 18, 22, 20);
+    chooser_->setParent(chooserCard_);
+    chooserLayout->addWidget(chooser_);
+    chooserCard_->setFixedWidth(420);
+    chooserCard_->hide();
+    connect(chooser_, &EventChooserForm::closeRequested, this, &WeekCalendarPage::closeChooser);
+    connect(chooser_, &EventChooserForm::chosen, this, [this](const EventOccurrence& o) {
+        closeChooser();
+        emit editOccurrenceRequested(o);
+    });
+
     connect(previous_, &QAbstractButton::clicked, this,
             [this] { emit anchorChanged(addDaysToDate(anchor_, -7)); });
     connect(next_, &QAbstractButton::clicked, this,
@@ -156,8 +174,10 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
                                QString::fromStdString(formatMinutes(start)), duration);
     });
     connect(grid_, &WeekGridView::groupActivated, this, &WeekCalendarPage::onGroupActivated);
-    connect(earlier_, &QAbstractButton::clicked, this, [this] { emit earlierLaterRequested(false); });
-    connect(later_, &QAbstractButton::clicked, this, [this] { emit earlierLaterRequested(true); });
+    connect(earlier_, &QAbstractButton::clicked, this,
+            [this] { openChooser(earlier_->text(), view_->earlyEvents); });
+    connect(later_, &QAbstractButton::clicked, this,
+            [this] { openChooser(later_->text(), view_->lateEvents); });
     connect(&localization, &Localization::languageChanged, this, [this] {
         retranslate();
         rebuild();
@@ -183,6 +203,10 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
         "40px; }"
         "#weekScroll QScrollBar::add-line, #weekScroll QScrollBar::sub-line { height: 0; }"
         "#weekScroll QScrollBar::add-page, #weekScroll QScrollBar::sub-page { background: transparent; }"
+        "#eventChooserDialog { background: #ffffff; border: 1px solid #e4dfd2; border-radius: 16px; }"
+        "#chooserTitle { font-size: 17px; font-weight: 600; color: #24352c; }"
+        "#eventChooserForm QPushButton { text-align: left; border: 1px solid #ece8dd; border-radius: 12px;"
+        "  background: #fbf9f3; }"
         "#weekOutsideBar QPushButton { border: 1px solid #e4dfd2; border-radius: 14px; background: #f6f3ea;"
         "  color: #5f6b63; padding: 4px 12px; font-size: 12px; }"));
 
@@ -252,6 +276,22 @@ void WeekCalendarPage::onGroupActivated(int groupIndex) {
     const auto& group = groups[static_cast<std::size_t>(groupIndex)];
     if (group.events.size() == 1)
         emit editOccurrenceRequested(group.events.front());
+    else
+        openChooser({}, group.events);
+}
+
+void WeekCalendarPage::openChooser(const QString& title, std::vector<EventOccurrence> occurrences) {
+    chooser_->setChoices(title, std::move(occurrences));
+    chooserCard_->adjustSize();
+    const QSize s = chooserCard_->sizeHint();
+    chooserCard_->setGeometry((width() - s.width()) / 2, std::max(16, (height() - s.height()) / 2), s.width(),
+                              s.height());
+    chooserCard_->show();
+    chooserCard_->raise();
+}
+
+void WeekCalendarPage::closeChooser() {
+    chooserCard_->hide();
 }
 
 bool WeekCalendarPage::event(QEvent* event) {

@@ -12,6 +12,7 @@
 #include "ui/planner/planner_actions.h"
 #include "ui/planner/week_view.h"
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -19,6 +20,7 @@ class QToolButton;
 
 namespace calmora::ui {
 
+class EventChooserForm;
 class EventEditorController;
 class Localization;
 class WeekDayHeads;
@@ -51,6 +53,10 @@ class WeekCalendarPage : public QWidget {
     // The event editor: opened by the page itself on a click, a drag, a day head, the add button or a block;
     // the shell opens it for search results and the guide resets it.
     EventEditorController* editor() const { return editor_; }
+    EventChooserForm* chooser() const { return chooser_; }
+    // Opens the chooser over the page; an empty title means "Choose an event to edit".
+    void openChooser(const QString& title, std::vector<EventOccurrence> occurrences);
+    void closeChooser();
     QScrollArea* calendarScroll() const { return scroll_; }
     // The right-hand column's place (weekly energy and priority cards).
     QWidget* sideColumn() const { return side_; }
@@ -62,7 +68,6 @@ class WeekCalendarPage : public QWidget {
     // it).
     void newEventRequested(const QString& dateKey, const QString& start, int durationMinutes);
     void editOccurrenceRequested(const calmora::ui::EventOccurrence& occurrence);
-    void earlierLaterRequested(bool later);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -100,6 +105,8 @@ class WeekCalendarPage : public QWidget {
     QPushButton* later_;
     QWidget* side_;
     EventEditorController* editor_;
+    QFrame* chooserCard_;
+    EventChooserForm* chooser_;
 };
 
 } // namespace calmora::ui

@@ -12,6 +12,7 @@
 
 #include "tests/ui/planner/event_builders.h"
 #include "tests/ui/planner/week_page_fixture.h"
+#include "ui/planner/EventChooserForm.h"
 #include "ui/planner/EventEditorController.h"
 #include "ui/planner/EventEditorForm.h"
 #include "ui/planner/RecurringScopeForm.h"
@@ -166,6 +167,47 @@ TEST_F(EditorDialogTest, OffGridMinuteIsListedFirstUntilTheHourChanges) {
     EXPECT_EQ(minute->currentIndex(), 0);
     find<QComboBox>("eventStartHour")->setCurrentIndex(11);
     EXPECT_EQ(editor()->form()->draft().start, "11:00");
+}
+
+} // namespace
+} // namespace calmora::ui
+
+namespace calmora::ui {
+namespace {
+
+TEST_F(EditorDialogTest, GroupBlockOpensTheChooserAndAChoiceOpensTheEditor) {
+    auto a = event("a", "2025-03-12", "09:00", 60);
+    auto b = event("b", "2025-03-12", "09:30", 90);
+    b.title = "<b>x</b> &amp;";
+    auto c = event("c", "2025-03-12", "10:30", 60);
+    f.setEvents({a, b, c});
+    ASSERT_EQ(f.grid()->blockCount(), 1);
+    EXPECT_TRUE(
+        f.grid()->blockAccessibleName(0).contains("3 events, 09:00 – 11:30, t-a · <b>x</b> &amp; · +1"));
+    QTest::mouseClick(f.grid(), Qt::LeftButton, {}, f.grid()->blockRect(0).center().toPoint());
+    auto* chooser = find<QWidget>("eventChooserDialog");
+    ASSERT_TRUE(chooser->isVisible());
+    EXPECT_EQ(find<QLabel>("chooserTitle")->text(), "Choose an event to edit");
+    EXPECT_EQ(find<QLabel>("chooserCount")->text(), "This time slot has 3 events.");
+    auto* second = find<QPushButton>("chooserChoice1");
+    const auto labels = second->findChildren<QLabel*>();
+    ASSERT_GE(labels.size(), 3);
+    EXPECT_EQ(labels[1]->text(), "<b>x</b> &amp;");
+    EXPECT_EQ(labels[1]->textFormat(), Qt::PlainText);
+    EXPECT_EQ(labels[2]->text(), QString::fromUtf8("09:30–11:00 · Rest"));
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_FALSE(chooser->isVisible());
+    ASSERT_TRUE(editor()->isOpen());
+    EXPECT_EQ(editor()->state().editor->initialId, "b");
+}
+
+TEST_F(EditorDialogTest, EarlierEventsButtonTitlesTheChooser) {
+    f.setEvents({event("e1", "2025-03-11", "06:00", 60), event("e2", "2025-03-12", "05:00", 60)});
+    find<QPushButton>("weekEarlierEvents")->click();
+    EXPECT_EQ(find<QLabel>("chooserTitle")->text(), "2 earlier event");
+    EXPECT_EQ(f.page->chooser()->choices().size(), 2u);
+    find<QPushButton>("chooserClose")->click();
+    EXPECT_FALSE(find<QWidget>("eventChooserDialog")->isVisible());
 }
 
 } // namespace
