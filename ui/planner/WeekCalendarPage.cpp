@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
+#include "ui/planner/DisplayRangePopup.h"
 #include "ui/planner/EventChooserForm.h"
 #include "ui/planner/EventEditorController.h"
 #include "ui/planner/WeekDayHeads.h"
@@ -159,6 +160,29 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
         emit editOccurrenceRequested(o);
     });
 
+    displayPopup_ = new DisplayRangePopup(
+        loc_,
+        [this](const CalendarDisplay& display) {
+            if (services_.dispatch)
+                services_.dispatch(action::CalendarDisplaySet{display});
+        },
+        this);
+    displayPopup_->hide();
+    connect(displayOptions_, &QAbstractButton::clicked, this, [this] {
+        if (displayPopup_->isVisible()) {
+            displayPopup_->hide();
+            return;
+        }
+        displayPopup_->setStored(data_.calendarDisplay);
+        displayPopup_->adjustSize();
+        // Below the button, its right edge on the button's, 8 pixels away.
+        const QPoint corner =
+            displayOptions_->mapTo(this, QPoint(displayOptions_->width(), displayOptions_->height()));
+        displayPopup_->move(corner.x() - displayPopup_->width(), corner.y() + 8);
+        displayPopup_->show();
+        displayPopup_->raise();
+    });
+
     connect(previous_, &QAbstractButton::clicked, this,
             [this] { emit anchorChanged(addDaysToDate(anchor_, -7)); });
     connect(next_, &QAbstractButton::clicked, this,
@@ -225,7 +249,10 @@ LocalDateTime WeekCalendarPage::now() const {
 }
 
 void WeekCalendarPage::setData(const AppData& data) {
+    const bool rangeChanged = !(data.calendarDisplay == data_.calendarDisplay);
     data_ = data;
+    if (rangeChanged)
+        displayPopup_->setStored(data_.calendarDisplay);
     editor_->setEvents(data_.events);
     rebuild();
 }

@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace calmora::ui {
 
+class DisplayRangePopup;
 class EventChooserForm;
 class EventEditorController;
 class Localization;
@@ -54,6 +55,7 @@ class WeekCalendarPage : public QWidget {
     // the shell opens it for search results and the guide resets it.
     EventEditorController* editor() const { return editor_; }
     EventChooserForm* chooser() const { return chooser_; }
+    DisplayRangePopup* displayPopup() const { return displayPopup_; }
     // Opens the chooser over the page; an empty title means "Choose an event to edit".
     void openChooser(const QString& title, std::vector<EventOccurrence> occurrences);
     void closeChooser();
@@ -106,6 +108,7 @@ class WeekCalendarPage : public QWidget {
     QWidget* side_;
     EventEditorController* editor_;
     QFrame* chooserCard_;
+    DisplayRangePopup* displayPopup_;
     EventChooserForm* chooser_;
 };
 

@@ -102,6 +102,12 @@ DisplayMinutes displayMinutes(const CalendarDisplay& display) {
     return DisplayMinutes{*start, *end};
 }
 
+bool isStorableDisplayRange(const CalendarDisplay& display) {
+    const auto start = toMinutes(display.start);
+    const auto end = toMinutes(display.end);
+    return start && end && *end - *start >= 60;
+}
+
 int WeekView::dayIndexOf(std::string_view key) const {
     for (int i = 0; i < 7; ++i)
         if (keys[static_cast<std::size_t>(i)] == key)

@@ -29,6 +29,8 @@ struct DisplayMinutes {
     int end = 21 * 60;
 };
 DisplayMinutes displayMinutes(const CalendarDisplay& display);
+// What the display range popup may store: two readable times, the end at least an hour after the start.
+bool isStorableDisplayRange(const CalendarDisplay& display);
 
 // Occurrences that overlap in time, drawn as one block. Members are chained: each starts before the end of
 // the group so far, so two members need not overlap each other.

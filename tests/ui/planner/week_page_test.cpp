@@ -240,3 +240,35 @@ TEST(WeekPageScroll, DragNearTheBottomEdgeScrollsThePanelEachFrame) {
 
 } // namespace
 } // namespace calmora::ui
+
+#include <QComboBox>
+
+#include "ui/planner/DisplayRangePopup.h"
+
+namespace calmora::ui {
+namespace {
+
+TEST_F(WeekPageTest, DisplayRangePopupStoresOnlyValidRanges) {
+    f.page->findChild<QAbstractButton*>("weekDisplayOptions")->click();
+    auto* popup = f.page->displayPopup();
+    ASSERT_TRUE(popup->isVisible());
+    auto* startHour = popup->findChild<QComboBox*>("displayStartHour");
+    auto* startMinute = popup->findChild<QComboBox*>("displayStartMinute");
+    startHour->setCurrentIndex(20);
+    startMinute->setCurrentIndex(6); // 20:30 with end 21:00
+    EXPECT_TRUE(popup->alertShown());
+    EXPECT_EQ(f.data.calendarDisplay.start, "20:00") << "20:00-21:00 was valid and stored; 20:30 is not";
+    EXPECT_EQ(f.page->weekView().calendarStartMinute, 20 * 60);
+    popup->findChild<QAbstractButton*>("displayRestoreDefault")->click();
+    EXPECT_EQ(f.data.calendarDisplay, DEFAULT_CALENDAR_DISPLAY);
+    EXPECT_FALSE(popup->alertShown());
+
+    auto* endHour = popup->findChild<QComboBox*>("displayEndHour");
+    endHour->setCurrentIndex(24);
+    EXPECT_EQ(f.data.calendarDisplay.end, "24:00");
+    EXPECT_FALSE(popup->findChild<QComboBox*>("displayEndMinute")->isEnabled());
+    EXPECT_DOUBLE_EQ(f.page->weekView().calendarHeight, 16 * 56);
+}
+
+} // namespace
+} // namespace calmora::ui
