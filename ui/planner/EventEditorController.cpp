@@ -18,7 +18,11 @@ QFrame* card(QWidget* host, const QString& name, QWidget* content, int width) {
     frame->setObjectName(name);
     frame->setAttribute(Qt::WA_StyledBackground);
     frame->setStyleSheet(
-        QStringLiteral("#%1 { background: #ffffff; border: 1px solid #e4dfd2; border-radius: 16px; }")
+        QStringLiteral(
+            "#%1 { background: #ffffff; border: 1px solid #e4dfd2; border-radius: 16px; }"
+            "#eventEditorHeading, #scopeHeading { font-size: 20px; font-weight: 600; color: #24352c; }"
+            "#eventOverlap { color: #b07a3c; }"
+            "QLabel[role=\"fieldLabel\"] { color: #5f6b63; font-size: 12px; margin-top: 6px; }")
             .arg(name));
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(24, 22, 24, 22);
@@ -106,8 +110,12 @@ void EventEditorController::place() {
             continue;
         c->adjustSize();
         const QSize s = c->sizeHint();
-        c->setGeometry((host_->width() - s.width()) / 2, std::max(16, (host_->height() - s.height()) / 2),
-                       s.width(), s.height());
+        // Centred on the part of the host that is in view: a page wider than its window is cut at the right.
+        QRect shown = host_->visibleRegion().boundingRect();
+        if (shown.isEmpty())
+            shown = host_->rect();
+        c->setGeometry(shown.left() + (shown.width() - s.width()) / 2,
+                       shown.top() + std::max(16, (shown.height() - s.height()) / 2), s.width(), s.height());
         c->raise();
     }
 }

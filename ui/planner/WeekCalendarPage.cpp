@@ -311,7 +311,11 @@ void WeekCalendarPage::openChooser(const QString& title, std::vector<EventOccurr
     chooser_->setChoices(title, std::move(occurrences));
     chooserCard_->adjustSize();
     const QSize s = chooserCard_->sizeHint();
-    chooserCard_->setGeometry((width() - s.width()) / 2, std::max(16, (height() - s.height()) / 2), s.width(),
+    QRect shown = visibleRegion().boundingRect();
+    if (shown.isEmpty())
+        shown = rect();
+    chooserCard_->setGeometry(shown.left() + (shown.width() - s.width()) / 2,
+                              shown.top() + std::max(16, (shown.height() - s.height()) / 2), s.width(),
                               s.height());
     chooserCard_->show();
     chooserCard_->raise();

@@ -1,6 +1,7 @@
 // Saves PNGs of the calendar page in a window of the frame's proportions (sidebar, top bar, padding), in
 // both languages and at two window sizes, for looking at the layout. Not a test: run it by hand with an
 // output folder, e.g. week_page_screenshots /tmp/shots.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 
 #include "tests/ui/planner/event_builders.h"
 #include "tests/ui/planner/week_page_fixture.h"
+#include "ui/planner/EventEditorController.h"
 
 using namespace calmora;
 
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     for (auto language : {ui::Language::English, ui::Language::SimplifiedChinese}) {
         for (QSize size : {QSize(1280, 860), QSize(1180, 760)}) {
-            for (bool busy : {false, true}) {
+            for (int scene : {0, 1, 2, 3}) {
+                const bool busy = scene > 0;
                 test::WeekPageFixture f(language);
                 QWidget window;
                 window.resize(size);
@@ -82,11 +85,19 @@ int main(int argc, char** argv) {
                 if (busy)
                     QTest::mouseMove(f.grid(),
                                      f.grid()->blockRect(f.grid()->blockCount() - 1).center().toPoint());
+                if (scene >= 2) {
+                    // The weekly series' occurrence on Wednesday, edited; scene 3 asks for the scope.
+                    f.page->editor()->openOccurrence(
+                        ui::expandEvents(f.data.events, "2025-03-12", "2025-03-12")[1]);
+                    if (scene == 3)
+                        f.page->findChild<QAbstractButton*>("eventSave")->click();
+                }
+                const char* names[] = {"empty", "busy", "editor", "scope"};
                 const QString name = QStringLiteral("%1/week-%2-%3x%4-%5.png")
                                          .arg(out, QString::fromLatin1(ui::languageTag(language)))
                                          .arg(size.width())
                                          .arg(size.height())
-                                         .arg(busy ? "busy" : "empty");
+                                         .arg(QLatin1String(names[scene]));
                 window.grab().save(name);
                 f.page->setParent(nullptr);
             }
