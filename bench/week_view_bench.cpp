@@ -51,6 +51,28 @@ ui::AppData busyWeek() {
     return data;
 }
 
+// 500 short events side by side (about 70 a day, 10 minutes every quarter hour from 06:00): few overlaps,
+// so almost every occurrence in the range is a block of its own.
+ui::AppData sideBySideWeek() {
+    std::vector<core::CalendarEvent> events;
+    for (int i = 0; i < 500; ++i) {
+        core::CalendarEvent e;
+        e.id = "n" + std::to_string(i);
+        e.date = "2025-03-" + std::to_string(10 + i % 7);
+        const int minute = 6 * 60 + (i / 7) * 15;
+        char start[6];
+        std::snprintf(start, sizeof start, "%02d:%02d", minute / 60, minute % 60);
+        e.start = start;
+        e.duration = 10;
+        e.type = static_cast<core::EventType>(i % 4);
+        e.title = "Short event " + e.id;
+        events.push_back(e);
+    }
+    ui::AppData data;
+    data.events = core::EventList(std::move(events));
+    return data;
+}
+
 struct Scene {
     ui::Localization loc;
     ui::AppData data = busyWeek();
@@ -99,6 +121,21 @@ void BM_PaintAfterChange(benchmark::State& state) {
     state.counters["blocks"] = s.grid->blockCount();
 }
 BENCHMARK(BM_PaintAfterChange)->Unit(benchmark::kMillisecond);
+
+void BM_PaintAfterChangeManyBlocks(benchmark::State& state) {
+    auto& s = scene();
+    QImage image(s.grid->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto v = std::make_shared<const ui::WeekView>(
+        ui::buildWeekView(sideBySideWeek(), at(2025, 3, 12, 10), "", at(2025, 3, 12, 10)));
+    for (auto _ : state) {
+        s.grid->setView(v);
+        QPainter p(&image);
+        s.grid->renderInto(p, s.grid->rect());
+    }
+    state.counters["blocks"] = s.grid->blockCount();
+    s.grid->setView(s.view());
+}
+BENCHMARK(BM_PaintAfterChangeManyBlocks)->Unit(benchmark::kMillisecond);
 
 // A repaint of the whole grid from the cached picture (now line, hover and selection on top).
 void BM_PaintCached(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -129,6 +130,25 @@ double drawWrapped(QPainter& p, const QString& text, const QFont& font, double l
             break;
     }
     return y;
+}
+
+// Glyphs are stroked paths; drawn hundreds of times per frame they are worth a small cache of images.
+void drawGlyph(QPainter& p, Glyph glyph, const QRectF& r, const QColor& colour) {
+    static QHash<quint64, QImage> cache;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const quint64 key = (quint64(colour.rgba()) << 16) | (quint64(glyph) << 8) | quint64(std::lround(dpr * 4));
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        const int side = static_cast<int>(std::ceil(kIconSize * dpr));
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(dpr);
+        QPainter ip(&image);
+        ip.setRenderHint(QPainter::Antialiasing);
+        paintGlyph(ip, glyph, QRectF(0, 0, kIconSize, kIconSize), colour);
+        it = cache.insert(key, image);
+    }
+    p.drawImage(r.topLeft(), *it);
 }
 
 void paintArrow(QPainter& p, const QPointF& tip, bool up, const QColor& colour) {
@@ -394,7 +414,7 @@ void WeekGridView::paintBlock(QPainter& p, const Block& b, const BlockGeometry& 
     const double bottom = r.bottom() - (g.endsAfter ? 10 : 4);
     double y = oneLine ? r.top() + (r.height() - lineH) / 2 : r.top() + 6;
 
-    paintGlyph(p, b.single ? glyphFor(b.type) : Glyph::Calendar,
+    drawGlyph(p, b.single ? glyphFor(b.type) : Glyph::Calendar,
                QRectF(r.left() + kPadX, y + (lineH - kIconSize) / 2, kIconSize, kIconSize), colours.text);
     p.setPen(colours.text);
     if (oneLine) {
