@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/lib/app_identity.h"
+#include "cli/domain_commands.h"
 #include "host/lib/host_runtime.h"
 
 namespace {
@@ -15,7 +16,14 @@ using calmora::host::Json;
 
 constexpr const char* kUsage =
     "usage: calmora-cli invoke COMMAND [JSON-ARGUMENTS] [--dialog PATH]\n"
-    "       calmora-cli batch   < lines of {\"command\": ..., \"args\": {...}, \"dialog\": PATH or null}\n";
+    "       calmora-cli batch   < lines of {\"command\": ..., \"args\": {...}, \"dialog\": PATH or null}\n"
+    "       calmora-cli validate FILE\n"
+    "       calmora-cli occurrences FILE FROM TO\n"
+    "       calmora-cli apply FILE  < planner actions, one JSON object per line\n"
+    "A dialog answer stands for the user's choice in the native dialog; without one the dialog is "
+    "cancelled.\n"
+    "restart_application acknowledges incidents and marks the run clean, then fails: this tool has no\n"
+    "program to restart.\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty())
@@ -37,7 +45,7 @@ int run_invoke(calmora::host::HostRuntime& runtime, calmora::host::ScriptedDialo
         if (args[i] == "--dialog") {
             if (i + 1 >= args.size())
                 return usage("--dialog needs a path");
-            dialogs.push(std::filesystem::path(args[++i]));
+            dialogs.push(std::filesystem::absolute(std::filesystem::path(args[++i])));
         } else if (command.empty()) {
             command = args[i];
         } else if (!haveArguments) {
@@ -75,7 +83,7 @@ int run_batch(calmora::host::HostRuntime& runtime, calmora::host::ScriptedDialog
                 throw std::invalid_argument("each line needs a \"command\" string");
             if (auto it = request.find("dialog"); it != request.end()) {
                 if (it->is_string())
-                    dialogs.push(std::filesystem::path(it->get<std::string>()));
+                    dialogs.push(std::filesystem::absolute(std::filesystem::path(it->get<std::string>())));
                 else if (it->is_null())
                     dialogs.push(std::nullopt);
                 else
@@ -99,8 +107,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return usage("");
-    if (args[0] != "invoke" && args[0] != "batch")
-        return usage("unknown subcommand " + args[0]);
+    if (args[0] != "invoke" && args[0] != "batch") {
+        // The document tools need no host: they work on the file named in their arguments.
+        const int status = calmora::cli::run_domain_command(args);
+        return status >= 0 ? status : usage("unknown subcommand " + args[0]);
+    }
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(calmora::host::kProductName);

@@ -74,6 +74,8 @@ void CommandBridge::runOnWorker(const CommandSpec* spec, Json args,
                 result = std::unexpected(failureHandler_ ? failureHandler_(spec->name)
                                                          : "command " + spec->name + " failed unexpectedly");
             }
+            if (result && spec->answersFailuresOnly)
+                return;
             deliver(std::move(done), std::move(result));
         },
         Qt::QueuedConnection);

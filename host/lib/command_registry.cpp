@@ -1,6 +1,8 @@
 // Command table and the bridge's argument check.
 #include "host/lib/command_registry.h"
 
+#include <algorithm>
+
 namespace calmora::host {
 
 void CommandRegistry::add(CommandSpec spec) {
@@ -36,12 +38,14 @@ const char* expected_text(ArgType type) {
         return "an unsigned 64-bit integer";
     case ArgType::Bytes:
         return "an array of integers from 0 to 255";
+    case ArgType::Name:
+        return "one of the accepted names";
     }
     return "a value";
 }
 
-bool fits(ArgType type, const Json& v) {
-    switch (type) {
+bool fits(const ArgSpec& arg, const Json& v) {
+    switch (arg.type) {
     case ArgType::Any:
         return true;
     case ArgType::String:
@@ -63,6 +67,9 @@ bool fits(ArgType type, const Json& v) {
                 return false;
         }
         return true;
+    case ArgType::Name:
+        return v.is_string() && std::find(arg.names.begin(), arg.names.end(),
+                                          v.get_ref<const std::string&>()) != arg.names.end();
     }
     return false;
 }
@@ -80,7 +87,7 @@ std::optional<std::string> check_arguments(const CommandSpec& spec, const Json& 
                 continue;
             return prefix + "missing required key " + arg.name;
         }
-        if (!fits(arg.type, *it))
+        if (!fits(arg, *it))
             return prefix + "key " + arg.name + " must be " + expected_text(arg.type);
     }
     return std::nullopt;

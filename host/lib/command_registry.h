@@ -26,11 +26,14 @@ enum class ArgType {
     Boolean,
     UInt64, // a whole number from 0 to 2^64-1
     Bytes,  // an array of whole numbers from 0 to 255
+    Name,   // a string that is one of ArgSpec::names
 };
 
 struct ArgSpec {
     std::string name;
     ArgType type;
+    // The accepted texts of a Name argument.
+    std::vector<std::string> names = {};
 };
 
 struct CommandCall {
@@ -46,6 +49,8 @@ struct CommandSpec {
     std::function<CommandResult(const CommandCall&)> run;
     // Set for commands that ask the user first: builds the dialog shown on the GUI thread.
     std::function<DialogRequest(const Json& args)> dialog;
+    // Success is never answered: the process is about to go away (restart).
+    bool answersFailuresOnly = false;
 };
 
 class CommandRegistry {

@@ -5,7 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/data_files/directory_selection.h"
 #include "host/data_files/document_commands.h"
+#include "host/data_files/file_exchange.h"
+#include "host/diagnostics/diagnostic_commands.h"
+#include "host/diagnostics/diagnostics.h"
+#include "host/diagnostics/panic_hook.h"
 #include "host/lib/app_identity.h"
 #include "host/lib/permissions.h"
 
@@ -39,23 +44,62 @@ ApplicationContext build_application_context() {
     return std::move(*built);
 }
 
-std::unique_ptr<HostRuntime> HostRuntime::start(std::shared_ptr<Dialogs> dialogs) {
+namespace {
+
+// restart_application: acknowledge, mark the run clean, then hand over to the program's restart.
+// A successful restart is never answered; the process is on its way out.
+CommandSpec restart_command(HostContext& context, const HostServices& services) {
+    return {"restart_application",
+            {},
+            [&context, &services](const CommandCall&) -> CommandResult {
+                acknowledge_and_mark_clean(context.diagnostics);
+                if (!services.restart)
+                    return std::unexpected(std::string("this program cannot restart itself"));
+                if (auto restarted = services.restart(); !restarted)
+                    return std::unexpected(restarted.error());
+                return Json(nullptr);
+            },
+            {},
+            /*answersFailuresOnly=*/true};
+}
+
+} // namespace
+
+std::unique_ptr<HostRuntime> HostRuntime::start(std::shared_ptr<Dialogs> dialogs, HostServices services) {
     std::unique_ptr<HostRuntime> runtime(new HostRuntime);
+    runtime->services_ = std::move(services);
+    HostContext& context = runtime->context_;
     // 1. Managed state, registered empty (HostContext).
-    // 2.-3. Logging facility and shell facilities are registered here as they are built.
+    // 2. The logging facility: one file output, Info and above, only the diagnostic target. Its
+    //    folder is known once the application context is built (step 6).
+    runtime->logger_ = std::make_unique<DiagnosticLogger>(DiagnosticLogger::Config{});
+    install_logger(runtime->logger_.get());
+    // 3. Shell facilities (dialogs are the bridge's; then store, OS information, URL opener).
+    register_shell_facilities(runtime->registry_, context, runtime->services_.opener);
     // 4. The host commands.
-    register_document_commands(runtime->registry_, runtime->context_);
-    // 5. Setup steps (diagnostics start-up) are added to setupSteps_ here.
+    register_document_commands(runtime->registry_, context);
+    register_directory_commands(runtime->registry_, context);
+    register_exchange_commands(runtime->registry_, context);
+    register_diagnostic_commands(runtime->registry_, context);
+    runtime->registry_.add(restart_command(context, runtime->services_));
+    // 5. The setup step: the diagnostics start-up, which installs the panic hook last.
+    runtime->setupSteps_.push_back(
+        [&context] { return start_diagnostics(context.folders, context.diagnostics); });
+    runtime->exitHandlers_.push_back([&context] { mark_clean_exit(context.diagnostics); });
     // 6. The application context, on its own thread.
-    runtime->context_.folders = build_application_context().folders;
-    // 7. The bridge that carries the commands.
+    context.folders = build_application_context().folders;
+    if (context.folders.logs)
+        runtime->logger_->setFolder(*context.folders.logs);
+    // 7. The bridge that carries the commands; an exception escaping a command is a panic.
     runtime->bridge_ = std::make_unique<CommandBridge>(runtime->registry_, std::move(dialogs));
+    runtime->bridge_->setFailureHandler(&record_command_failure);
     return runtime;
 }
 
 HostRuntime::~HostRuntime() {
     if (bridge_)
         bridge_->shutdown();
+    uninstall_logger(logger_.get());
 }
 
 std::expected<void, std::string> HostRuntime::runSetup() {

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "host/diagnostics/diagnostic_logger.h"
 #include "host/lib/command_bridge.h"
 #include "host/lib/host_context.h"
+#include "host/platform/url_opener.h"
 
 namespace calmora::host {
 
@@ -19,11 +21,20 @@ struct ApplicationContext {
     HostFolders folders;
 };
 
+// What differs between the desktop program and the command-line tool.
+struct HostServices {
+    // Null: open_url checks its scope, then reports that nothing can be opened.
+    std::shared_ptr<UrlOpener> opener;
+    // Starts the program again and ends this one; called on the host worker. Unset: the restart
+    // is refused after the run has been acknowledged and marked clean.
+    std::function<std::expected<void, std::string>()> restart;
+};
+
 class HostRuntime {
   public:
     // Start-up up to and including the application context. Needs a QCoreApplication.
     // Ends the process with the documented messages when the context cannot be built.
-    static std::unique_ptr<HostRuntime> start(std::shared_ptr<Dialogs> dialogs);
+    static std::unique_ptr<HostRuntime> start(std::shared_ptr<Dialogs> dialogs, HostServices services = {});
 
     ~HostRuntime();
 
@@ -41,6 +52,8 @@ class HostRuntime {
     HostRuntime() = default;
 
     HostContext context_;
+    HostServices services_;
+    std::unique_ptr<DiagnosticLogger> logger_;
     CommandRegistry registry_;
     std::unique_ptr<CommandBridge> bridge_;
     std::vector<std::function<std::expected<void, std::string>()>> setupSteps_;

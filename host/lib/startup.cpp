@@ -1,24 +1,83 @@
 // Creates the application, the host runtime and the main window, then runs the event loop.
 #include "host/lib/startup.h"
 
-#include <QApplication>
+#include "host/lib/HostApplication.h"
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
+#ifndef _WIN32
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 #include "host/lib/app_identity.h"
 #include "host/lib/host_runtime.h"
 #include "host/platform/qt_dialogs.h"
+#include "host/platform/url_opener.h"
 
 namespace calmora::host {
+namespace {
+
+// Starts a new copy of the program with the same arguments and leaves the event loop, so the
+// exit handler still runs. Called on the host worker.
+std::expected<void, std::string> restart_program() {
+    bool started = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&started] {
+            started = QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                              QCoreApplication::arguments().mid(1));
+            if (started)
+                QCoreApplication::quit();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!started)
+        return std::unexpected(std::string("could not start the program again"));
+    return {};
+}
+
+#ifndef _WIN32
+// SIGTERM and SIGINT end the event loop like closing the window, so a session that is asked to
+// stop still ends cleanly. The handler only writes a byte; the loop does the rest.
+int g_stopPipe[2] = {-1, -1};
+
+void on_stop_signal(int) {
+    const char byte = 1;
+    [[maybe_unused]] auto n = ::write(g_stopPipe[1], &byte, 1);
+}
+
+void quit_on_stop_signals(QObject* owner) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_stopPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_stopPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [notifier] {
+        char byte;
+        [[maybe_unused]] auto n = ::read(g_stopPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = &on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+#endif
+
+} // namespace
 
 int run_host(int argc, char** argv, const InterfaceEntry& entry) {
-    QApplication app(argc, argv);
+    HostApplication app(argc, argv);
     QApplication::setApplicationName(kProductName);
     QApplication::setApplicationVersion(kVersion);
 
     auto dialogs = std::make_shared<QtDialogs>();
-    auto runtime = HostRuntime::start(dialogs);
+    auto runtime = HostRuntime::start(dialogs, {std::make_shared<DesktopUrlOpener>(), &restart_program});
 
     QWidget window;
     window.setObjectName(kMainWindowLabel);
@@ -28,6 +87,9 @@ int run_host(int argc, char** argv, const InterfaceEntry& entry) {
     dialogs->setParentWindow(&window);
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { runtime->onExit(); });
+#ifndef _WIN32
+    quit_on_stop_signals(&app);
+#endif
 
     // The setup step runs once the event loop is running, before the interface is built.
     QTimer::singleShot(0, &window, [&] {

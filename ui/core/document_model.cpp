@@ -71,9 +71,12 @@ std::optional<std::string> optString(const Json& j, const char* key) {
     return it->get<std::string>();
 }
 
+// An absent optional is also removed from what came from `extra`, so it is never written.
 template <class T> void putOpt(Json& j, const char* key, const std::optional<T>& v) {
     if (v)
         j[key] = *v;
+    else
+        j.erase(key);
 }
 
 } // namespace
@@ -173,6 +176,8 @@ Json toJson(const CalendarEvent& v) {
     putOpt(j, "projectId", v.projectId);
     if (v.recurrence)
         j["recurrence"] = toJson(*v.recurrence);
+    else
+        j.erase("recurrence");
     putOpt(j, "recurrenceSourceId", v.recurrenceSourceId);
     putOpt(j, "recurrenceOriginalDate", v.recurrenceOriginalDate);
     return j;
@@ -233,6 +238,8 @@ Json toJson(const AppData& v) {
     j["calendarDisplay"] = toJson(v.calendarDisplay);
     if (v.focusSession)
         j["focusSession"] = toJson(*v.focusSession);
+    else
+        j.erase("focusSession");
     return j;
 }
 
@@ -248,6 +255,8 @@ Json toJson(const GuideRun& v) {
     putOpt(j, "activeTaskId", v.activeTaskId);
     if (v.activeStepIndex)
         j["activeStepIndex"] = numberToJson(*v.activeStepIndex);
+    else
+        j.erase("activeStepIndex");
     return j;
 }
 

@@ -125,8 +125,7 @@ InitialGuide initialGuidePresentation(const std::optional<GuideState>& storedSta
                s.dismissedInvites.end();
     };
     const GuideRun* previous = storedState ? runOf(*storedState, definition) : nullptr;
-    const std::optional<double> previousVersion =
-        previous ? std::optional<double>(previous->version) : std::nullopt;
+    const bool previousIsCurrent = previous && previous->version == definition.version;
 
     InitialGuide result;
     result.state = normalizeGuideState(storedState.value_or(GuideState{}), definition, contentFound);
@@ -143,7 +142,7 @@ InitialGuide initialGuidePresentation(const std::optional<GuideState>& storedSta
         }
         return result;
     }
-    if (!previousVersion || *previousVersion != definition.version) {
+    if (!previousIsCurrent) {
         result.presentation = dismissed(result.state) ? GuidePresentation::None : GuidePresentation::Invite;
     } else if (run.welcomed && !run.exited && !allTasksHandled(&run, definition)) {
         result.presentation = GuidePresentation::Checklist;

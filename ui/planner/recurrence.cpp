@@ -2,6 +2,8 @@
 #include "ui/planner/recurrence.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "ui/core/document_rules.h"
 
@@ -39,15 +41,13 @@ bool overlapOn(std::string_view dateA, std::string_view startA, double durationA
     return *a < *b + durationB && *b < *a + durationA;
 }
 
-// Compares two occurrence ids as text without building the generated ones.
-int compareIds(const EventOccurrence& a, const EventOccurrence& b) {
-    auto parts = [](const EventOccurrence& o) {
-        const bool generated = o.kind == EventOccurrence::Kind::Generated;
-        return std::array<std::string_view, 3>{o.event->id, generated ? "@" : "",
-                                               generated ? std::string_view(o.date) : std::string_view()};
-    };
-    const auto pa = parts(a);
-    const auto pb = parts(b);
+// Compares two occurrence ids as text without building the generated ones ("id@date").
+int compareIds(std::string_view idA, bool generatedA, std::string_view dateA, std::string_view idB,
+               bool generatedB, std::string_view dateB) {
+    const std::array<std::string_view, 3> pa{idA, generatedA ? "@" : "",
+                                             generatedA ? dateA : std::string_view()};
+    const std::array<std::string_view, 3> pb{idB, generatedB ? "@" : "",
+                                             generatedB ? dateB : std::string_view()};
     std::size_t ia = 0, ib = 0, ca = 0, cb = 0;
     for (;;) {
         while (ia < 3 && ca == pa[ia].size()) {
@@ -65,14 +65,6 @@ int compareIds(const EventOccurrence& a, const EventOccurrence& b) {
         if (x != y)
             return x < y ? -1 : 1;
     }
-}
-
-bool occurrenceLess(const EventOccurrence& a, const EventOccurrence& b) {
-    if (int c = a.date.compare(b.date); c != 0)
-        return c < 0;
-    if (int c = a.event->start.compare(b.event->start); c != 0)
-        return c < 0;
-    return compareIds(a, b) < 0;
 }
 
 std::string originalDateOf(const CalendarEvent& e) {
@@ -234,17 +226,35 @@ std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_v
             range.push_back(Day{d, year_month_day{d}, toDateKey(d)});
     };
 
+    // Occurrences are collected and sorted as small records and only then built, so that sorting
+    // moves 32 bytes instead of whole occurrences. For well-formed texts, ordering by day number
+    // and start minute is the same as ordering by date text and start text.
+    struct Item {
+        std::uint64_t order; // day in range << 11 | start minute
+        const std::string* id;
+        std::uint32_t event;
+        bool generated;
+    };
+    // Every view expands on each redraw; keeping the scratch list's capacity between calls spares
+    // re-growing (and re-faulting) a list of tens of thousands of records each time.
+    thread_local std::vector<Item> items;
+    items.clear();
+    auto orderOf = [&](local_days d, int minute) {
+        return (static_cast<std::uint64_t>((d - *from).count()) << 11) | static_cast<std::uint64_t>(minute);
+    };
+
     std::vector<local_days> excluded;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const CalendarEvent& e = events[i];
-        if (!toMinutes(e.start))
+        const auto minute = toMinutes(e.start);
+        if (!minute)
             continue;
         const auto date = parseDateKey(e.date);
         if (!date)
             continue;
         if (!e.recurrence) {
             if (*date >= *from && *date <= *to)
-                out.push_back(toOccurrence(events.ptr(i)));
+                items.push_back(Item{orderOf(*date, *minute), &e.id, static_cast<std::uint32_t>(i), false});
             continue;
         }
         if (e.recurrenceSourceId)
@@ -277,10 +287,27 @@ std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_v
                 continue;
             if (std::binary_search(excluded.begin(), excluded.end(), day.d))
                 continue;
-            out.push_back(makeOccurrence(events.ptr(i), day.key));
+            items.push_back(Item{orderOf(day.d, *minute), &e.id, static_cast<std::uint32_t>(i), true});
         }
     }
-    std::sort(out.begin(), out.end(), occurrenceLess);
+
+    auto dateOf = [&](const Item& it) -> const std::string& {
+        return it.generated ? range[static_cast<std::size_t>(it.order >> 11)].key : events[it.event].date;
+    };
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.order != b.order)
+            return a.order < b.order;
+        return compareIds(events[a.event].id, a.generated, dateOf(a), events[b.event].id, b.generated,
+                          dateOf(b)) < 0;
+    });
+
+    out.reserve(items.size());
+    for (const Item& it : items) {
+        if (it.generated)
+            out.push_back(makeOccurrence(events.ptr(it.event), dateOf(it)));
+        else
+            out.push_back(toOccurrence(events.ptr(it.event)));
+    }
     return out;
 }
 

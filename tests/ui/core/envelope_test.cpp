@@ -159,6 +159,7 @@ TEST(Envelope, ReadAndWrittenAgainKeepsUnknownMembers) {
 TEST(Envelope, OptionalFieldsAreLeftOutNeverNull) {
     CalendarEvent e;
     e.id = "e";
+    e.extra["projectId"] = nullptr; // a stale member must not come back through the unknown ones
     const Json j = toJson(e);
     for (const char* key : {"projectId", "recurrence", "recurrenceSourceId", "recurrenceOriginalDate"})
         EXPECT_FALSE(j.contains(key)) << key;

@@ -1,0 +1,368 @@
+// Run marker, settings record, log housekeeping and the diagnostics commands.
+#include "host/diagnostics/diagnostics.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#include "host/diagnostics/diagnostic_logger.h"
+#include "host/diagnostics/panic_hook.h"
+#include "host/lib/app_identity.h"
+#include "host/platform/file_io.h"
+
+namespace calmora::host {
+namespace fs = std::filesystem;
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+std::atomic<bool> g_enabled{true};
+static_assert(std::atomic<bool>::is_always_lock_free, "the panic hook reads the flag from signal handlers");
+
+constexpr std::uint64_t kMaxLogAge = 604800;     // seconds
+constexpr std::uint64_t kMaxLogTotal = 10485760; // bytes
+
+std::string with_error(const char* message, const std::string& error) {
+    return std::string(message) + ": " + error;
+}
+
+std::string errno_text() {
+    return platform::system_error_text(std::error_code(errno, std::generic_category()));
+}
+
+std::optional<json> read_json_file(const fs::path& path) {
+    auto bytes = platform::read_whole_file(path);
+    if (!bytes)
+        return std::nullopt;
+    try {
+        return json::parse(*bytes);
+    } catch (const json::exception&) {
+        return std::nullopt;
+    }
+}
+
+fs::file_time_type::duration since_epoch(const fs::path& p, std::error_code& ec) {
+    const auto t = fs::last_write_time(p, ec);
+    if (ec)
+        return {};
+    return std::chrono::file_clock::to_sys(t).time_since_epoch();
+}
+
+std::FILE* open_for_writing(const fs::path& path, const char* mode) {
+#ifdef _WIN32
+    std::wstring wmode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(path.c_str(), wmode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+} // namespace
+
+void DiagnosticsState::start(fs::path markerPath, fs::path settingsPath, fs::path logFolder,
+                             RunMarker marker) {
+    markerPath_ = std::move(markerPath);
+    settingsPath_ = std::move(settingsPath);
+    logFolder_ = std::move(logFolder);
+    if (auto m = marker_.lock())
+        **m = marker;
+    started_ = true;
+}
+
+bool diagnostics_enabled() {
+    return g_enabled.load(std::memory_order_relaxed);
+}
+
+void set_diagnostics_flag(bool enabled) {
+    g_enabled.store(enabled, std::memory_order_relaxed);
+}
+
+const std::vector<std::string>& diagnostic_event_names() {
+    static const std::vector<std::string> names = {
+        "app_ready",
+        "data_load_recovered",
+        "data_load_failed",
+        "data_save_failed",
+        "update_check_started",
+        "update_available",
+        "update_current",
+        "update_check_failed",
+        "frontend_fatal_error",
+        "frontend_unhandled_error",
+        "diagnostics_exported",
+        "diagnostics_cleared",
+    };
+    return names;
+}
+
+RunMarker read_run_marker(const fs::path& path) {
+    auto value = read_json_file(path);
+    if (!value || !value->is_object())
+        return {};
+    auto running = value->find("running");
+    auto incidents = value->find("incidentCount");
+    auto acknowledged = value->find("acknowledgedCount");
+    if (running == value->end() || incidents == value->end() || acknowledged == value->end() ||
+        !running->is_boolean() || !incidents->is_number_unsigned() || !acknowledged->is_number_unsigned())
+        return {};
+    return {running->get<bool>(), incidents->get<std::uint64_t>(), acknowledged->get<std::uint64_t>()};
+}
+
+DiagnosticSettings read_diagnostic_settings(const fs::path& path) {
+    auto value = read_json_file(path);
+    if (!value || !value->is_object())
+        return {};
+    auto enabled = value->find("enabled");
+    if (enabled == value->end() || !enabled->is_boolean())
+        return {};
+    return {enabled->get<bool>()};
+}
+
+ordered_json run_marker_json(const RunMarker& marker) {
+    ordered_json out;
+    out["running"] = marker.running;
+    out["incidentCount"] = marker.incidentCount;
+    out["acknowledgedCount"] = marker.acknowledgedCount;
+    return out;
+}
+
+std::expected<void, std::string> write_state_file(const fs::path& path, const ordered_json& record) {
+    const fs::path parent = path.parent_path();
+    if (parent.empty())
+        return std::unexpected(std::string("missing parent directory"));
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    if (ec)
+        return std::unexpected(with_error("create diagnostics directory", platform::system_error_text(ec)));
+    fs::path temporary = path;
+    temporary.replace_extension("tmp");
+    std::string bytes;
+    try {
+        bytes = record.dump();
+    } catch (const ordered_json::exception& e) {
+        return std::unexpected(with_error("serialize diagnostics state", e.what()));
+    }
+    if (auto written = platform::write_file_durably(temporary, bytes); !written)
+        return std::unexpected(with_error("write diagnostics state", written.error()));
+    if (auto renamed = platform::rename_replacing(temporary, path); !renamed)
+        return std::unexpected(with_error("replace diagnostics state", renamed.error()));
+    return {};
+}
+
+std::expected<void, std::string> start_diagnostics(const HostFolders& folders, DiagnosticsState& state,
+                                                   std::chrono::system_clock::time_point now) {
+    if (!folders.config)
+        return std::unexpected(folders.config.error());
+    if (!folders.logs)
+        return std::unexpected(folders.logs.error());
+    std::error_code ec;
+    for (const fs::path& folder : {*folders.config, *folders.logs}) {
+        fs::create_directories(folder, ec);
+        if (ec)
+            return std::unexpected(platform::system_error_text(ec));
+    }
+    const fs::path markerPath = *folders.config / kRunMarkerName;
+    const fs::path settingsPath = *folders.config / kSettingsName;
+
+    RunMarker marker = read_run_marker(markerPath);
+    if (marker.running && marker.incidentCount < UINT64_MAX)
+        ++marker.incidentCount;
+    marker.running = true;
+    if (auto written = write_state_file(markerPath, run_marker_json(marker)); !written)
+        return written;
+
+    const bool enabled = read_diagnostic_settings(settingsPath).enabled;
+    set_diagnostics_flag(enabled);
+    if (!fs::exists(fs::symlink_status(settingsPath, ec)))
+        if (auto written = write_state_file(settingsPath, ordered_json{{"enabled", enabled}}); !written)
+            return written;
+
+    prune_log_files(*folders.logs, now);
+    if (!enabled)
+        (void)clear_log_files(*folders.logs);
+
+    state.start(markerPath, settingsPath, *folders.logs, marker);
+    install_panic_hook();
+    return {};
+}
+
+std::vector<fs::path> list_log_files(const fs::path& folder) {
+    struct Entry {
+        fs::path path;
+        fs::file_time_type::duration modified;
+    };
+    std::vector<Entry> found;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return {};
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError) || entryError)
+            continue;
+        const fs::path name = it->path().filename();
+        const std::string text = platform::path_to_text(name);
+        if (platform::text_to_path(text) != name) // not valid Unicode
+            continue;
+        if (!text.starts_with(kLogBaseName))
+            continue;
+        std::error_code timeError;
+        auto modified = since_epoch(it->path(), timeError);
+        found.push_back({it->path(), timeError ? fs::file_time_type::duration{} : modified});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Entry& a, const Entry& b) { return a.modified < b.modified; });
+    std::vector<fs::path> out;
+    for (auto& e : found)
+        out.push_back(std::move(e.path));
+    return out;
+}
+
+void prune_log_files(const fs::path& folder, std::chrono::system_clock::time_point now) {
+    const auto nowSinceEpoch = now.time_since_epoch();
+    for (const auto& file : list_log_files(folder)) {
+        std::error_code ec;
+        const auto modified = since_epoch(file, ec);
+        if (ec || modified > nowSinceEpoch)
+            continue;
+        if (nowSinceEpoch - modified > std::chrono::seconds(kMaxLogAge))
+            fs::remove(file, ec);
+    }
+
+    const auto files = list_log_files(folder);
+    std::vector<std::uint64_t> sizes;
+    std::uint64_t total = 0;
+    for (const auto& file : files) {
+        std::error_code ec;
+        const auto size = fs::file_size(file, ec);
+        sizes.push_back(ec ? 0 : size);
+        total += sizes.back();
+    }
+    for (std::size_t i = 0; i < files.size() && total > kMaxLogTotal; ++i) {
+        std::error_code ec;
+        if (fs::remove(files[i], ec) && !ec)
+            total -= std::min(total, sizes[i]);
+    }
+}
+
+std::expected<void, std::string> clear_log_files(const fs::path& folder) {
+    for (const auto& file : list_log_files(folder)) {
+        std::error_code ec;
+        // Emptied, not removed: the logging facility keeps appending to the active file.
+        fs::resize_file(file, 0, ec);
+        if (ec)
+            return std::unexpected(with_error("clear diagnostic log", platform::system_error_text(ec)));
+    }
+    return {};
+}
+
+void mark_clean_exit(DiagnosticsState& state) {
+    if (!state.started())
+        return;
+    auto marker = state.marker().lock();
+    if (!marker)
+        return;
+    (*marker)->running = false;
+    (void)write_state_file(state.markerPath(), run_marker_json(**marker));
+}
+
+void acknowledge_and_mark_clean(DiagnosticsState& state) {
+    if (state.started()) {
+        if (auto marker = state.marker().lock()) {
+            (*marker)->acknowledgedCount = (*marker)->incidentCount;
+            (void)write_state_file(state.markerPath(), run_marker_json(**marker));
+        }
+    }
+    mark_clean_exit(state);
+}
+
+json get_diagnostics_status(DiagnosticsState& state) {
+    json incidents = nullptr;
+    if (state.started()) {
+        if (auto marker = state.marker().lock();
+            marker && (*marker)->acknowledgedCount < (*marker)->incidentCount)
+            incidents = (*marker)->incidentCount;
+    }
+    return json{{"enabled", diagnostics_enabled()}, {"incidentCount", std::move(incidents)}};
+}
+
+std::expected<void, std::string> set_diagnostics_enabled(DiagnosticsState& state, bool enabled) {
+    if (auto written = write_state_file(state.settingsPath(), ordered_json{{"enabled", enabled}}); !written)
+        return written;
+    set_diagnostics_flag(enabled);
+    if (!enabled)
+        return clear_log_files(state.logFolder());
+    return {};
+}
+
+void record_diagnostic_event(const std::string& name) {
+    if (!diagnostics_enabled())
+        return;
+    if (auto* logger = installed_logger())
+        logger->log(kDiagnosticTarget, LogLevel::Info, "event=" + name);
+}
+
+std::expected<void, std::string> acknowledge_diagnostic_incident(DiagnosticsState& state) {
+    auto marker = state.marker().lock();
+    if (!state.started() || !marker)
+        return std::unexpected(std::string("diagnostic marker unavailable"));
+    (*marker)->acknowledgedCount = (*marker)->incidentCount;
+    return write_state_file(state.markerPath(), run_marker_json(**marker));
+}
+
+std::expected<bool, std::string> export_diagnostics(DiagnosticsState& state,
+                                                    const std::optional<fs::path>& chosen) {
+    if (!chosen)
+        return false;
+    std::FILE* out = open_for_writing(*chosen, "wb");
+    if (!out)
+        return std::unexpected(with_error("create diagnostics export", errno_text()));
+    auto write = [out](std::string_view bytes) -> std::expected<void, std::string> {
+        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+            return std::unexpected(with_error("write diagnostics export", errno_text()));
+        return {};
+    };
+    auto gather = [&]() -> std::expected<void, std::string> {
+        std::string header = "Calmora local diagnostics\napp_version=";
+        header += kVersion;
+        header += "\ndiagnostics_enabled=";
+        header += diagnostics_enabled() ? "true" : "false";
+        header += "\n\n";
+        if (auto r = write(header); !r)
+            return r;
+        for (const auto& file : list_log_files(state.logFolder())) {
+            std::string name = platform::path_to_text(file.filename());
+            if (platform::text_to_path(name) != file.filename())
+                name = "diagnostic.log";
+            if (auto r = write("--- " + name + " ---\n"); !r)
+                return r;
+            auto bytes = platform::read_whole_file(file);
+            if (!bytes)
+                return std::unexpected(with_error("read diagnostic log", bytes.error()));
+            if (auto r = write(*bytes); !r)
+                return r;
+            if (auto r = write("\n"); !r)
+                return r;
+        }
+        if (std::fflush(out) != 0)
+            return std::unexpected(with_error("write diagnostics export", errno_text()));
+        return {};
+    };
+    auto gathered = gather();
+    if (gathered && diagnostics_enabled())
+        record_diagnostic_event("diagnostics_exported");
+    std::fclose(out);
+    if (!gathered)
+        return std::unexpected(gathered.error());
+    return true;
+}
+
+std::expected<void, std::string> clear_diagnostic_logs(DiagnosticsState& state) {
+    return clear_log_files(state.logFolder());
+}
+
+} // namespace calmora::host

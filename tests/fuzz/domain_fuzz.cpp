@@ -1,0 +1,193 @@
+// libFuzzer harness for the domain: bytes -> JSON -> validateEnvelope -> expandEvents over a year
+// -> planner actions. Besides crashes and sanitizer reports it checks three promises: a valid
+// document reads and writes back losslessly, occurrences come sorted and inside the range, and no
+// action ever turns a valid document into one that fails validation at the next start.
+//
+// A document may carry an extra top-level member "actions" (an array of action records); they are
+// applied first, then a few actions made up from the document itself.
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "common/json_format.h"
+#include "ui/core/envelope.h"
+#include "ui/planner/planner_actions.h"
+
+using namespace calmora;
+using core::Json;
+
+namespace {
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "broken promise: %s\n", what);
+        std::abort();
+    }
+}
+
+struct Rng {
+    std::uint64_t s;
+    std::uint64_t next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return s;
+    }
+    std::size_t below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(next() % n); }
+};
+
+const char* const kInstants[] = {"2025-03-30T00:30:00.000Z",
+                                 "2025-03-30T01:45:10.500Z",
+                                 "2018-11-04T03:00:00Z",
+                                 "2025-03-30T02:30",
+                                 "2025-01-01",
+                                 "not a time",
+                                 "2025-03-29T23:59:59.999+01:00"};
+
+std::string pick(Rng& r, std::span<const char* const> from) {
+    return from[r.below(from.size())];
+}
+
+ui::PlannerAction madeUpAction(Rng& r, const core::AppData& app, const std::vector<ui::EventOccurrence>& occ,
+                               int n) {
+    const std::string newId = "fz-" + std::to_string(n);
+    switch (r.below(10)) {
+    case 0:
+    case 1: {
+        if (occ.empty())
+            break;
+        const auto& o = occ[r.below(occ.size())];
+        ui::RecurrenceCommand c;
+        c.seriesId = o.sourceId();
+        c.occurrenceDate = o.occurrenceDate;
+        c.scope = static_cast<ui::RecurrenceScope>(r.below(3));
+        if (r.below(2)) {
+            c.change.kind = ui::RecurrenceChange::Kind::Save;
+            ui::EventDraft d = ui::draftFromEvent(*o.event);
+            d.date = ui::addDaysToKey(o.date, static_cast<int>(r.below(7)) - 3).value_or(o.date);
+            if (r.below(3) == 0)
+                d.recurrence.reset();
+            else if (d.recurrence && r.below(2))
+                d.recurrence->frequency = static_cast<core::Frequency>(r.below(3));
+            c.change.draft = d;
+        }
+        return ui::action::RecurrenceApply{c,
+                                           r.below(4) ? newId : (app.events.empty() ? "" : app.events[0].id)};
+    }
+    case 2: {
+        core::CalendarEvent e;
+        e.id = newId;
+        e.date = occ.empty() ? "2025-03-30" : occ[r.below(occ.size())].date;
+        e.start = pick(r, std::array<const char*, 4>{"00:00", "23:30", "24:00", "9:00"});
+        e.duration = static_cast<double>(r.below(200));
+        e.type = static_cast<core::EventType>(r.below(4));
+        return ui::action::CalendarCreate{e};
+    }
+    case 3:
+        if (app.events.empty())
+            break;
+        if (r.below(2)) {
+            core::CalendarEvent e = app.events[r.below(app.events.size())];
+            e.duration = static_cast<double>(r.below(100));
+            e.recurrenceSourceId.reset();
+            return ui::action::CalendarUpdate{e};
+        }
+        return ui::action::CalendarDelete{app.events[r.below(app.events.size())].id};
+    case 4:
+        return ui::action::FocusStart{
+            pick(r, kInstants), app.projects.empty() ? std::nullopt : std::optional(app.projects[0].id)};
+    case 5:
+        return ui::action::FocusEnd{pick(r, kInstants), "Deep focus"};
+    case 6:
+        return ui::action::FocusSave{newId,
+                                     pick(r, kInstants),
+                                     pick(r, kInstants),
+                                     r.below(2) ? "Done" : " ",
+                                     "note",
+                                     app.projects.empty() ? std::nullopt : std::optional(app.projects[0].id)};
+    case 7:
+        if (r.below(2))
+            return ui::action::FocusContinue{};
+        return ui::action::FocusDiscard{};
+    case 8:
+        if (!app.projects.empty()) {
+            const auto& id = app.projects[r.below(app.projects.size())].id;
+            if (r.below(2))
+                return ui::action::ProjectDelete{id};
+            return ui::action::ProjectToggleArchive{id};
+        }
+        return ui::action::ProjectSave{
+            core::Project{newId, "p", "", "#6f8d73", false, kInstants[0], Json::object()}};
+    default:
+        return ui::action::PriorityUpdate{core::WeeklyPriority{
+            occ.empty() ? "2025-03-24" : occ[0].date, "t", r.below(2) == 0, std::nullopt, Json::object()}};
+    }
+    return ui::action::ProfileRename{"x"};
+}
+
+void checkOccurrences(const std::vector<ui::EventOccurrence>& occ, const std::string& from,
+                      const std::string& to) {
+    for (std::size_t i = 0; i < occ.size(); ++i) {
+        check(occ[i].date >= from && occ[i].date <= to, "occurrence outside range");
+        if (i > 0)
+            check(occ[i - 1].date <= occ[i].date, "occurrences not sorted");
+    }
+}
+
+void checkStillValid(const core::AppData& app, const core::DocumentEnvelope& original) {
+    core::CompleteData data = original.data;
+    data.appData = app;
+    auto envelope = core::buildEnvelope(data, core::Instant{}, [] { return std::string("r"); });
+    const Json j = core::toJson(envelope);
+    check(core::validateEnvelope(j).has_value(), "an action made the document invalid");
+    check(calmora::write_document_json(j).has_value(), "document cannot be written");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // A zone where midnight itself has been skipped.
+    setenv("TZ", "America/Sao_Paulo", 1);
+    tzset();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const Json j = Json::parse(data, data + size, nullptr, false);
+    if (j.is_discarded())
+        return 0;
+    auto envelope = core::validateEnvelope(j);
+    if (!envelope)
+        return 0;
+    check(core::toJson(*envelope) == j, "document changed on a round trip");
+
+    core::AppData app = envelope->data.appData;
+    std::string from = "2025-01-01";
+    if (!app.events.empty() && ui::isDateKey(app.events[0].date))
+        from = app.events[0].date;
+    const std::string to = ui::addDaysToKey(from, 365).value_or(from);
+    auto occ = ui::expandEvents(app.events, from, to);
+    checkOccurrences(occ, from, to);
+
+    if (auto it = j.find("actions"); it != j.end() && it->is_array())
+        for (const auto& a : *it)
+            if (auto action = ui::plannerActionFromJson(a)) {
+                app = ui::applyPlannerAction(app, *action);
+                checkStillValid(app, *envelope);
+            }
+
+    Rng rng{std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), size)) | 1};
+    for (int n = 0; n < 6; ++n) {
+        const auto action = madeUpAction(rng, app, occ, n);
+        const auto before = app;
+        app = ui::applyPlannerAction(app, action);
+        checkStillValid(app, *envelope);
+        // The action's own JSON form reads back as the same action.
+        auto again = ui::plannerActionFromJson(ui::toJson(action));
+        check(again.has_value() && ui::applyPlannerAction(before, *again) == app, "action JSON round trip");
+        occ = ui::expandEvents(app.events, from, to);
+        checkOccurrences(occ, from, to);
+    }
+    return 0;
+}

@@ -1,0 +1,96 @@
+// Fatal recovery layout. Sets its own style sheet: it may replace a frame whose style never got applied.
+#include "ui/shell/FatalRecoveryScreen.h"
+
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/i18n/Localization.h"
+#include "ui/widgets/IconView.h"
+#include "ui/widgets/Theme.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/style.h"
+
+namespace calmora::ui {
+
+FatalRecoveryScreen::FatalRecoveryScreen(const Localization& localization, QWidget* parent)
+    : QWidget(parent), loc_(localization) {
+    setObjectName(QStringLiteral("fatalRecoveryScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(applicationStyleSheet() +
+                  QStringLiteral("#fatalRecoveryScreen { background: %1; }"
+                                 "#fatalCard { background: %2; border: 1px solid %3; border-radius: 18px; }"
+                                 "#fatalCopy, #fatalStatus { color: %4; }")
+                      .arg(theme::css(theme::kWindow), theme::css(theme::kSurface),
+                           theme::css(theme::kBorder), theme::css(theme::kMuted)));
+    setFont(textFont(theme::kTextBody));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addStretch(1);
+    auto* card = new QWidget(this);
+    card->setObjectName(QStringLiteral("fatalCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setFixedWidth(520);
+    outer->addWidget(card, 0, Qt::AlignHCenter);
+    outer->addStretch(2);
+
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(36, 34, 36, 30);
+    layout->setSpacing(12);
+    auto* icon = new IconView(IconKind::Warning, 36, theme::kWarning, card);
+    layout->addWidget(icon);
+    title_ = new QLabel(card);
+    title_->setObjectName(QStringLiteral("fatalTitle"));
+    title_->setTextFormat(Qt::PlainText);
+    title_->setWordWrap(true);
+    title_->setFont(titleFont(26));
+    layout->addWidget(title_);
+    copy_ = new QLabel(card);
+    copy_->setObjectName(QStringLiteral("fatalCopy"));
+    copy_->setTextFormat(Qt::PlainText);
+    copy_->setWordWrap(true);
+    layout->addWidget(copy_);
+    layout->addSpacing(8);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    restart_ = new QPushButton(card);
+    restart_->setObjectName(QStringLiteral("fatalRestart"));
+    restart_->setProperty("role", QStringLiteral("primary"));
+    buttons->addWidget(restart_);
+    export_ = new QPushButton(card);
+    export_->setObjectName(QStringLiteral("fatalExportDiagnostics"));
+    export_->setProperty("role", QStringLiteral("secondary"));
+    buttons->addWidget(export_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    status_ = new QLabel(card);
+    status_->setObjectName(QStringLiteral("fatalStatus"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->hide();
+    layout->addWidget(status_);
+
+    connect(restart_, &QPushButton::clicked, this, &FatalRecoveryScreen::restartApplication);
+    connect(export_, &QPushButton::clicked, this, &FatalRecoveryScreen::exportDiagnostics);
+    connect(&loc_, &Localization::languageChanged, this, &FatalRecoveryScreen::retranslate);
+    retranslate();
+}
+
+void FatalRecoveryScreen::setExported(bool exported) {
+    status_->setVisible(exported);
+    if (exported) {
+        QAccessibleEvent event(status_, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void FatalRecoveryScreen::retranslate() {
+    title_->setText(loc_.text("fatalRecoveryTitle", "settings"));
+    copy_->setText(loc_.text("fatalRecoveryCopy", "settings"));
+    restart_->setText(loc_.text("restartApp", "settings"));
+    export_->setText(loc_.text("exportDiagnostics", "settings"));
+    status_->setText(loc_.text("diagnosticsExported", "settings"));
+}
+
+} // namespace calmora::ui

@@ -1,0 +1,127 @@
+// The frame around every page: sidebar, top bar, the scrolling content area with its stand-in states
+// (loading, storage unavailable, the unexpected-exit banner), and the dialog layer over all of it.
+//
+// The frame keeps the ShellState and changes it with the pure rules of shell_state.h when the user acts,
+// then emits the matching on… signal so that the controller can do the rest (open the editor, start the
+// timer, dispatch the rename…). Everything it shows comes in through setters as plain values.
+#pragma once
+
+#include <optional>
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/shell/shell_state.h"
+#include "ui/shell/shell_types.h"
+
+class QScrollArea;
+class QStackedWidget;
+
+namespace calmora::ui {
+
+class DialogLayer;
+class FocusButton;
+class LoadingView;
+class Localization;
+class RenameDialog;
+class SearchBox;
+class Sidebar;
+class StorageRecoveryView;
+class TopBar;
+class UnexpectedExitBanner;
+
+class MainFrame : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit MainFrame(const Localization& localization, QWidget* parent = nullptr);
+
+    const ShellState& state() const { return state_; }
+    // For the controller's own moves (a guide task opens its page, a focus record moves the anchor).
+    void setState(const ShellState& state);
+    void setAnchor(const QDateTime& anchor);
+
+    // Session and diagnostics values.
+    void setLoaded(bool loaded);
+    // Empty: no storage error.
+    void setStorageError(const QString& error);
+    void setSaveState(SaveState state);
+    void setDiagnosticIncidentCount(std::optional<int> count);
+    // Other views' values.
+    void setProfileName(const QString& name);
+    void setOpenTime(qint64 minutes, double rate);
+    void setFocusStatus(FocusButtonState state, qint64 elapsedMilliseconds);
+    void setSearchResults(const QList<SearchResultItem>& results);
+    void setReducedMotion(bool reduced);
+
+    // The page shown for `page`; the frame takes ownership. For Settings one container serves every sub
+    // page (it reads state().settingsPage, or follows onSettingsPage).
+    void setPage(ShellPage page, QWidget* widget);
+    QWidget* page(ShellPage page) const;
+
+    // Where the lead's dialogs go: event editor, focus dialogs, project dialogs, guide layer — in that order.
+    DialogLayer* dialogLayer() const { return dialogs_; }
+    RenameDialog* renameDialog() const { return rename_; }
+    FocusButton* focusButton() const;
+
+    // The profile initial shown for the current name (the fallback initial for an empty one).
+    QString profileInitialText() const;
+
+  signals:
+    void onNavigate(calmora::ui::ShellPage page);
+    void onSettingsPage(calmora::ui::SettingsPage page);
+    void onWhitespaceDisplay(calmora::ui::WhitespaceDisplay display);
+    void onEditProfile();
+    void onOpenFocus();
+    void onToggleSearch();
+    void onSearchQuery(const QString& query);
+    void onSearchResult(const calmora::ui::SearchResultItem& occurrence);
+    void onRetryStorage();
+    void onRestoreData();
+    void onChooseDirectory();
+    void onDismissDiagnosticIncident();
+    void onExportDiagnostics();
+    void onRestartApplication();
+    // The rename dialog confirmed: dispatch profile.rename with this (trimmed, non-empty) name.
+    void onRenameProfile(const QString& name);
+    // After every change of the state, whoever made it.
+    void stateChanged(const calmora::ui::ShellState& state);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void apply(const ShellState& next);
+    void refreshContent();
+    void refreshProfile();
+    void refreshFocusEnabled();
+    void retranslate();
+    void layoutRoot();
+
+    const Localization& loc_;
+    ShellState state_;
+    QWidget* root_;
+    Sidebar* sidebar_;
+    TopBar* topBar_;
+    QScrollArea* scroll_;
+    QWidget* content_;
+    LoadingView* loading_;
+    StorageRecoveryView* storage_;
+    UnexpectedExitBanner* banner_;
+    QStackedWidget* pages_;
+    QMap<ShellPage, QPointer<QWidget>> pageWidgets_;
+    QWidget* emptyPage_;
+    DialogLayer* dialogs_;
+    RenameDialog* rename_;
+
+    bool loaded_ = false;
+    QString storageError_;
+    QString profileName_;
+    std::optional<int> incidentCount_;
+    int padding_ = 42;
+};
+
+} // namespace calmora::ui

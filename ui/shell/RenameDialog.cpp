@@ -1,0 +1,73 @@
+// Rename dialog; trimming follows the shell's rule (trimmedName) so the test of one covers both.
+#include "ui/shell/RenameDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/i18n/Localization.h"
+#include "ui/shell/shell_state.h"
+#include "ui/widgets/Theme.h"
+
+namespace calmora::ui {
+
+namespace {
+
+QString trimmed(const QString& text) {
+    return QString::fromStdString(trimmedName(text.toStdString()));
+}
+
+} // namespace
+
+RenameDialog::RenameDialog(const Localization& localization, QWidget* parent)
+    : ModalFrame(parent), loc_(localization) {
+    setObjectName(QStringLiteral("renameDialog"));
+    setIcon(IconKind::Pencil);
+    fieldLabel_ = new QLabel(card());
+    fieldLabel_->setObjectName(QStringLiteral("renameFieldLabel"));
+    fieldLabel_->setTextFormat(Qt::PlainText);
+    bodyLayout()->addWidget(fieldLabel_);
+    field_ = new QLineEdit(card());
+    field_->setObjectName(QStringLiteral("renameField"));
+    fieldLabel_->setBuddy(field_);
+    bodyLayout()->addWidget(field_);
+    save_ = new QPushButton(card());
+    save_->setObjectName(QStringLiteral("renameSave"));
+    save_->setProperty("role", QStringLiteral("primary"));
+    save_->setCursor(Qt::PointingHandCursor);
+    buttonLayout()->addWidget(save_);
+
+    connect(field_, &QLineEdit::textChanged, this,
+            [this] { save_->setEnabled(!trimmed(field_->text()).isEmpty()); });
+    connect(field_, &QLineEdit::returnPressed, this, &RenameDialog::confirm);
+    connect(save_, &QPushButton::clicked, this, &RenameDialog::confirm);
+    connect(&loc_, &Localization::languageChanged, this, &RenameDialog::retranslate);
+    retranslate();
+}
+
+void RenameDialog::openWith(const QString& name) {
+    field_->setText(name);
+    save_->setEnabled(!trimmed(name).isEmpty());
+    open(field_);
+    field_->selectAll();
+}
+
+void RenameDialog::confirm() {
+    const QString name = trimmed(field_->text());
+    if (name.isEmpty())
+        return;
+    finish();
+    emit renameRequested(name);
+}
+
+void RenameDialog::retranslate() {
+    setTitle(loc_.text("editName", "settings"));
+    setDescription(loc_.text("profileDescription", "settings"));
+    setCloseLabel(loc_.text("close"));
+    fieldLabel_->setText(loc_.text("content", "settings"));
+    field_->setAccessibleName(loc_.text("content", "settings"));
+    save_->setText(loc_.text("save"));
+}
+
+} // namespace calmora::ui

@@ -1,0 +1,84 @@
+// Frame style rules, from the theme's colours.
+#include "ui/shell/shell_style.h"
+
+#include "ui/widgets/Theme.h"
+
+namespace calmora::ui {
+
+QString shellStyleSheet() {
+    using namespace theme;
+    QString sheet = QStringLiteral(R"(
+#mainFrame, #frameRoot, #workspace, #contentBody, #pageStack { background: @window; }
+#contentArea { background: @window; border: none; }
+#contentArea > QWidget > QWidget { background: @window; }
+
+#sidebar { background: @sidebar; border-right: 1px solid @border; }
+#brandName { color: @ink; }
+QPushButton[role="nav"] {
+    text-align: left; padding: 0 12px; min-height: 42px; border-radius: 12px;
+    border: 1px solid transparent; background: transparent; color: @muted;
+}
+QPushButton[role="nav"]:hover { background: @surfaceMuted; color: @ink; }
+QPushButton[role="nav"]:checked { background: @accentSoft; color: @accent; font-weight: 600; }
+QPushButton[role="nav"]:focus { border: 2px solid @accent; padding: 0 11px; }
+
+#openTimeCard { background: @surface; border: 1px solid @border; border-radius: 16px; }
+#openTimeValue { color: @ink; }
+#openTimeHint { color: @muted; }
+
+QPushButton[role="profile"] {
+    text-align: left; padding: 0 4px; min-height: 22px; border: 1px solid transparent;
+    border-radius: 6px; background: transparent; color: @ink;
+}
+QPushButton[role="profile"]:hover { background: @surfaceMuted; }
+QPushButton[role="profile"]:focus { border: 1px solid @accent; padding: 0 4px; }
+#saveStatus { color: @muted; padding-left: 5px; }
+#saveStatus[error="true"] { color: @danger; }
+
+#topBar { background: @window; }
+#headerYearMonth { color: @muted; }
+#pageTitle, #settingsTitle { color: @ink; }
+QPushButton[role="crumb"] {
+    min-height: 22px; padding: 0 4px; border: 1px solid transparent; border-radius: 6px;
+    background: transparent; color: @accent;
+}
+QPushButton[role="crumb"]:hover { background: @accentSoft; }
+QPushButton[role="crumb"]:focus { border: 1px solid @accent; padding: 0 4px; }
+#breadcrumbCurrent { color: @muted; }
+
+#searchBox[open="true"] { background: @surface; border: 1px solid @borderStrong; border-radius: 21px; }
+QLineEdit[role="search"] { border: none; background: transparent; min-height: 40px; padding: 0 4px 0 16px; }
+QLineEdit[role="search"]:focus { border: none; padding: 0 4px 0 16px; }
+#searchResults { background: @surface; border: 1px solid @border; border-radius: 14px; }
+#searchNoResults { color: @muted; }
+
+#loadingText { color: @muted; }
+#recoveryCard { background: @surface; border: 1px solid @border; border-radius: 20px; }
+#storageCopy { color: @muted; }
+#storageError {
+    color: @danger; background: @surfaceMuted; border-radius: 8px; padding: 8px 10px;
+}
+#unexpectedExitBanner { background: @warningSoft; border: 1px solid #ecd9b8; border-radius: 14px; }
+#bannerCopy { color: @muted; }
+)");
+    const std::pair<const char*, QColor> colours[] = {
+        {"@surfaceMuted", kSurfaceMuted},
+        {"@surface", kSurface},
+        {"@borderStrong", kBorderStrong},
+        {"@border", kBorder},
+        {"@ink", kInk},
+        {"@muted", kMuted},
+        {"@faint", kFaint},
+        {"@accentSoft", kAccentSoft},
+        {"@accent", kAccent},
+        {"@window", kWindow},
+        {"@sidebar", kSidebar},
+        {"@warningSoft", kWarningSoft},
+        {"@danger", kDanger},
+    };
+    for (const auto& [name, colour] : colours)
+        sheet.replace(QLatin1String(name), css(colour));
+    return sheet;
+}
+
+} // namespace calmora::ui

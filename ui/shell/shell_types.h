@@ -1,0 +1,30 @@
+// Display values the frame receives from the document session, the focus timer and the search, as plain
+// Qt values: the frame never sees a domain object.
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include "ui/shell/shell_state.h"
+
+namespace calmora::ui {
+
+enum class SaveState { Loading, Saved, Error };
+enum class FocusButtonState { Idle, Running, Pending };
+
+// One occurrence found by the event search.
+struct SearchResultItem {
+    QString id;    // the stored event's id
+    QString date;  // YYYY-MM-DD of the occurrence
+    QString start; // HH:MM
+    QString title;
+    QString type; // "rest", "health", "life" or "focus"
+    bool operator==(const SearchResultItem&) const = default;
+};
+
+} // namespace calmora::ui
+
+Q_DECLARE_METATYPE(calmora::ui::SearchResultItem)
+Q_DECLARE_METATYPE(calmora::ui::ShellPage)
+Q_DECLARE_METATYPE(calmora::ui::SettingsPage)
+Q_DECLARE_METATYPE(calmora::ui::WhitespaceDisplay)

@@ -1,0 +1,214 @@
+// Overlay geometry, backdrop, focus handling and the dismiss paths of the modal frame.
+#include "ui/widgets/ModalFrame.h"
+
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "ui/widgets/DialogLayer.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/widgets/IconView.h"
+#include "ui/widgets/Theme.h"
+#include "ui/widgets/fonts.h"
+
+namespace calmora::ui {
+
+ModalFrame::ModalFrame(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("modalFrame"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+    parent->installEventFilter(this);
+    setGeometry(parent->rect());
+
+    card_ = new QWidget(this);
+    card_->setObjectName(QStringLiteral("modalCard"));
+    card_->setAttribute(Qt::WA_StyledBackground);
+    auto* shadow = new QGraphicsDropShadowEffect(card_);
+    shadow->setBlurRadius(40);
+    shadow->setOffset(0, 12);
+    shadow->setColor(QColor(20, 30, 25, 60));
+    card_->setGraphicsEffect(shadow);
+
+    auto* cardLayout = new QVBoxLayout(card_);
+    cardLayout->setContentsMargins(28, 24, 24, 24);
+    cardLayout->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    icon_ = new IconView(IconKind::Pencil, 18, theme::kAccent, card_);
+    icon_->setDisc(theme::kAccentSoft, 9);
+    icon_->hide();
+    header->addWidget(icon_, 0, Qt::AlignTop);
+    title_ = new QLabel(card_);
+    title_->setObjectName(QStringLiteral("modalTitle"));
+    title_->setTextFormat(Qt::PlainText);
+    title_->setWordWrap(true);
+    title_->setFont(titleFont(theme::kTitleModal));
+    header->addWidget(title_, 1, Qt::AlignVCenter);
+    close_ = new IconButton(IconKind::Close, card_);
+    close_->setObjectName(QStringLiteral("modalClose"));
+    close_->setDiameter(34);
+    close_->setIconSize(16);
+    close_->setFilled(false);
+    header->addWidget(close_, 0, Qt::AlignTop);
+    cardLayout->addLayout(header);
+
+    description_ = new QLabel(card_);
+    description_->setObjectName(QStringLiteral("modalDescription"));
+    description_->setTextFormat(Qt::PlainText);
+    description_->setWordWrap(true);
+    description_->hide();
+    cardLayout->addWidget(description_);
+
+    body_ = new QVBoxLayout;
+    body_->setSpacing(10);
+    cardLayout->addLayout(body_);
+
+    buttons_ = new QHBoxLayout;
+    buttons_->setSpacing(10);
+    buttons_->addStretch(1);
+    cardLayout->addSpacing(4);
+    cardLayout->addLayout(buttons_);
+
+    // Centred by stretches, not by an alignment flag: an aligned item loses height-for-width, and a
+    // wrapped title or text would be cut off.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card_);
+    row->addStretch(1);
+    outer->addLayout(row);
+    outer->addStretch(1);
+    setCardWidth(460);
+
+    connect(close_, &IconButton::clicked, this, &ModalFrame::dismiss);
+}
+
+void ModalFrame::setIcon(std::optional<IconKind> icon) {
+    icon_->setVisible(icon.has_value());
+    if (icon)
+        icon_->setKind(*icon);
+}
+
+void ModalFrame::setTitle(const QString& title) {
+    title_->setText(title);
+    setAccessibleName(title);
+    card_->setAccessibleName(title);
+}
+
+void ModalFrame::setDescription(const QString& text) {
+    description_->setText(text);
+    description_->setVisible(!text.isEmpty());
+    card_->setAccessibleDescription(text);
+}
+
+void ModalFrame::setCloseLabel(const QString& label) {
+    close_->setLabel(label);
+}
+
+void ModalFrame::setCardWidth(int width) {
+    card_->setFixedWidth(width);
+}
+
+void ModalFrame::open(QWidget* focusTarget) {
+    if (!isVisible()) {
+        QWidget* current = window() ? window()->focusWidget() : nullptr;
+        if (!current)
+            current = QApplication::focusWidget();
+        // Focus that is already inside (a reopened frame) has nowhere better to go back to.
+        returnFocus_ = (current && !isAncestorOf(current)) ? current : nullptr;
+    }
+    setGeometry(parentWidget()->rect());
+    show();
+    // Inside a dialog layer the stacking order is fixed by the layer; elsewhere come to the front.
+    if (!qobject_cast<DialogLayer*>(parentWidget()))
+        raise();
+    QWidget* target = focusTarget;
+    if (!target) {
+        for (QWidget* child : card_->findChildren<QWidget*>()) {
+            if (child != close_ && child->isVisibleTo(card_) && child->isEnabled() &&
+                (child->focusPolicy() & Qt::TabFocus)) {
+                target = child;
+                break;
+            }
+        }
+    }
+    (target ? target : close_)->setFocus(Qt::OtherFocusReason);
+}
+
+void ModalFrame::finish() {
+    if (!isVisible())
+        return;
+    hideAndRestoreFocus();
+}
+
+void ModalFrame::dismiss() {
+    if (!isVisible())
+        return;
+    hideAndRestoreFocus();
+    emit dismissed();
+}
+
+void ModalFrame::hideAndRestoreFocus() {
+    hide();
+    if (returnFocus_ && returnFocus_->isVisible() && returnFocus_->isEnabled())
+        returnFocus_->setFocus(Qt::OtherFocusReason);
+    returnFocus_ = nullptr;
+    emit closed();
+}
+
+bool ModalFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModalFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), theme::kBackdrop);
+}
+
+void ModalFrame::mousePressEvent(QMouseEvent* event) {
+    // Presses inside the card that no control took arrive here too; only the backdrop closes.
+    if (!card_->geometry().contains(event->position().toPoint()))
+        dismiss();
+    event->accept();
+}
+
+void ModalFrame::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && escapeCloses_) {
+        dismiss();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ModalFrame::focusNextPrevChild(bool next) {
+    // Tab cycles through the card only: the page behind the backdrop is out of reach while it is open.
+    QList<QWidget*> chain;
+    for (QWidget* w = card_->nextInFocusChain(); w && w != card_; w = w->nextInFocusChain()) {
+        if (!card_->isAncestorOf(w))
+            continue;
+        if (w->isVisibleTo(card_) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !chain.contains(w))
+            chain << w;
+        if (chain.size() > 500)
+            break;
+    }
+    if (chain.isEmpty())
+        return true;
+    const int at = chain.indexOf(focusWidget());
+    const int count = static_cast<int>(chain.size());
+    const int to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    chain.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+} // namespace calmora::ui

@@ -1,0 +1,190 @@
+// Icon drawings. Each is a few strokes on a 24 × 24 grid, round caps, about 1.7 units wide.
+#include "ui/widgets/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <QtMath>
+
+static void initImageResources() {
+    Q_INIT_RESOURCE(images);
+}
+
+namespace calmora::ui {
+
+namespace {
+
+void drawShape(QPainter& p, IconKind kind, const QColor& colour) {
+    QPen pen(colour, 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case IconKind::ClockCycle: {
+        // An open circle whose gap carries an arrow head: time that comes round again.
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(3.5, 3.5, 17, 17), 150);
+        arc.arcTo(QRectF(3.5, 3.5, 17, 17), 150, -300);
+        p.drawPath(arc);
+        const QPointF end(3.5 + 8.5 + 8.5 * qCos(qDegreesToRadians(210.0)),
+                          3.5 + 8.5 - 8.5 * qSin(qDegreesToRadians(210.0)));
+        p.drawLine(end, end + QPointF(0.2, -3.6));
+        p.drawLine(end, end + QPointF(3.4, -0.9));
+        p.drawLine(QPointF(12, 7.8), QPointF(12, 12));
+        p.drawLine(QPointF(12, 12), QPointF(14.8, 13.8));
+        break;
+    }
+    case IconKind::Clock:
+        p.drawEllipse(QRectF(3.5, 3.5, 17, 17));
+        p.drawLine(QPointF(12, 7.5), QPointF(12, 12));
+        p.drawLine(QPointF(12, 12), QPointF(15, 14));
+        break;
+    case IconKind::Briefcase:
+        p.drawRoundedRect(QRectF(3, 7.5, 18, 12.5), 2.5, 2.5);
+        p.drawRoundedRect(QRectF(8.5, 4, 7, 3.5), 1.2, 1.2);
+        p.drawLine(QPointF(3, 12.5), QPointF(21, 12.5));
+        p.drawLine(QPointF(12, 11.5), QPointF(12, 13.8));
+        break;
+    case IconKind::ColumnChart:
+        p.drawLine(QPointF(4, 20), QPointF(20, 20));
+        p.drawRoundedRect(QRectF(5.5, 11, 3, 6.5), 1, 1);
+        p.drawRoundedRect(QRectF(10.5, 5, 3, 12.5), 1, 1);
+        p.drawRoundedRect(QRectF(15.5, 8.5, 3, 9), 1, 1);
+        break;
+    case IconKind::Gear: {
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        QPainterPath gear;
+        const int teeth = 8;
+        for (int i = 0; i < teeth * 2; ++i) {
+            const double outer = (i % 2 == 0) ? 8.6 : 6.8;
+            for (double t : {-0.32, 0.32}) {
+                const double a = (i + 0.5 + t) * M_PI / teeth;
+                const QPointF pt(12 + outer * qCos(a), 12 + outer * qSin(a));
+                if (gear.elementCount() == 0)
+                    gear.moveTo(pt);
+                else
+                    gear.lineTo(pt);
+            }
+        }
+        gear.closeSubpath();
+        p.drawPath(gear);
+        break;
+    }
+    case IconKind::Leaf: {
+        QPainterPath leaf;
+        leaf.moveTo(5, 19);
+        leaf.cubicTo(4, 11, 9, 5, 19.5, 4.5);
+        leaf.cubicTo(20, 14, 14, 19.5, 5, 19);
+        p.drawPath(leaf);
+        p.drawLine(QPointF(5, 19), QPointF(13.5, 10.5));
+        break;
+    }
+    case IconKind::Database:
+        p.drawEllipse(QRectF(4.5, 3.5, 15, 5));
+        p.drawLine(QPointF(4.5, 6), QPointF(4.5, 18));
+        p.drawLine(QPointF(19.5, 6), QPointF(19.5, 18));
+        p.drawArc(QRectF(4.5, 9.5, 15, 5), 180 * 16, 180 * 16);
+        p.drawArc(QRectF(4.5, 15.5, 15, 5), 180 * 16, 180 * 16);
+        break;
+    case IconKind::Pencil: {
+        QPainterPath pencil;
+        pencil.moveTo(15.5, 4.5);
+        pencil.lineTo(19.5, 8.5);
+        pencil.lineTo(8.5, 19.5);
+        pencil.lineTo(4, 20);
+        pencil.lineTo(4.5, 15.5);
+        pencil.closeSubpath();
+        p.drawPath(pencil);
+        p.drawLine(QPointF(13, 7), QPointF(17, 11));
+        break;
+    }
+    case IconKind::Play: {
+        QPainterPath play;
+        play.moveTo(8, 5.5);
+        play.lineTo(18.5, 12);
+        play.lineTo(8, 18.5);
+        play.closeSubpath();
+        p.setBrush(colour);
+        p.drawPath(play);
+        break;
+    }
+    case IconKind::Search:
+        p.drawEllipse(QRectF(4.5, 4.5, 11.5, 11.5));
+        p.drawLine(QPointF(14.4, 14.4), QPointF(19.5, 19.5));
+        break;
+    case IconKind::ArrowLeft:
+        p.drawLine(QPointF(19, 12), QPointF(5.5, 12));
+        p.drawLine(QPointF(5.5, 12), QPointF(11, 6.5));
+        p.drawLine(QPointF(5.5, 12), QPointF(11, 17.5));
+        break;
+    case IconKind::ChevronRight:
+        p.drawLine(QPointF(9.5, 6), QPointF(15.5, 12));
+        p.drawLine(QPointF(15.5, 12), QPointF(9.5, 18));
+        break;
+    case IconKind::Close:
+        p.drawLine(QPointF(6.5, 6.5), QPointF(17.5, 17.5));
+        p.drawLine(QPointF(17.5, 6.5), QPointF(6.5, 17.5));
+        break;
+    case IconKind::Warning: {
+        QPainterPath triangle;
+        triangle.moveTo(12, 3.5);
+        triangle.lineTo(21, 19.5);
+        triangle.lineTo(3, 19.5);
+        triangle.closeSubpath();
+        p.drawPath(triangle);
+        p.drawLine(QPointF(12, 9.5), QPointF(12, 13.8));
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(12, 16.6), 0.6, 0.6);
+        break;
+    }
+    case IconKind::Calendar:
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2.5, 2.5);
+        p.drawLine(QPointF(3.5, 10), QPointF(20.5, 10));
+        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+        break;
+    }
+}
+
+} // namespace
+
+void paintIcon(QPainter& painter, IconKind kind, const QRectF& rect, const QColor& colour) {
+    const qreal side = qMin(rect.width(), rect.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
+    painter.scale(side / 24.0, side / 24.0);
+    drawShape(painter, kind, colour);
+    painter.restore();
+}
+
+QIcon makeIcon(IconKind kind, const QColor& colour, int size, int trailingGap) {
+    QIcon icon;
+    for (qreal ratio : {1.0, 2.0}) {
+        QPixmap pixmap(qRound((size + trailingGap) * ratio), qRound(size * ratio));
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintIcon(painter, kind, QRectF(0, 0, size, size), colour);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QIcon logoIcon() {
+    initImageResources();
+    QIcon icon;
+    QSvgRenderer renderer(QStringLiteral(":/images/logo.svg"));
+    for (int size : {27, 54, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace calmora::ui

@@ -1,0 +1,40 @@
+// The interface's icon set, drawn with QPainter on a 24-unit grid so that every size stays crisp.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QRectF>
+
+class QPainter;
+
+namespace calmora::ui {
+
+enum class IconKind {
+    ClockCycle, // clock with a circular arrow: the week
+    Clock,
+    Briefcase,
+    ColumnChart,
+    Gear,
+    Leaf,
+    Database,
+    Pencil,
+    Play,
+    Search,
+    ArrowLeft,
+    ChevronRight,
+    Close,
+    Warning,
+    Calendar,
+};
+
+// Strokes scale with the rectangle; the icon is centred in it and kept square.
+void paintIcon(QPainter& painter, IconKind kind, const QRectF& rect, const QColor& colour);
+
+// A QIcon of the given logical size (sharp on high-density screens too), for buttons.
+// `trailingGap` adds transparent room after the icon, for buttons whose style puts text right against it.
+QIcon makeIcon(IconKind kind, const QColor& colour, int size, int trailingGap = 0);
+
+// The application's logo, from the compiled-in picture.
+QIcon logoIcon();
+
+} // namespace calmora::ui

@@ -1,0 +1,12 @@
+// The style sheet of the interface, built from the theme's colours. Set on the main frame (and on test
+// windows) so that every child follows it; widget roles are chosen with the dynamic property "role".
+#pragma once
+
+#include <QString>
+
+namespace calmora::ui {
+
+// Button roles: "primary" (one per view), "secondary", "quiet"; "segment" for switch buttons.
+QString applicationStyleSheet();
+
+} // namespace calmora::ui
