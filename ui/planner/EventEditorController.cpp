@@ -29,6 +29,11 @@ QFrame* card(QWidget* host, const QString& name, QWidget* content, int width) {
     content->setParent(frame);
     layout->addWidget(content);
     frame->setFixedWidth(width);
+    auto* close = new QPushButton(QStringLiteral("×"), frame);
+    close->setObjectName(name + QStringLiteral("Close"));
+    close->setFixedSize(30, 30);
+    close->move(width - 30 - 12, 12);
+    close->setStyleSheet(QStringLiteral("border: none; font-size: 18px; color: #5f6b63;"));
     frame->hide();
     return frame;
 }
@@ -44,6 +49,16 @@ EventEditorController::EventEditorController(const Localization& localization,
     editorCard_ = card(host, QStringLiteral("eventEditorDialog"), form_, 520);
     scope_ = new RecurringScopeForm(localization);
     scopeCard_ = card(host, QStringLiteral("recurringScopeDialog"), scope_, 420);
+    // Closing the question returns to the editor; closing the editor drops the draft.
+    const std::pair<QFrame*, void (EventEditorController::*)()> closers[] = {
+        {editorCard_, &EventEditorController::closeEvent}, {scopeCard_, &EventEditorController::cancelScope}};
+    for (const auto& [cardFrame, slot] : closers) {
+        auto* button = cardFrame->findChild<QPushButton*>(cardFrame->objectName() + QStringLiteral("Close"),
+                                                          Qt::FindDirectChildrenOnly);
+        button->setAccessibleName(localization.text("close", "common"));
+        button->setToolTip(localization.text("close", "common"));
+        connect(button, &QPushButton::clicked, this, slot);
+    }
     connect(form_, &EventEditorForm::saveRequested, this,
             [this](const EventDraft& draft) { run(saveEvent(state_, draft, newUuid_)); });
     connect(form_, &EventEditorForm::deleteRequested, this, [this] { run(deleteEvent(state_)); });

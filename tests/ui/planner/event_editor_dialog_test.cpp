@@ -118,7 +118,7 @@ TEST_F(EditorDialogTest, DeletingASeriesOccurrenceForTheEntireSeries) {
     find<QPushButton>("eventDelete")->click();
     EXPECT_EQ(editor()->scopeForm()->findChild<QLabel*>("scopeHeading")->text(), "Delete recurring event");
     // Closing the question returns to the editor.
-    editor()->cancelScope();
+    find<QPushButton>("recurringScopeDialogClose")->click();
     EXPECT_TRUE(editor()->isOpen());
     find<QPushButton>("eventDelete")->click();
     find<QPushButton>("scopeSeries")->click();
@@ -132,6 +132,11 @@ TEST_F(EditorDialogTest, PlainEventIsDeletedAtOnce) {
     find<QPushButton>("eventDelete")->click();
     EXPECT_TRUE(f.data.events.empty());
     EXPECT_FALSE(editor()->isOpen());
+
+    editor()->openLifeDraft("2025-03-12");
+    find<QPushButton>("eventEditorDialogClose")->click();
+    EXPECT_FALSE(editor()->isOpen());
+    EXPECT_EQ(f.sent.size(), 1u) << "closing sends nothing";
 }
 
 TEST_F(EditorDialogTest, OverlapNoticeIgnoresTouchingEvents) {
