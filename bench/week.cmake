@@ -1,0 +1,3 @@
+# The week calendar: building the view model, painting the grid, a drag frame.
+add_executable(week_view_bench ${CMAKE_CURRENT_LIST_DIR}/week_view_bench.cpp)
+target_link_libraries(week_view_bench PRIVATE calmora_planner_ui Qt6::Test benchmark::benchmark)

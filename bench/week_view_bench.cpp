@@ -1,0 +1,179 @@
+// The week calendar's costs per frame: building the WeekView for a busy week, painting the grid into an
+// offscreen image (after a data change and from the cached picture), and one pointer move of a drag with
+// the repaint it causes. 500 occurrences in the week, most of them overlapping.
+#include <random>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include "ui/i18n/Localization.h"
+#include "ui/planner/WeekGridView.h"
+#include "ui/planner/week_view.h"
+
+using namespace calmora;
+
+namespace {
+
+core::LocalDateTime at(int y, unsigned m, unsigned d, int hour) {
+    using namespace std::chrono;
+    return time_point_cast<milliseconds>(local_days{year{y} / month{m} / day{d}} + hours{hour});
+}
+
+// 290 single events and 30 daily series over Monday 10 to Sunday 16 March 2025: 500 occurrences.
+ui::AppData busyWeek() {
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> day(10, 16), hour(6, 21), quarter(0, 3), length(1, 8), type(0, 3);
+    std::vector<core::CalendarEvent> events;
+    auto make = [&](std::string id, std::string date) {
+        core::CalendarEvent e;
+        e.id = std::move(id);
+        e.date = std::move(date);
+        char start[6];
+        std::snprintf(start, sizeof start, "%02d:%02d", hour(rng), quarter(rng) * 15);
+        e.start = start;
+        e.duration = length(rng) * 15;
+        e.type = static_cast<core::EventType>(type(rng));
+        e.title = "Event " + e.id + " with a title of some length";
+        return e;
+    };
+    for (int i = 0; i < 290; ++i)
+        events.push_back(make("e" + std::to_string(i), "2025-03-" + std::to_string(day(rng))));
+    for (int i = 0; i < 30; ++i) {
+        auto s = make("s" + std::to_string(i), "2025-03-01");
+        s.recurrence = core::Recurrence{};
+        events.push_back(s);
+    }
+    ui::AppData data;
+    data.events = core::EventList(std::move(events));
+    return data;
+}
+
+// 500 short events side by side (about 70 a day, 10 minutes every quarter hour from 06:00): few overlaps,
+// so almost every occurrence in the range is a block of its own.
+ui::AppData sideBySideWeek() {
+    std::vector<core::CalendarEvent> events;
+    for (int i = 0; i < 500; ++i) {
+        core::CalendarEvent e;
+        e.id = "n" + std::to_string(i);
+        e.date = "2025-03-" + std::to_string(10 + i % 7);
+        const int minute = 6 * 60 + (i / 7) * 15;
+        char start[6];
+        std::snprintf(start, sizeof start, "%02d:%02d", minute / 60, minute % 60);
+        e.start = start;
+        e.duration = 10;
+        e.type = static_cast<core::EventType>(i % 4);
+        e.title = "Short event " + e.id;
+        events.push_back(e);
+    }
+    ui::AppData data;
+    data.events = core::EventList(std::move(events));
+    return data;
+}
+
+struct Scene {
+    ui::Localization loc;
+    ui::AppData data = busyWeek();
+    std::unique_ptr<ui::WeekGridView> grid;
+
+    Scene() {
+        (void)loc.loadBundledTables();
+        grid = std::make_unique<ui::WeekGridView>(loc);
+        grid->setClock([] { return at(2025, 3, 12, 10); });
+        grid->setView(view());
+        grid->resize(900, grid->sizeHint().height());
+    }
+    std::shared_ptr<const ui::WeekView> view() const {
+        return std::make_shared<const ui::WeekView>(
+            ui::buildWeekView(data, at(2025, 3, 12, 10), "", at(2025, 3, 12, 10)));
+    }
+};
+
+Scene& scene() {
+    static Scene s;
+    return s;
+}
+
+void BM_BuildWeekView(benchmark::State& state) {
+    const auto data = busyWeek();
+    std::size_t groups = 0;
+    for (auto _ : state) {
+        auto v = ui::buildWeekView(data, at(2025, 3, 12, 10), "", at(2025, 3, 12, 10));
+        groups = v.visibleEventGroups.size();
+        benchmark::DoNotOptimize(v);
+    }
+    state.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_BuildWeekView)->Unit(benchmark::kMillisecond);
+
+// A new document: the blocks are laid out and the cached picture drawn again.
+void BM_PaintAfterChange(benchmark::State& state) {
+    auto& s = scene();
+    QImage image(s.grid->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto v = s.view();
+    for (auto _ : state) {
+        s.grid->setView(v);
+        QPainter p(&image);
+        s.grid->renderInto(p, s.grid->rect());
+    }
+    state.counters["blocks"] = s.grid->blockCount();
+}
+BENCHMARK(BM_PaintAfterChange)->Unit(benchmark::kMillisecond);
+
+void BM_PaintAfterChangeManyBlocks(benchmark::State& state) {
+    auto& s = scene();
+    QImage image(s.grid->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto v = std::make_shared<const ui::WeekView>(
+        ui::buildWeekView(sideBySideWeek(), at(2025, 3, 12, 10), "", at(2025, 3, 12, 10)));
+    for (auto _ : state) {
+        s.grid->setView(v);
+        QPainter p(&image);
+        s.grid->renderInto(p, s.grid->rect());
+    }
+    state.counters["blocks"] = s.grid->blockCount();
+    s.grid->setView(s.view());
+}
+BENCHMARK(BM_PaintAfterChangeManyBlocks)->Unit(benchmark::kMillisecond);
+
+// A repaint of the whole grid from the cached picture (now line, hover and selection on top).
+void BM_PaintCached(benchmark::State& state) {
+    auto& s = scene();
+    QImage image(s.grid->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&image);
+        s.grid->renderInto(p, s.grid->rect());
+    }
+}
+BENCHMARK(BM_PaintCached)->Unit(benchmark::kMillisecond);
+
+// One pointer move of a drag over the busy week and a repaint of the whole grid (the widget itself repaints
+// only the strips around the selection's ends and its column).
+void BM_DragMoveFrame(benchmark::State& state) {
+    auto& s = scene();
+    QImage image(s.grid->size(), QImage::Format_ARGB32_Premultiplied);
+    const QPoint start(s.grid->hourArea().left() + 300, 120);
+    QTest::mousePress(s.grid.get(), Qt::LeftButton, {}, start);
+    int y = 130;
+    for (auto _ : state) {
+        y = y >= 700 ? 130 : y + 7;
+        QTest::mouseMove(s.grid.get(), QPoint(start.x(), y));
+        QPainter p(&image);
+        s.grid->renderInto(p, s.grid->rect());
+    }
+    QTest::mouseRelease(s.grid.get(), Qt::LeftButton, {}, QPoint(start.x(), y));
+}
+BENCHMARK(BM_DragMoveFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

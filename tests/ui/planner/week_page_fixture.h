@@ -1,0 +1,69 @@
+// A calendar page over a fixed clock and a recorded dispatch, for widget tests and screenshots.
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QTest>
+
+#include "tests/ui/planner/week_test_support.h"
+#include "ui/i18n/Localization.h"
+#include "ui/planner/WeekCalendarPage.h"
+#include "ui/planner/WeekGridView.h"
+
+namespace calmora::test {
+
+struct WeekPageFixture {
+    ui::Localization loc;
+    core::LocalDateTime clock = at(2025, 3, 12, 10, 30); // a Wednesday
+    std::vector<ui::PlannerAction> sent;
+    ui::AppData data;
+    int nextId = 0;
+    std::unique_ptr<ui::WeekCalendarPage> page;
+
+    explicit WeekPageFixture(ui::Language language = ui::Language::English) {
+        (void)loc.loadBundledTables();
+        loc.setLanguage(language);
+        ui::WeekCalendarPage::Services services;
+        services.dispatch = [this](const ui::PlannerAction& a) {
+            sent.push_back(a);
+            data = ui::applyPlannerAction(data, a);
+            page->setData(data);
+        };
+        services.newUuid = [this] {
+            return "00000000-0000-4000-8000-00000000000" + std::to_string(nextId++);
+        };
+        services.now = [this] { return clock; };
+        page = std::make_unique<ui::WeekCalendarPage>(loc, services);
+        page->setAnchor(clock);
+        QObject::connect(page.get(), &ui::WeekCalendarPage::anchorChanged, page.get(),
+                         [this](core::LocalDateTime a) { page->setAnchor(a); });
+    }
+
+    void setEvents(std::vector<core::CalendarEvent> events) {
+        data.events = core::EventList(std::move(events));
+        page->setData(data);
+    }
+
+    ui::WeekGridView* grid() const { return page->grid(); }
+
+    // The point of a day and minute in grid coordinates.
+    QPoint pointAt(int day, double minute) const {
+        const QRectF area = grid()->hourArea();
+        const auto& v = page->weekView();
+        const double x = area.left() + (day + 0.5) * area.width() / 7.0;
+        const double y = area.top() + (minute - v.calendarStartMinute) / 60.0 * ui::HOUR_HEIGHT_PX;
+        // Whole pixels at or above the minute's height, as a pointer would land.
+        return QPoint(static_cast<int>(x), static_cast<int>(std::floor(y)));
+    }
+
+    void show(int width, int height) {
+        page->resize(width, height);
+        page->show();
+        (void)QTest::qWaitForWindowExposed(page.get());
+    }
+};
+
+} // namespace calmora::test

@@ -1,0 +1,274 @@
+// The calendar page driven as a user would: clicks, drags, Escape, keyboard, navigation, literal titles.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextDocument>
+#include <QToolTip>
+
+#include "tests/ui/planner/event_builders.h"
+#include "tests/ui/planner/week_page_fixture.h"
+
+namespace calmora::ui {
+namespace {
+
+using test::event;
+
+struct Created {
+    QString date;
+    QString start;
+    int duration;
+};
+
+class WeekPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        f.show(1024, 1400);
+        QObject::connect(f.page.get(), &WeekCalendarPage::newEventRequested, f.page.get(),
+                         [this](const QString& d, const QString& s, int m) {
+                             created.push_back({d, s, m});
+                         });
+    }
+    void drag(QPoint from, const std::vector<QPoint>& path) {
+        QTest::mousePress(f.grid(), Qt::LeftButton, {}, from);
+        for (auto p : path)
+            QTest::mouseMove(f.grid(), p);
+    }
+    test::WeekPageFixture f;
+    std::vector<Created> created;
+};
+
+TEST_F(WeekPageTest, ClickCreatesAtTheSnappedMinuteAndNeverAtTheRangeEnd) {
+    struct Case {
+        int day;
+        double minute;
+        const char* date;
+        const char* start;
+    };
+    const Case cases[] = {
+        {3, 14 * 60 + 37, "2025-03-13", "14:35"},
+        {0, 8 * 60, "2025-03-10", "08:00"},
+        {6, 21 * 60, "2025-03-16", "20:55"},
+    };
+    for (const auto& c : cases) {
+        created.clear();
+        QTest::mouseClick(f.grid(), Qt::LeftButton, {}, f.pointAt(c.day, c.minute));
+        ASSERT_EQ(created.size(), 1u) << c.start;
+        EXPECT_EQ(created[0].date, c.date);
+        EXPECT_EQ(created[0].start, c.start);
+        EXPECT_EQ(created[0].duration, 0) << "the editor's default of 60";
+    }
+}
+
+TEST_F(WeekPageTest, DragSelectsASpanWithTheMinimumLength) {
+    drag(f.pointAt(2, 9 * 60), {f.pointAt(2, 9 * 60 + 30), f.pointAt(2, 10 * 60 + 15)});
+    ASSERT_TRUE(f.grid()->selection());
+    EXPECT_EQ(f.grid()->selection()->length(), 75);
+    EXPECT_FALSE(f.grid()->hoverMinute()) << "no hover marker while a selection shows";
+    QTest::mouseRelease(f.grid(), Qt::LeftButton, {}, f.pointAt(2, 10 * 60 + 15));
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].date, "2025-03-12");
+    EXPECT_EQ(created[0].start, "09:00");
+    EXPECT_EQ(created[0].duration, 75);
+    EXPECT_FALSE(f.grid()->selection());
+
+    // An 8-minute drag still selects 15 minutes.
+    created.clear();
+    drag(f.pointAt(2, 12 * 60), {f.pointAt(2, 12 * 60 + 8)});
+    QTest::mouseRelease(f.grid(), Qt::LeftButton, {}, f.pointAt(2, 12 * 60 + 8));
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].start, "12:00");
+    EXPECT_EQ(created[0].duration, 15);
+
+    // The next plain click is not swallowed by the drag that came before.
+    created.clear();
+    QTest::mouseClick(f.grid(), Qt::LeftButton, {}, f.pointAt(4, 16 * 60));
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].duration, 0);
+}
+
+TEST_F(WeekPageTest, DragUpwardNearTheRangeStartFlipsBelowTheAnchor) {
+    drag(f.pointAt(1, 8 * 60 + 5), {f.pointAt(1, 8 * 60 - 10)});
+    QTest::mouseRelease(f.grid(), Qt::LeftButton, {}, f.pointAt(1, 8 * 60));
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].start, "08:05");
+    EXPECT_EQ(created[0].duration, 15);
+}
+
+TEST_F(WeekPageTest, DragLeavingTheColumnStaysInItsDay) {
+    const QPoint start = f.pointAt(2, 9 * 60);
+    drag(start, {f.pointAt(5, 10 * 60), QPoint(f.grid()->width() + 40, f.pointAt(5, 11 * 60).y())});
+    QTest::mouseRelease(f.grid(), Qt::LeftButton, {},
+                        QPoint(f.grid()->width() + 40, f.pointAt(5, 11 * 60).y()));
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].date, "2025-03-12");
+    EXPECT_EQ(created[0].duration, 120);
+}
+
+TEST_F(WeekPageTest, ThreePixelWobbleStaysAClick) {
+    const QPoint p = f.pointAt(3, 14 * 60);
+    drag(p, {p + QPoint(2, 2), p + QPoint(0, 3)});
+    EXPECT_FALSE(f.grid()->selection());
+    QTest::mouseRelease(f.grid(), Qt::LeftButton, {}, p + QPoint(0, 3));
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].start, "14:05"); // where the click lands: three pixels are about three minutes
+    EXPECT_EQ(created[0].duration, 0);
+}
+
+TEST_F(WeekPageTest, EscapeCancelsADragAndTheClickAfterIt) {
+    drag(f.pointAt(2, 9 * 60), {f.pointAt(2, 10 * 60)});
+    ASSERT_TRUE(f.grid()->dragging());
+    QTest::keyClick(f.grid(), Qt::Key_Escape);
+    EXPECT_FALSE(f.grid()->selection());
+    QTest::mouseRelease(f.grid(), Qt::LeftButton, {}, f.pointAt(2, 10 * 60));
+    EXPECT_TRUE(created.empty());
+    QTest::mouseClick(f.grid(), Qt::LeftButton, {}, f.pointAt(2, 15 * 60));
+    EXPECT_EQ(created.size(), 1u) << "only the one click after the cancel is ignored";
+}
+
+TEST_F(WeekPageTest, LostPointerCaptureEndsTheDrag) {
+    drag(f.pointAt(2, 9 * 60), {f.pointAt(2, 10 * 60)});
+    QEvent ungrab(QEvent::UngrabMouse);
+    QApplication::sendEvent(f.grid(), &ungrab);
+    EXPECT_FALSE(f.grid()->dragging());
+    QTest::mouseRelease(f.grid(), Qt::LeftButton, {}, f.pointAt(2, 10 * 60));
+    EXPECT_TRUE(created.empty());
+}
+
+TEST_F(WeekPageTest, HoverMarkerFollowsThePointerAndClearsOnLeave) {
+    QTest::mouseMove(f.grid(), f.pointAt(4, 13 * 60 + 12));
+    EXPECT_EQ(f.grid()->hoverMinute(), 13 * 60 + 10);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.grid(), &leave);
+    EXPECT_FALSE(f.grid()->hoverMinute());
+}
+
+TEST_F(WeekPageTest, BlocksOpenTheirEventAndNeverCreate) {
+    f.setEvents({event("a", "2025-03-12", "09:00", 30)});
+    QSignalSpy edits(f.page.get(), &WeekCalendarPage::editOccurrenceRequested);
+    ASSERT_EQ(f.grid()->blockCount(), 1);
+    const QRectF r = f.grid()->blockRect(0);
+    EXPECT_DOUBLE_EQ(r.top(), f.grid()->hourArea().top() + 61);
+    EXPECT_DOUBLE_EQ(r.height(), 30);
+    // Hovering a compact block grows it to 64 pixels.
+    QTest::mouseMove(f.grid(), r.center().toPoint());
+    EXPECT_DOUBLE_EQ(f.grid()->blockRect(0).height(), 64);
+    QTest::mouseClick(f.grid(), Qt::LeftButton, {}, r.center().toPoint());
+    EXPECT_EQ(edits.size(), 1);
+    EXPECT_TRUE(created.empty());
+}
+
+TEST_F(WeekPageTest, KeyboardReachesBlocks) {
+    f.setEvents({event("a", "2025-03-12", "09:00", 30), event("b", "2025-03-13", "11:00", 60)});
+    QSignalSpy edits(f.page.get(), &WeekCalendarPage::editOccurrenceRequested);
+    f.page->activateWindow();
+    f.grid()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f.grid()->focusedBlock(), 0);
+    EXPECT_DOUBLE_EQ(f.grid()->blockRect(0).height(), 64) << "a focused compact block grows";
+    QTest::keyClick(f.grid(), Qt::Key_Tab);
+    EXPECT_EQ(f.grid()->focusedBlock(), 1);
+    QTest::keyClick(f.grid(), Qt::Key_Return);
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0][0].value<EventOccurrence>().id(), "b");
+}
+
+TEST_F(WeekPageTest, TitlesShowAsTyped) {
+    auto tagged = event("a", "2025-03-12", "09:00", 90);
+    tagged.title = "<b>x</b> &amp;";
+    f.setEvents({tagged});
+    const QRectF r = f.grid()->blockRect(0);
+    EXPECT_TRUE(f.grid()->blockAccessibleName(0).startsWith("<b>x</b> &amp;"));
+    QHelpEvent help(QEvent::ToolTip, r.center().toPoint(), f.grid()->mapToGlobal(r.center().toPoint()));
+    QApplication::sendEvent(f.grid(), &help);
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    EXPECT_TRUE(shown.toPlainText().startsWith("<b>x</b> &amp;")) << QToolTip::text().toStdString();
+    QToolTip::hideText();
+}
+
+TEST_F(WeekPageTest, NavigationAndAddButton) {
+    auto* next = f.page->findChild<QAbstractButton*>("weekNext");
+    auto* previous = f.page->findChild<QAbstractButton*>("weekPrevious");
+    auto* add = f.page->findChild<QAbstractButton*>("weekAddLife");
+    ASSERT_TRUE(next && previous && add);
+    EXPECT_EQ(add->property("guideTarget").toString(), "add-life");
+    previous->click();
+    previous->click();
+    EXPECT_EQ(f.page->weekView().weekStartKey, "2025-02-24");
+    EXPECT_EQ(f.page->findChild<QLabel*>("weekRangeLabel")->text(), QString::fromUtf8("Feb 24 — Mar 2"));
+    add->click();
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].date, "2025-03-12") << "today, even in another week";
+    f.page->findChild<QAbstractButton*>("weekToday")->click();
+    EXPECT_EQ(f.page->weekView().weekStartKey, "2025-03-10");
+    f.page->findChild<QAbstractButton*>("weekDayHead4")->click();
+    EXPECT_EQ(created.back().date, "2025-03-14");
+}
+
+TEST_F(WeekPageTest, EarlierAndLaterButtonsCountTheMatchingEvents) {
+    f.setEvents({event("e1", "2025-03-11", "06:00", 60), event("e2", "2025-03-12", "05:00", 60),
+                 event("l1", "2025-03-12", "21:00", 60)});
+    auto* earlier = f.page->findChild<QPushButton*>("weekEarlierEvents");
+    auto* later = f.page->findChild<QPushButton*>("weekLaterEvents");
+    EXPECT_TRUE(earlier->isVisible());
+    EXPECT_EQ(earlier->text(), "2 earlier event");
+    EXPECT_EQ(later->text(), "1 later event");
+    f.page->setQuery("t-e1");
+    EXPECT_EQ(earlier->text(), "1 earlier event");
+    EXPECT_FALSE(later->isVisible());
+}
+
+TEST(WeekPageScroll, DragNearTheBottomEdgeScrollsThePanelEachFrame) {
+    test::WeekPageFixture f;
+    f.show(1024, 520);
+    QScrollArea* scroll = f.page->calendarScroll();
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    const QPoint start = f.pointAt(2, 9 * 60);
+    QTest::mousePress(f.grid(), Qt::LeftButton, {}, start);
+    // Just above the panel's bottom edge.
+    const QPoint edge = f.grid()->mapFrom(scroll->viewport(), QPoint(200, scroll->viewport()->height() - 4));
+    QTest::mouseMove(f.grid(), QPoint(start.x(), edge.y()));
+    const int before = f.grid()->selection()->end;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->value() >= 60; }, 3000));
+    EXPECT_GT(f.grid()->selection()->end, before) << "the selection follows the scrolled content";
+    QTest::mouseRelease(f.grid(), Qt::LeftButton, {}, QPoint(start.x(), edge.y()));
+}
+
+} // namespace
+} // namespace calmora::ui
+
+#include <QComboBox>
+
+#include "ui/planner/DisplayRangePopup.h"
+
+namespace calmora::ui {
+namespace {
+
+TEST_F(WeekPageTest, DisplayRangePopupStoresOnlyValidRanges) {
+    f.page->findChild<QAbstractButton*>("weekDisplayOptions")->click();
+    auto* popup = f.page->displayPopup();
+    ASSERT_TRUE(popup->isVisible());
+    auto* startHour = popup->findChild<QComboBox*>("displayStartHour");
+    auto* startMinute = popup->findChild<QComboBox*>("displayStartMinute");
+    startHour->setCurrentIndex(20);
+    startMinute->setCurrentIndex(6); // 20:30 with end 21:00
+    EXPECT_TRUE(popup->alertShown());
+    EXPECT_EQ(f.data.calendarDisplay.start, "20:00") << "20:00-21:00 was valid and stored; 20:30 is not";
+    EXPECT_EQ(f.page->weekView().calendarStartMinute, 20 * 60);
+    popup->findChild<QAbstractButton*>("displayRestoreDefault")->click();
+    EXPECT_EQ(f.data.calendarDisplay, DEFAULT_CALENDAR_DISPLAY);
+    EXPECT_FALSE(popup->alertShown());
+
+    auto* endHour = popup->findChild<QComboBox*>("displayEndHour");
+    endHour->setCurrentIndex(24);
+    EXPECT_EQ(f.data.calendarDisplay.end, "24:00");
+    EXPECT_FALSE(popup->findChild<QComboBox*>("displayEndMinute")->isEnabled());
+    EXPECT_DOUBLE_EQ(f.page->weekView().calendarHeight, 16 * 56);
+}
+
+} // namespace
+} // namespace calmora::ui

@@ -1,0 +1,53 @@
+// The display range popup under the toolbar's display options button: start and end times (the end may be
+// 24:00), the alert for a range shorter than an hour, and "Restore default". Every valid change is stored at
+// once through the callback; an invalid one never leaves the popup.
+#pragma once
+
+#include <functional>
+
+#include <QFrame>
+
+#include "ui/core/document_model.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace calmora::ui {
+
+class Localization;
+
+class DisplayRangePopup : public QFrame {
+    Q_OBJECT
+
+  public:
+    DisplayRangePopup(const Localization& localization,
+                      std::function<void(const core::CalendarDisplay&)> store, QWidget* parent);
+
+    // The stored range; resets the popup's own copy.
+    void setStored(const core::CalendarDisplay& display);
+    const core::CalendarDisplay& copy() const { return copy_; }
+    bool alertShown() const;
+
+  private:
+    void retranslate();
+    void showCopy();
+    void changed();
+
+    const Localization& loc_;
+    std::function<void(const core::CalendarDisplay&)> store_;
+    core::CalendarDisplay copy_;
+    QLabel* heading_;
+    QLabel* text_;
+    QLabel* startLabel_;
+    QComboBox* startHour_;
+    QComboBox* startMinute_;
+    QLabel* endLabel_;
+    QComboBox* endHour_;
+    QComboBox* endMinute_;
+    QLabel* alert_;
+    QPushButton* restore_;
+    bool loading_ = false;
+};
+
+} // namespace calmora::ui

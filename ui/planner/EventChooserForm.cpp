@@ -1,0 +1,112 @@
+// The event chooser (see EventChooserForm.h).
+#include "ui/planner/EventChooserForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "ui/i18n/Localization.h"
+#include "ui/planner/week_palette.h"
+
+namespace calmora::ui {
+namespace {
+
+const char* typeKey(EventType type) {
+    switch (type) {
+    case EventType::Rest:
+        return "rest";
+    case EventType::Health:
+        return "health";
+    case EventType::Life:
+        return "life";
+    case EventType::Focus:
+        return "focus";
+    }
+    return "rest";
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+} // namespace
+
+EventChooserForm::EventChooserForm(const Localization& localization, QWidget* parent)
+    : QWidget(parent), loc_(localization) {
+    setObjectName(QStringLiteral("eventChooserForm"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* head = new QHBoxLayout;
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("chooserTitle"));
+    close_ = new QPushButton(QStringLiteral("×"), this);
+    close_->setObjectName(QStringLiteral("chooserClose"));
+    close_->setFixedSize(32, 32);
+    head->addWidget(title_, 1);
+    head->addWidget(close_);
+    layout->addLayout(head);
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("chooserCount"));
+    layout->addWidget(count_);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("chooserScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMaximumHeight(360);
+    list_ = new QWidget(scroll);
+    listLayout_ = new QVBoxLayout(list_);
+    listLayout_->setContentsMargins(0, 0, 0, 0);
+    listLayout_->setSpacing(6);
+    scroll->setWidget(list_);
+    layout->addWidget(scroll);
+    connect(close_, &QPushButton::clicked, this, &EventChooserForm::closeRequested);
+}
+
+void EventChooserForm::setChoices(const QString& title, std::vector<EventOccurrence> occurrences) {
+    choices_ = std::move(occurrences);
+    title_->setText(title.isEmpty() ? loc_.text("chooseEvent", "calendar") : title);
+    count_->setText(loc_.text("overlapCount", "calendar", {{"count", static_cast<int>(choices_.size())}}));
+    close_->setAccessibleName(loc_.text("close", "common"));
+    close_->setToolTip(loc_.text("close", "common"));
+    while (QLayoutItem* item = listLayout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (std::size_t i = 0; i < choices_.size(); ++i) {
+        const auto& e = *choices_[i].event;
+        const QString title = QString::fromStdString(e.title);
+        const double start = toMinutes(e.start).value_or(0);
+        const QString times = QString::fromStdString(e.start) + QStringLiteral("–") +
+                              QString::fromStdString(formatMinutes(start + e.duration)) +
+                              QStringLiteral(" · ") + loc_.text(typeKey(e.type), "calendar");
+        auto* button = new QPushButton(list_);
+        button->setObjectName(QStringLiteral("chooserChoice%1").arg(i));
+        button->setAccessibleName(title + QStringLiteral(", ") + times);
+        button->setMinimumHeight(52);
+        auto* row = new QHBoxLayout(button);
+        row->setContentsMargins(12, 6, 12, 6);
+        auto* dot = new QLabel(button);
+        dot->setFixedSize(10, 10);
+        dot->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 5px;").arg(week_palette::typeDot(e.type).name()));
+        row->addWidget(dot);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(plainLabel(title, button));
+        texts->addWidget(plainLabel(times, button));
+        row->addLayout(texts, 1);
+        listLayout_->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            const EventOccurrence o = choices_[i];
+            emit chosen(o);
+        });
+    }
+}
+
+} // namespace calmora::ui

@@ -1,0 +1,43 @@
+// The event chooser: a title, "This time slot has N events." and one button per occurrence (type dot, title,
+// times and type), scrolling beyond 360 pixels. Used for group blocks and the earlier/later lists.
+#pragma once
+
+#include <vector>
+
+#include <QWidget>
+
+#include "ui/planner/recurrence.h"
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace calmora::ui {
+
+class Localization;
+
+class EventChooserForm : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit EventChooserForm(const Localization& localization, QWidget* parent = nullptr);
+
+    // An empty title means "Choose an event to edit".
+    void setChoices(const QString& title, std::vector<EventOccurrence> occurrences);
+    const std::vector<EventOccurrence>& choices() const { return choices_; }
+
+  signals:
+    void chosen(const calmora::ui::EventOccurrence& occurrence);
+    void closeRequested();
+
+  private:
+    const Localization& loc_;
+    std::vector<EventOccurrence> choices_;
+    QLabel* title_;
+    QLabel* count_;
+    QPushButton* close_;
+    QWidget* list_;
+    QVBoxLayout* listLayout_;
+};
+
+} // namespace calmora::ui

@@ -1,0 +1,348 @@
+// The calendar page (see WeekCalendarPage.h).
+#include "ui/planner/WeekCalendarPage.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/i18n/Localization.h"
+#include "ui/planner/DisplayRangePopup.h"
+#include "ui/planner/EventChooserForm.h"
+#include "ui/planner/EventEditorController.h"
+#include "ui/planner/WeekDayHeads.h"
+#include "ui/planner/WeekGridView.h"
+#include "ui/planner/week_palette.h"
+
+namespace calmora::ui {
+
+namespace pal = week_palette;
+
+namespace {
+
+constexpr int kWideWindowLimit = 1250;
+
+QToolButton* toolButton(const QString& objectName, const QString& text, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(objectName);
+    b->setText(text);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(36, 36);
+    return b;
+}
+
+} // namespace
+
+WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services services, QWidget* parent)
+    : QWidget(parent), loc_(localization), services_(std::move(services)) {
+    setObjectName(QStringLiteral("weekCalendarPage"));
+    anchor_ = now();
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(16);
+
+    principle_ = new QLabel(this);
+    principle_->setObjectName(QStringLiteral("weekPrinciple"));
+    principle_->setWordWrap(true);
+    root->addWidget(principle_);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(24);
+    root->addLayout(row, 1);
+
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("weekCalendarPanel"));
+    panel_->setAttribute(Qt::WA_StyledBackground);
+    auto* panelLayout = new QVBoxLayout(panel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    row->addWidget(panel_, 1);
+
+    // The toolbar sits above the scrolling part of the panel, so it stays in view.
+    auto* toolbar = new QWidget(panel_);
+    toolbar->setObjectName(QStringLiteral("weekToolbar"));
+    auto* tools = new QHBoxLayout(toolbar);
+    tools->setContentsMargins(22, 16, 18, 12);
+    tools->setSpacing(8);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    heading_ = new QLabel(toolbar);
+    heading_->setObjectName(QStringLiteral("weekHeading"));
+    rangeLabel_ = new QLabel(toolbar);
+    rangeLabel_->setObjectName(QStringLiteral("weekRangeLabel"));
+    titles->addWidget(heading_);
+    titles->addWidget(rangeLabel_);
+    tools->addLayout(titles);
+    tools->addStretch(1);
+    previous_ = toolButton(QStringLiteral("weekPrevious"), QStringLiteral("‹"), toolbar);
+    today_ = new QPushButton(toolbar);
+    today_->setObjectName(QStringLiteral("weekToday"));
+    today_->setCursor(Qt::PointingHandCursor);
+    next_ = toolButton(QStringLiteral("weekNext"), QStringLiteral("›"), toolbar);
+    displayOptions_ = toolButton(QStringLiteral("weekDisplayOptions"), QStringLiteral("⋯"), toolbar);
+    add_ = new QPushButton(toolbar);
+    add_->setObjectName(QStringLiteral("weekAddLife"));
+    add_->setProperty("guideTarget", QStringLiteral("add-life"));
+    add_->setProperty("role", QStringLiteral("primary"));
+    add_->setCursor(Qt::PointingHandCursor);
+    for (QWidget* w : std::initializer_list<QWidget*>{previous_, today_, next_, displayOptions_, add_})
+        tools->addWidget(w);
+    panelLayout->addWidget(toolbar);
+
+    scroll_ = new QScrollArea(panel_);
+    scroll_->setObjectName(QStringLiteral("weekScroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setMinimumHeight(320);
+    auto* content = new QWidget(scroll_);
+    content->setObjectName(QStringLiteral("weekScrollContent"));
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(4, 0, 10, 16);
+    contentLayout->setSpacing(0);
+    heads_ = new WeekDayHeads(loc_, content);
+    grid_ = new WeekGridView(loc_, content);
+    grid_->setScrollArea(scroll_);
+    grid_->setClock([this] { return now(); });
+    contentLayout->addWidget(heads_);
+    contentLayout->addSpacing(10);
+    contentLayout->addWidget(grid_);
+
+    outsideBar_ = new QWidget(content);
+    outsideBar_->setObjectName(QStringLiteral("weekOutsideBar"));
+    auto* bar = new QHBoxLayout(outsideBar_);
+    bar->setContentsMargins(pal::kAxisWidth, 12, 0, 0);
+    earlier_ = new QPushButton(outsideBar_);
+    earlier_->setObjectName(QStringLiteral("weekEarlierEvents"));
+    earlier_->setProperty("role", QStringLiteral("quiet"));
+    later_ = new QPushButton(outsideBar_);
+    later_->setObjectName(QStringLiteral("weekLaterEvents"));
+    later_->setProperty("role", QStringLiteral("quiet"));
+    bar->addWidget(earlier_);
+    bar->addStretch(1);
+    bar->addWidget(later_);
+    contentLayout->addWidget(outsideBar_);
+    contentLayout->addStretch(1);
+    scroll_->setWidget(content);
+    panelLayout->addWidget(scroll_, 1);
+
+    side_ = new QWidget(this);
+    side_->setObjectName(QStringLiteral("weekSideColumn"));
+    row->addWidget(side_, 0);
+
+    editor_ = new EventEditorController(loc_, services_.dispatch, services_.newUuid, this);
+    connect(this, &WeekCalendarPage::newEventRequested, editor_,
+            [this](const QString& date, const QString& start, int duration) {
+                editor_->openLifeDraft(date, start, duration);
+            });
+    connect(this, &WeekCalendarPage::editOccurrenceRequested, editor_,
+            [this](const EventOccurrence& o) { editor_->openOccurrence(o); });
+
+    chooser_ = new EventChooserForm(loc_);
+    chooserCard_ = new QFrame(this);
+    chooserCard_->setObjectName(QStringLiteral("eventChooserDialog"));
+    chooserCard_->setAttribute(Qt::WA_StyledBackground);
+    auto* chooserLayout = new QVBoxLayout(chooserCard_);
+    chooserLayout->setContentsMargins(22, 18, 22, 20);
+    chooser_->setParent(chooserCard_);
+    chooserLayout->addWidget(chooser_);
+    chooserCard_->setFixedWidth(420);
+    chooserCard_->hide();
+    connect(chooser_, &EventChooserForm::closeRequested, this, &WeekCalendarPage::closeChooser);
+    connect(chooser_, &EventChooserForm::chosen, this, [this](const EventOccurrence& o) {
+        closeChooser();
+        emit editOccurrenceRequested(o);
+    });
+
+    displayPopup_ = new DisplayRangePopup(
+        loc_,
+        [this](const CalendarDisplay& display) {
+            if (services_.dispatch)
+                services_.dispatch(action::CalendarDisplaySet{display});
+        },
+        this);
+    displayPopup_->hide();
+    connect(displayOptions_, &QAbstractButton::clicked, this, [this] {
+        if (displayPopup_->isVisible()) {
+            displayPopup_->hide();
+            return;
+        }
+        displayPopup_->setStored(data_.calendarDisplay);
+        displayPopup_->adjustSize();
+        // Below the button, its right edge on the button's, 8 pixels away.
+        const QPoint corner =
+            displayOptions_->mapTo(this, QPoint(displayOptions_->width(), displayOptions_->height()));
+        displayPopup_->move(corner.x() - displayPopup_->width(), corner.y() + 8);
+        displayPopup_->show();
+        displayPopup_->raise();
+    });
+
+    connect(previous_, &QAbstractButton::clicked, this,
+            [this] { emit anchorChanged(addDaysToDate(anchor_, -7)); });
+    connect(next_, &QAbstractButton::clicked, this,
+            [this] { emit anchorChanged(addDaysToDate(anchor_, 7)); });
+    connect(today_, &QAbstractButton::clicked, this, [this] { emit anchorChanged(now()); });
+    connect(add_, &QAbstractButton::clicked, this,
+            [this] { emit newEventRequested(QString::fromStdString(toDateKey(now())), {}, 0); });
+    connect(heads_, &WeekDayHeads::dayPressed, this, [this](int day) {
+        emit newEventRequested(QString::fromStdString(view_->keys[static_cast<std::size_t>(day)]), {}, 0);
+    });
+    connect(grid_, &WeekGridView::createRequested, this, [this](int day, int start, int duration) {
+        emit newEventRequested(QString::fromStdString(view_->keys[static_cast<std::size_t>(day)]),
+                               QString::fromStdString(formatMinutes(start)), duration);
+    });
+    connect(grid_, &WeekGridView::groupActivated, this, &WeekCalendarPage::onGroupActivated);
+    connect(earlier_, &QAbstractButton::clicked, this,
+            [this] { openChooser(earlier_->text(), view_->earlyEvents); });
+    connect(later_, &QAbstractButton::clicked, this,
+            [this] { openChooser(later_->text(), view_->lateEvents); });
+    connect(&localization, &Localization::languageChanged, this, [this] {
+        retranslate();
+        rebuild();
+    });
+
+    setStyleSheet(QStringLiteral(
+        "#weekCalendarPanel { background: #ffffff; border: 1px solid #e4dfd2; border-radius: 18px; }"
+        "#weekToolbar, #weekScrollContent, #weekOutsideBar { background: transparent; }"
+        "#weekScroll, #weekScroll > QWidget { background: transparent; }"
+        "#weekPrinciple { color: #5f6b63; font-size: 14px; }"
+        "#weekHeading { color: #24352c; font-size: 20px; font-weight: 600; }"
+        "#weekRangeLabel { color: #5f6b63; font-size: 13px; }"
+        "#weekToolbar QToolButton { border: 1px solid #e4dfd2; border-radius: 18px; background: #ffffff;"
+        "  color: #24352c; font-size: 18px; }"
+        "#weekToolbar QToolButton:hover, #weekToday:hover { background: #f1eee4; }"
+        "#weekToday { border: 1px solid #e4dfd2; border-radius: 18px; background: #ffffff; color: #24352c;"
+        "  padding: 0 14px; min-height: 34px; font-size: 13px; }"
+        "#weekAddLife { border: none; border-radius: 18px; background: #557660; color: #ffffff;"
+        "  padding: 0 16px; min-height: 36px; font-size: 13px; font-weight: 600; }"
+        "#weekAddLife:hover { background: #476651; }"
+        "#weekScroll QScrollBar:vertical { width: 8px; background: transparent; margin: 4px 0; }"
+        "#weekScroll QScrollBar::handle:vertical { background: #d9d3c4; border-radius: 4px; min-height: "
+        "40px; }"
+        "#weekScroll QScrollBar::add-line, #weekScroll QScrollBar::sub-line { height: 0; }"
+        "#weekScroll QScrollBar::add-page, #weekScroll QScrollBar::sub-page { background: transparent; }"
+        "#eventChooserDialog { background: #ffffff; border: 1px solid #e4dfd2; border-radius: 16px; }"
+        "#chooserTitle { font-size: 17px; font-weight: 600; color: #24352c; }"
+        "#eventChooserForm QPushButton { text-align: left; border: 1px solid #ece8dd; border-radius: 12px;"
+        "  background: #fbf9f3; }"
+        "#weekOutsideBar QPushButton { border: 1px solid #e4dfd2; border-radius: 14px; background: #f6f3ea;"
+        "  color: #5f6b63; padding: 4px 12px; font-size: 12px; }"));
+
+    retranslate();
+    rebuild();
+}
+
+WeekCalendarPage::~WeekCalendarPage() = default;
+
+LocalDateTime WeekCalendarPage::now() const {
+    if (services_.now)
+        return services_.now();
+    const auto instant =
+        std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+    return core::toLocal(instant).value_or(LocalDateTime{});
+}
+
+void WeekCalendarPage::setData(const AppData& data) {
+    const bool rangeChanged = !(data.calendarDisplay == data_.calendarDisplay);
+    data_ = data;
+    if (rangeChanged)
+        displayPopup_->setStored(data_.calendarDisplay);
+    editor_->setEvents(data_.events);
+    rebuild();
+}
+
+void WeekCalendarPage::setAnchor(LocalDateTime anchor) {
+    anchor_ = anchor;
+    rebuild();
+}
+
+void WeekCalendarPage::setQuery(const QString& query) {
+    if (query_ == query)
+        return;
+    query_ = query;
+    rebuild();
+}
+
+void WeekCalendarPage::rebuild() {
+    view_ = std::make_shared<const WeekView>(buildWeekView(data_, anchor_, query_.toStdString(), now()));
+    grid_->setView(view_);
+    heads_->setView(*view_);
+    rangeLabel_->setText(QString::fromStdString(formatWeekRange(view_->dates, languageTag(loc_.language()))));
+    const auto early = static_cast<int>(view_->earlyEvents.size());
+    const auto late = static_cast<int>(view_->lateEvents.size());
+    earlier_->setText(loc_.text("earlierEvents", "calendar", {{"count", early}}));
+    later_->setText(loc_.text("laterEvents", "calendar", {{"count", late}}));
+    earlier_->setVisible(early > 0);
+    later_->setVisible(late > 0);
+    outsideBar_->setVisible(early > 0 || late > 0);
+}
+
+void WeekCalendarPage::retranslate() {
+    principle_->setText(loc_.text("principle", "calendar"));
+    heading_->setText(loc_.text("week", "calendar"));
+    today_->setText(loc_.text("today", "calendar"));
+    add_->setText(QStringLiteral("+  ") + loc_.text("addCommitment", "calendar"));
+    const std::pair<QAbstractButton*, const char*> labelled[] = {
+        {previous_, "previousWeek"}, {next_, "nextWeek"}, {displayOptions_, "displayOptions"}};
+    for (const auto& [button, key] : labelled) {
+        button->setToolTip(loc_.text(key, "calendar"));
+        button->setAccessibleName(loc_.text(key, "calendar"));
+    }
+}
+
+void WeekCalendarPage::onGroupActivated(int groupIndex) {
+    const auto& groups = view_->visibleEventGroups;
+    if (groupIndex < 0 || groupIndex >= static_cast<int>(groups.size()))
+        return;
+    const auto& group = groups[static_cast<std::size_t>(groupIndex)];
+    if (group.events.size() == 1)
+        emit editOccurrenceRequested(group.events.front());
+    else
+        openChooser({}, group.events);
+}
+
+void WeekCalendarPage::openChooser(const QString& title, std::vector<EventOccurrence> occurrences) {
+    chooser_->setChoices(title, std::move(occurrences));
+    chooserCard_->adjustSize();
+    const QSize s = chooserCard_->sizeHint();
+    QRect shown = visibleRegion().boundingRect();
+    if (shown.isEmpty())
+        shown = rect();
+    chooserCard_->setGeometry(shown.left() + (shown.width() - s.width()) / 2,
+                              shown.top() + std::max(16, (shown.height() - s.height()) / 2), s.width(),
+                              s.height());
+    chooserCard_->show();
+    chooserCard_->raise();
+}
+
+void WeekCalendarPage::closeChooser() {
+    chooserCard_->hide();
+}
+
+bool WeekCalendarPage::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        updateNarrow();
+    return QWidget::event(event);
+}
+
+void WeekCalendarPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateNarrow();
+}
+
+void WeekCalendarPage::updateNarrow() {
+    // The narrow sizes follow the window, not the page: the page is what remains beside the sidebar.
+    const bool narrow = window()->width() <= kWideWindowLimit;
+    narrow_ = narrow;
+    panel_->setMinimumWidth(narrow ? 600 : 710);
+    side_->setFixedWidth(narrow ? 255 : 278);
+    grid_->setNarrow(narrow);
+}
+
+} // namespace calmora::ui

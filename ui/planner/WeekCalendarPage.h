@@ -1,0 +1,115 @@
+// The calendar page: the principle row, the calendar panel with its sticky toolbar, day heads, week grid
+// and earlier/later bar, and the place of the right-hand column. A view over the AppData it is given: it
+// changes nothing itself and sends every change through the dispatch callback as a planner action.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+#include "ui/core/uuid.h"
+#include "ui/planner/planner_actions.h"
+#include "ui/planner/week_view.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+namespace calmora::ui {
+
+class DisplayRangePopup;
+class EventChooserForm;
+class EventEditorController;
+class Localization;
+class WeekDayHeads;
+class WeekGridView;
+
+class WeekCalendarPage : public QWidget {
+    Q_OBJECT
+
+  public:
+    struct Services {
+        std::function<void(const PlannerAction&)> dispatch;
+        core::UuidGenerator newUuid;
+        // Local wall-clock time: the now line, today's head, "Today" and the add button read it.
+        std::function<LocalDateTime()> now;
+    };
+
+    WeekCalendarPage(const Localization& localization, Services services, QWidget* parent = nullptr);
+    ~WeekCalendarPage() override;
+
+    void setData(const AppData& data);
+    void setAnchor(LocalDateTime anchor);
+    void setQuery(const QString& query);
+
+    const AppData& data() const { return data_; }
+    LocalDateTime anchor() const { return anchor_; }
+    const WeekView& weekView() const { return *view_; }
+    bool isNarrow() const { return narrow_; }
+
+    WeekGridView* grid() const { return grid_; }
+    // The event editor: opened by the page itself on a click, a drag, a day head, the add button or a block;
+    // the shell opens it for search results and the guide resets it.
+    EventEditorController* editor() const { return editor_; }
+    EventChooserForm* chooser() const { return chooser_; }
+    DisplayRangePopup* displayPopup() const { return displayPopup_; }
+    // Opens the chooser over the page; an empty title means "Choose an event to edit".
+    void openChooser(const QString& title, std::vector<EventOccurrence> occurrences);
+    void closeChooser();
+    QScrollArea* calendarScroll() const { return scroll_; }
+    // The right-hand column's place (weekly energy and priority cards).
+    QWidget* sideColumn() const { return side_; }
+
+  signals:
+    // Week navigation: the shell keeps the anchor and hands it back with setAnchor.
+    void anchorChanged(calmora::core::LocalDateTime anchor);
+    // A click, a drag, a day head or the add button opened a new draft in the editor (the guide advances on
+    // it).
+    void newEventRequested(const QString& dateKey, const QString& start, int durationMinutes);
+    void editOccurrenceRequested(const calmora::ui::EventOccurrence& occurrence);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    void rebuild();
+    void retranslate();
+    void updateNarrow();
+    void onGroupActivated(int groupIndex);
+    LocalDateTime now() const;
+
+    const Localization& loc_;
+    Services services_;
+    AppData data_;
+    LocalDateTime anchor_{};
+    QString query_;
+    std::shared_ptr<const WeekView> view_;
+    bool narrow_ = false;
+
+    QLabel* principle_;
+    QWidget* panel_;
+    QLabel* heading_;
+    QLabel* rangeLabel_;
+    QToolButton* previous_;
+    QPushButton* today_;
+    QToolButton* next_;
+    QToolButton* displayOptions_;
+    QPushButton* add_;
+    QScrollArea* scroll_;
+    WeekDayHeads* heads_;
+    WeekGridView* grid_;
+    QWidget* outsideBar_;
+    QPushButton* earlier_;
+    QPushButton* later_;
+    QWidget* side_;
+    EventEditorController* editor_;
+    QFrame* chooserCard_;
+    DisplayRangePopup* displayPopup_;
+    EventChooserForm* chooser_;
+};
+
+} // namespace calmora::ui

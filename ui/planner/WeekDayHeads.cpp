@@ -1,0 +1,66 @@
+// The day heads of the week grid (see WeekDayHeads.h).
+#include "ui/planner/WeekDayHeads.h"
+
+#include <QPainter>
+
+#include "ui/i18n/Localization.h"
+#include "ui/i18n/date_names.h"
+#include "ui/planner/DayHeadButton.h"
+#include "ui/planner/week_palette.h"
+
+namespace calmora::ui {
+
+namespace pal = week_palette;
+
+WeekDayHeads::WeekDayHeads(const Localization& localization, QWidget* parent)
+    : QWidget(parent), loc_(localization) {
+    setObjectName(QStringLiteral("weekDayHeads"));
+    setFixedHeight(pal::kDayHeadHeight);
+    for (int i = 0; i < 7; ++i) {
+        auto* head = new DayHeadButton(this);
+        head->setObjectName(QStringLiteral("weekDayHead%1").arg(i));
+        connect(head, &QAbstractButton::clicked, this, [this, i] { emit dayPressed(i); });
+        heads_[static_cast<std::size_t>(i)] = head;
+    }
+    connect(&localization, &Localization::languageChanged, this, &WeekDayHeads::retranslate);
+    retranslate();
+}
+
+void WeekDayHeads::setView(const WeekView& view) {
+    view_ = view;
+    retranslate();
+}
+
+void WeekDayHeads::retranslate() {
+    const QString title = loc_.text("addOnDay", "calendar");
+    for (std::size_t i = 0; i < 7; ++i) {
+        const std::chrono::year_month_day ymd{view_.dates[i]};
+        const QString weekday =
+            QString::fromStdString(shortWeekdayName(loc_.language(), std::chrono::weekday{view_.dates[i]}));
+        heads_[i]->setDay(weekday, static_cast<int>(static_cast<unsigned>(ymd.day())),
+                          !view_.todayKey.empty() && view_.keys[i] == view_.todayKey);
+        heads_[i]->setToolTip(title);
+        heads_[i]->setAccessibleName(weekday + QLatin1Char(' ') +
+                                     QString::number(static_cast<unsigned>(ymd.day())));
+        heads_[i]->setAccessibleDescription(title);
+    }
+}
+
+void WeekDayHeads::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const double column = (width() - pal::kAxisWidth) / 7.0;
+    for (int i = 0; i < 7; ++i) {
+        const int left = pal::kAxisWidth + static_cast<int>(std::round(i * column));
+        const int right = pal::kAxisWidth + static_cast<int>(std::round((i + 1) * column));
+        heads_[static_cast<std::size_t>(i)]->setGeometry(left, 0, right - left, height());
+    }
+}
+
+void WeekDayHeads::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), pal::kPanel);
+    p.setPen(pal::kGridLine);
+    p.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+} // namespace calmora::ui

@@ -1,0 +1,132 @@
+// The week grid: the time axis with its hour lines and the seven day columns of the hour area, with the
+// event and group blocks, the now line, the hover marker and the drag selection. Custom-painted: the lines,
+// labels and resting blocks are drawn once into a cached image; what follows the pointer is drawn over it,
+// and pointer handlers only change state and repaint the strips that changed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QImage>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QWidget>
+
+#include "ui/planner/week_pointer.h"
+#include "ui/planner/week_view.h"
+
+namespace calmora::ui {
+
+class Localization;
+
+class WeekGridView : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit WeekGridView(const Localization& localization, QWidget* parent = nullptr);
+
+    void setView(std::shared_ptr<const WeekView> view);
+    const WeekView* view() const { return view_.get(); }
+    // The clock the now line reads each time the grid is drawn.
+    void setClock(std::function<LocalDateTime()> now);
+    // Narrow windows: blocks drop their time line.
+    void setNarrow(bool narrow);
+    // The scrolling panel the grid sits in; drags near its edges scroll it.
+    void setScrollArea(QScrollArea* area) { scrollArea_ = area; }
+
+    // The hour area in widget coordinates (right of the time axis).
+    QRectF hourArea() const;
+    int blockCount() const { return static_cast<int>(blocks_.size()); }
+    // As drawn now: grown while hovered or focused.
+    QRectF blockRect(int index) const;
+    QString blockAccessibleName(int index) const;
+    int focusedBlock() const { return focusedBlock_; }
+    std::optional<int> hoverMinute() const { return hoverMinute_; }
+    // The live drag selection, while a drag is active.
+    std::optional<MinuteSpan> selection() const;
+    bool dragging() const { return press_ && press_->dragging; }
+
+    // Whole-frame paint into any device (the benchmark draws into an image).
+    void renderInto(QPainter& painter, const QRect& clip);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  signals:
+    // durationMinutes 0: the editor's default.
+    void createRequested(int dayIndex, int startMinute, int durationMinutes);
+    void groupActivated(int groupIndex);
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+  private:
+    struct Block {
+        int group = 0;
+        BlockGeometry geometry;
+        bool single = true;
+        EventType type = EventType::Rest;
+        QString heading; // title, or "{{count}} events"
+        QString span;    // "09:00 – 10:00"
+        QString titles;  // group blocks: "A · B · +1"
+    };
+    struct Press {
+        int dayIndex = 0;
+        int anchorMinute = 0;
+        int currentMinute = 0;
+        QPointF start;
+        QPoint globalPos;
+        bool dragging = false;
+    };
+
+    void relayout();
+    void invalidateCache();
+    void paintStatic(QPainter& p);
+    void paintBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused) const;
+    void paintOverlay(QPainter& p);
+    BlockGeometry shownGeometry(int index) const;
+    QRectF toWidget(const BlockGeometry& g) const;
+    int blockAt(const QPointF& pos) const;
+    GridSlot slotFor(const QPointF& pos, int upperBound) const;
+    double yOf(double minute) const;
+    QRect hoverStrip(std::optional<int> minute) const;
+    QRegion selectionRegion() const;
+    void setHover(std::optional<int> minute);
+    void setHoveredBlock(int index);
+    void updateDrag(const QPoint& globalPos);
+    void cancelPress();
+    void autoScrollTick();
+
+    const Localization& loc_;
+    std::shared_ptr<const WeekView> view_;
+    std::function<LocalDateTime()> now_;
+    bool narrow_ = false;
+    QPointer<QScrollArea> scrollArea_;
+    std::vector<Block> blocks_;
+
+    QImage cache_;
+    bool cacheValid_ = false;
+
+    std::optional<Press> press_;
+    std::optional<int> hoverMinute_;
+    bool ignoreNextClick_ = false;
+    int pressedBlock_ = -1;
+    int hoveredBlock_ = -1;
+    int focusedBlock_ = -1;
+    QTimer frameTimer_;
+    double scrollCarry_ = 0;
+};
+
+} // namespace calmora::ui
