@@ -7,6 +7,7 @@
 
 #include "ui/core/DesktopStorageAdapter.h"
 #include "ui/i18n/Localization.h"
+#include "ui/planner/EventEditorController.h"
 #include "ui/shell/MainFrame.h"
 
 namespace calmora::ui {
@@ -45,7 +46,7 @@ QString backupDate(const std::string& savedAt) {
 
 AppController::AppController(Localization& localization, core::HostInvoke invoke,
                              std::function<core::Instant()> now, Hooks hooks, QObject* parent)
-    : QObject(parent), loc_(localization), hooks_(std::move(hooks)) {
+    : QObject(parent), loc_(localization), hooks_(std::move(hooks)), now_(now) {
     frame_ = new MainFrame(loc_);
     frame_->setAnchor(QDateTime::currentDateTime());
     diagnostics_ = std::make_unique<core::DiagnosticsClient>(invoke, now);
@@ -64,6 +65,7 @@ AppController::AppController(Localization& localization, core::HostInvoke invoke
     connect(session_.get(), &core::DocumentSession::changed, this, &AppController::refresh);
     connect(diagnostics_.get(), &core::DiagnosticsClient::changed, this, &AppController::refresh);
     wireFrame();
+    buildCalendarPage();
     refresh();
 }
 
@@ -104,6 +106,59 @@ void AppController::refresh() {
         }
     }
     frame_->setFocusStatus(focus, elapsed);
+}
+
+void AppController::buildCalendarPage() {
+    WeekCalendarPage::Services services;
+    services.dispatch = [this](const PlannerAction& action) { session_->dispatch(action); };
+    services.newUuid = core::randomUuid;
+    services.now = [this] { return core::toLocal(now_()).value_or(LocalDateTime{}); };
+    calendar_ = new WeekCalendarPage(loc_, std::move(services));
+    calendar_->setAnchor(core::toLocal(now_()).value_or(LocalDateTime{}));
+    frame_->setPage(ShellPage::Calendar, calendar_);
+
+    connect(session_.get(), &core::DocumentSession::contentChanged, this, [this] {
+        if (calendar_)
+            calendar_->setData(session_->data());
+        updateSearchResults();
+    });
+    // The shell keeps the anchor: week navigation on the page moves it for every view.
+    connect(calendar_, &WeekCalendarPage::anchorChanged, this, [this](LocalDateTime anchor) {
+        if (auto instant = core::fromLocal(anchor))
+            frame_->setAnchor(QDateTime::fromMSecsSinceEpoch(instant->time_since_epoch().count()));
+        calendar_->setAnchor(anchor);
+    });
+    connect(frame_, &MainFrame::onSearchQuery, this, [this](const QString& query) {
+        searchQuery_ = query;
+        calendar_->setQuery(query);
+        updateSearchResults();
+    });
+    connect(frame_, &MainFrame::onToggleSearch, this, [this] {
+        searchQuery_ = QString::fromStdString(frame_->state().searchQuery);
+        calendar_->setQuery(searchQuery_);
+        updateSearchResults();
+    });
+    connect(frame_, &MainFrame::onSearchResult, this, [this](const SearchResultItem& item) {
+        for (const auto& occurrence : searchResults_)
+            if (QString::fromStdString(occurrence.id()) == item.id &&
+                QString::fromStdString(occurrence.date) == item.date)
+                return calendar_->editor()->openOccurrence(occurrence);
+    });
+}
+
+void AppController::updateSearchResults() {
+    searchResults_.clear();
+    QList<SearchResultItem> items;
+    if (!searchQuery_.isEmpty()) {
+        searchResults_ = searchEvents(session_->data().events, searchQuery_.toStdString());
+        for (const auto& occurrence : searchResults_) {
+            items.push_back({QString::fromStdString(occurrence.id()), QString::fromStdString(occurrence.date),
+                             QString::fromStdString(occurrence.event->start),
+                             QString::fromStdString(occurrence.event->title),
+                             QString::fromStdString(std::string(core::toString(occurrence.event->type)))});
+        }
+    }
+    frame_->setSearchResults(items);
 }
 
 void AppController::reportFailure(const std::string&) {

@@ -9,6 +9,7 @@
 
 #include "ui/core/DiagnosticsClient.h"
 #include "ui/core/DocumentSession.h"
+#include "ui/planner/WeekCalendarPage.h"
 #include "ui/shell/MainFrame.h"
 
 class QWidget;
@@ -42,11 +43,17 @@ class AppController : public QObject {
   private:
     void refresh();
     void wireFrame();
+    void buildCalendarPage();
+    void updateSearchResults();
     // Runs a whole-document flow started from a button; a failure is recorded, not shown here.
     void reportFailure(const std::string& what);
 
     Localization& loc_;
     Hooks hooks_;
+    std::function<core::Instant()> now_;
+    QPointer<WeekCalendarPage> calendar_;
+    QString searchQuery_;
+    std::vector<EventOccurrence> searchResults_;
     QPointer<MainFrame> frame_;
     std::unique_ptr<core::DiagnosticsClient> diagnostics_;
     std::unique_ptr<core::DocumentSession> session_;
