@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         next = std::stol(previous->substr(4)) + 1;
     }
     auto document = calmora::testing::sample_document(std::stoi(argv[2]), "");
+    bool announced = false;
     for (;; ++next) {
         const std::string revision = "rev-" + std::to_string(next);
         document["revision"] = revision;
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", saved.error().c_str());
             return 4;
         }
-        if (!previous) {
+        if (!announced) {
+            announced = true;
             std::puts("ready");
             std::fflush(stdout);
         }
