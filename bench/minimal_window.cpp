@@ -8,7 +8,10 @@
 class Window : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), Qt::white);
+        // Text too: every real window draws some, and the first text pays the font set-up.
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Calmora"));
         if (!reported_) {
             reported_ = true;
             std::fputs("calmora-startup first-frame\n", stderr);
