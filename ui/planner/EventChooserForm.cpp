@@ -42,18 +42,6 @@ EventChooserForm::EventChooserForm(const Localization& localization, QWidget* pa
     setObjectName(QStringLiteral("eventChooserForm"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* head = new QHBoxLayout;
-    title_ = new QLabel(this);
-    title_->setObjectName(QStringLiteral("chooserTitle"));
-    close_ = new QPushButton(QStringLiteral("×"), this);
-    close_->setObjectName(QStringLiteral("chooserClose"));
-    close_->setFixedSize(32, 32);
-    head->addWidget(title_, 1);
-    head->addWidget(close_);
-    layout->addLayout(head);
-    count_ = new QLabel(this);
-    count_->setObjectName(QStringLiteral("chooserCount"));
-    layout->addWidget(count_);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("chooserScroll"));
     scroll->setWidgetResizable(true);
@@ -65,15 +53,19 @@ EventChooserForm::EventChooserForm(const Localization& localization, QWidget* pa
     listLayout_->setSpacing(6);
     scroll->setWidget(list_);
     layout->addWidget(scroll);
-    connect(close_, &QPushButton::clicked, this, &EventChooserForm::closeRequested);
+}
+
+QString EventChooserForm::title() const {
+    return title_.isEmpty() ? loc_.text("chooseEvent", "calendar") : title_;
+}
+
+QString EventChooserForm::countText() const {
+    return loc_.text("overlapCount", "calendar", {{"count", static_cast<int>(choices_.size())}});
 }
 
 void EventChooserForm::setChoices(const QString& title, std::vector<EventOccurrence> occurrences) {
     choices_ = std::move(occurrences);
-    title_->setText(title.isEmpty() ? loc_.text("chooseEvent", "calendar") : title);
-    count_->setText(loc_.text("overlapCount", "calendar", {{"count", static_cast<int>(choices_.size())}}));
-    close_->setAccessibleName(loc_.text("close", "common"));
-    close_->setToolTip(loc_.text("close", "common"));
+    title_ = title;
     while (QLayoutItem* item = listLayout_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -86,6 +78,7 @@ void EventChooserForm::setChoices(const QString& title, std::vector<EventOccurre
                               QString::fromStdString(formatMinutes(start + e.duration)) +
                               QStringLiteral(" · ") + loc_.text(typeKey(e.type), "calendar");
         auto* button = new QPushButton(list_);
+        button->setCursor(Qt::PointingHandCursor);
         button->setObjectName(QStringLiteral("chooserChoice%1").arg(i));
         button->setAccessibleName(title + QStringLiteral(", ") + times);
         button->setMinimumHeight(52);

@@ -1,7 +1,6 @@
 // The recurring-change scope question (see RecurringScopeForm.h).
 #include "ui/planner/RecurringScopeForm.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,18 +14,13 @@ RecurringScopeForm::RecurringScopeForm(const Localization& localization, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    heading_ = new QLabel(this);
-    heading_->setObjectName(QStringLiteral("scopeHeading"));
-    text_ = new QLabel(this);
-    text_->setWordWrap(true);
-    layout->addWidget(heading_);
-    layout->addWidget(text_);
     const std::pair<QPushButton**, const char*> buttons[] = {
         {&single_, "scopeSingle"}, {&future_, "scopeFuture"}, {&series_, "scopeSeries"}};
     for (const auto& [button, name] : buttons) {
         *button = new QPushButton(this);
         (*button)->setObjectName(QLatin1String(name));
         (*button)->setMinimumHeight(52);
+        (*button)->setCursor(Qt::PointingHandCursor);
         layout->addWidget(*button);
     }
     series_->setProperty("role", QStringLiteral("primary"));
@@ -42,15 +36,22 @@ void RecurringScopeForm::setDeletion(bool deletion) {
     retranslate();
 }
 
+QString RecurringScopeForm::heading() const {
+    return loc_.text(deletion_ ? "deleteRecurring" : "editRecurring", "calendar");
+}
+
+QString RecurringScopeForm::text() const {
+    return loc_.text(deletion_ ? "recurringDeleteScope" : "recurringSaveScope", "calendar");
+}
+
 void RecurringScopeForm::retranslate() {
-    heading_->setText(loc_.text(deletion_ ? "deleteRecurring" : "editRecurring", "calendar"));
-    text_->setText(loc_.text(deletion_ ? "recurringDeleteScope" : "recurringSaveScope", "calendar"));
     const std::tuple<QPushButton*, const char*, const char*> lines[] = {
         {single_, "thisOnly", "thisOnlyCopy"},
         {future_, "thisAndFuture", "thisAndFutureCopy"},
         {series_, "entireSeries", "entireSeriesCopy"}};
     for (const auto& [button, main, copy] : lines)
         button->setText(loc_.text(main, "calendar") + QLatin1Char('\n') + loc_.text(copy, "calendar"));
+    emit textsChanged();
 }
 
 } // namespace calmora::ui
