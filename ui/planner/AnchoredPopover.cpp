@@ -2,6 +2,7 @@
 #include "ui/planner/AnchoredPopover.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -22,6 +23,12 @@ AnchoredPopover::AnchoredPopover(QWidget* content, QWidget* parent) : QWidget(pa
     setGeometry(parent->rect());
     content_->setParent(this);
     content_->installEventFilter(this);
+    // No backdrop sets the card apart from the page, so a shadow does.
+    auto* shadow = new QGraphicsDropShadowEffect(content_);
+    shadow->setBlurRadius(28);
+    shadow->setOffset(0, 8);
+    shadow->setColor(QColor(20, 30, 25, 50));
+    content_->setGraphicsEffect(shadow);
 }
 
 void AnchoredPopover::openBelow(QWidget* anchor) {

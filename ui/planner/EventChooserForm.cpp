@@ -81,7 +81,6 @@ void EventChooserForm::setChoices(const QString& title, std::vector<EventOccurre
         button->setCursor(Qt::PointingHandCursor);
         button->setObjectName(QStringLiteral("chooserChoice%1").arg(i));
         button->setAccessibleName(title + QStringLiteral(", ") + times);
-        button->setMinimumHeight(52);
         auto* row = new QHBoxLayout(button);
         row->setContentsMargins(12, 6, 12, 6);
         auto* dot = new QLabel(button);
@@ -93,6 +92,8 @@ void EventChooserForm::setChoices(const QString& title, std::vector<EventOccurre
         texts->setSpacing(1);
         texts->addWidget(plainLabel(title, button));
         texts->addWidget(plainLabel(times, button));
+        texts->itemAt(0)->widget()->setObjectName(QStringLiteral("chooserChoiceTitle"));
+        texts->itemAt(1)->widget()->setObjectName(QStringLiteral("chooserChoiceTimes"));
         row->addLayout(texts, 1);
         listLayout_->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, i] {

@@ -22,7 +22,12 @@ QLabel[role="fieldLabel"] { color: @muted; font-size: 12px; margin-top: 6px; }
 #eventOverlap { color: @warning; }
 QPushButton[role="danger"] { color: @danger; }
 QPushButton[role="danger"]:hover { background: @warningSoft; }
-#recurringScopeForm QPushButton { text-align: left; padding: 6px 16px; }
+#recurringScopeForm QPushButton { min-height: 58px; padding: 0; }
+#scopeMain { font-size: 14px; font-weight: 600; }
+#scopeCopy { font-size: 12px; color: @muted; }
+#scopeSeries QLabel { color: @onAccent; }
+QPlainTextEdit { border: 1px solid @borderStrong; border-radius: 10px; padding: 4px 6px; background: @surface; }
+QPlainTextEdit:focus { border: 2px solid @accent; padding: 3px 5px; }
 )";
 
 ModalFrame* frameFor(QWidget* host, const QString& name, QWidget* content, int width) {

@@ -1,6 +1,7 @@
 // The recurring-change scope question (see RecurringScopeForm.h).
 #include "ui/planner/RecurringScopeForm.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,8 +20,18 @@ RecurringScopeForm::RecurringScopeForm(const Localization& localization, QWidget
     for (const auto& [button, name] : buttons) {
         *button = new QPushButton(this);
         (*button)->setObjectName(QLatin1String(name));
-        (*button)->setMinimumHeight(52);
         (*button)->setCursor(Qt::PointingHandCursor);
+        // A button's own text has one size; the second line is smaller, so both are labels on it.
+        auto* lines = new QVBoxLayout(*button);
+        lines->setContentsMargins(16, 8, 16, 8);
+        lines->setSpacing(2);
+        for (const char* role : {"scopeMain", "scopeCopy"}) {
+            auto* line = new QLabel(*button);
+            line->setObjectName(QLatin1String(role));
+            line->setTextFormat(Qt::PlainText);
+            line->setAttribute(Qt::WA_TransparentForMouseEvents);
+            lines->addWidget(line);
+        }
         layout->addWidget(*button);
     }
     series_->setProperty("role", QStringLiteral("primary"));
@@ -49,8 +60,14 @@ void RecurringScopeForm::retranslate() {
         {single_, "thisOnly", "thisOnlyCopy"},
         {future_, "thisAndFuture", "thisAndFutureCopy"},
         {series_, "entireSeries", "entireSeriesCopy"}};
-    for (const auto& [button, main, copy] : lines)
-        button->setText(loc_.text(main, "calendar") + QLatin1Char('\n') + loc_.text(copy, "calendar"));
+    for (const auto& [button, main, copy] : lines) {
+        const QString first = loc_.text(main, "calendar");
+        const QString second = loc_.text(copy, "calendar");
+        button->findChild<QLabel*>(QStringLiteral("scopeMain"))->setText(first);
+        button->findChild<QLabel*>(QStringLiteral("scopeCopy"))->setText(second);
+        button->setAccessibleName(first);
+        button->setAccessibleDescription(second);
+    }
     emit textsChanged();
 }
 

@@ -155,7 +155,9 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     // Set on the frame, not the page: in the shell's layer the frame is no longer inside the page.
     chooserCard_->setStyleSheet(withThemeColours(QStringLiteral(
         "#eventChooserForm QPushButton { text-align: left; border: 1px solid @border; border-radius: 12px;"
-        "  background: @sidebar; padding: 0; }"
+        "  background: @sidebar; padding: 0; min-height: 54px; }"
+        "#chooserChoiceTitle { font-size: 14px; font-weight: 600; }"
+        "#chooserChoiceTimes { font-size: 12px; color: @muted; }"
         "#eventChooserForm QPushButton:hover { background: @surfaceMuted; }"
         "#eventChooserForm QPushButton:focus { border: 2px solid @accent; }"
         "#chooserScroll, #chooserScroll > QWidget > QWidget { background: transparent; }")));

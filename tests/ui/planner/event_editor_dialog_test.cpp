@@ -130,6 +130,9 @@ TEST_F(EditorDialogTest, DeletingASeriesOccurrenceForTheEntireSeries) {
     editor()->openOccurrence(f.page->weekView().visibleEventGroups[2].events[0]);
     find<QPushButton>("eventDelete")->click();
     EXPECT_EQ(titleOf(editor()->scopeCard()), "Delete recurring event");
+    EXPECT_EQ(find<QPushButton>("scopeFuture")->accessibleName(), "This and future occurrences");
+    EXPECT_EQ(find<QPushButton>("scopeFuture")->accessibleDescription(),
+              "Start a new series from this event");
     // Closing the question returns to the editor.
     editor()->scopeCard()->closeButton()->click();
     EXPECT_TRUE(editor()->isOpen());
