@@ -27,13 +27,29 @@ const char* typeKey(EventType type) {
     return "rest";
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return l;
-}
+// A plain-text line that ends in "…" when the row is too narrow: a chooser row has one fixed height, so a
+// long title may neither wrap nor run past the card. The button's accessible name keeps the whole title.
+class ElidedLabel : public QLabel {
+  public:
+    ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), full_(text) {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(full_), QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
+    }
+
+  private:
+    QString full_;
+};
 
 } // namespace
 
@@ -90,10 +106,12 @@ void EventChooserForm::setChoices(const QString& title, std::vector<EventOccurre
         row->addWidget(dot);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(plainLabel(title, button));
-        texts->addWidget(plainLabel(times, button));
-        texts->itemAt(0)->widget()->setObjectName(QStringLiteral("chooserChoiceTitle"));
-        texts->itemAt(1)->widget()->setObjectName(QStringLiteral("chooserChoiceTimes"));
+        auto* titleLine = new ElidedLabel(title, button);
+        titleLine->setObjectName(QStringLiteral("chooserChoiceTitle"));
+        auto* timesLine = new ElidedLabel(times, button);
+        timesLine->setObjectName(QStringLiteral("chooserChoiceTimes"));
+        texts->addWidget(titleLine);
+        texts->addWidget(timesLine);
         row->addLayout(texts, 1);
         listLayout_->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, i] {

@@ -111,7 +111,10 @@ int main(int argc, char** argv) {
                     const auto largest = std::max_element(groups.begin(), groups.end(), [](auto& a, auto& b) {
                         return a.events.size() < b.events.size();
                     });
-                    f.page->openChooser({}, largest->events);
+                    // With the long title too, to see it shortened inside its row.
+                    auto events = largest->events;
+                    events.push_back(ui::expandEvents(f.data.events, "2025-03-12", "2025-03-12").back());
+                    f.page->openChooser({}, events);
                 }
                 const char* names[] = {"empty", "busy", "editor", "scope", "display", "chooser"};
                 const QString name = QStringLiteral("%1/week-%2-%3x%4-%5.png")
