@@ -50,6 +50,8 @@ EventEditorController::EventEditorController(const Localization& localization,
     editorCard_ = frameFor(host, QStringLiteral("eventEditorDialog"), form_, 540);
     editorCard_->buttonLayout()->addWidget(form_->deleteButton());
     editorCard_->buttonLayout()->addWidget(form_->saveButton());
+    // The guide's spotlight frames the whole dialog, heading to buttons, not just the fields.
+    editorCard_->card()->setProperty("guideTarget", QStringLiteral("life-form"));
     scope_ = new RecurringScopeForm(localization);
     scopeCard_ = frameFor(host, QStringLiteral("recurringScopeDialog"), scope_, 440);
 

@@ -40,7 +40,6 @@ QLabel* fieldLabel(QWidget* parent) {
 EventEditorForm::EventEditorForm(const Localization& localization, QWidget* parent)
     : QWidget(parent), loc_(localization) {
     setObjectName(QStringLiteral("eventEditorForm"));
-    setProperty("guideTarget", QStringLiteral("life-form"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(16);

@@ -65,7 +65,7 @@ class WeekCalendarPage : public QWidget {
     EventEditorController* editor() const { return editor_; }
     EventChooserForm* chooser() const { return chooser_; }
     DisplayRangePopup* displayPopup() const { return displayPopup_; }
-    // Opens the chooser over the page; an empty title means "Choose an event to edit".
+    // Opens the chooser in the dialog layer; an empty title means "Choose an event to edit".
     void openChooser(const QString& title, std::vector<EventOccurrence> occurrences);
     void closeChooser();
     QScrollArea* calendarScroll() const { return scroll_; }

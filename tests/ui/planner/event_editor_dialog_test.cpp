@@ -57,7 +57,7 @@ TEST_F(EditorDialogTest, ClickOpensANewDraftAndSavingCreatesIt) {
     EXPECT_EQ(find<QLineEdit>("eventDuration")->text(), "60");
     EXPECT_EQ(find<QComboBox>("eventType")->currentText(), "Rest");
     EXPECT_FALSE(find<QPushButton>("eventDelete")->isVisible()) << "a new event has nothing to delete";
-    EXPECT_EQ(editor()->editorCard()->findChild<EventEditorForm*>()->property("guideTarget"), "life-form");
+    EXPECT_EQ(editor()->editorCard()->card()->property("guideTarget"), "life-form");
 
     auto* save = find<QPushButton>("eventSave");
     EXPECT_FALSE(save->isEnabled());
@@ -227,6 +227,14 @@ TEST_F(EditorDialogTest, EditorClosesEveryWayWithoutSendingAndGivesTheFocusBack)
         EXPECT_EQ(closed.size(), 1);
         EXPECT_FALSE(f.page->dialogLayer()->isVisible()) << "nothing may cover the page once closed";
         EXPECT_TRUE(add->hasFocus());
+    }
+    // Escape leaves from any field, not only from the one focused on opening.
+    for (const char* field : {"eventNote", "eventType", "eventDuration", "eventStartMinute", "eventRepeat"}) {
+        editor()->openLifeDraft("2025-03-12");
+        auto* w = find<QWidget>(field);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_FALSE(editor()->isOpen()) << field;
     }
     EXPECT_TRUE(f.sent.empty());
 }
