@@ -9,13 +9,13 @@
 
 #include "ui/core/document_model.h"
 
-class QComboBox;
 class QLabel;
 class QPushButton;
 
 namespace calmora::ui {
 
 class Localization;
+class TimeField;
 
 class DisplayRangePopup : public QFrame {
     Q_OBJECT
@@ -40,14 +40,11 @@ class DisplayRangePopup : public QFrame {
     QLabel* heading_;
     QLabel* text_;
     QLabel* startLabel_;
-    QComboBox* startHour_;
-    QComboBox* startMinute_;
+    TimeField* start_;
     QLabel* endLabel_;
-    QComboBox* endHour_;
-    QComboBox* endMinute_;
+    TimeField* end_;
     QLabel* alert_;
     QPushButton* restore_;
-    bool loading_ = false;
 };
 
 } // namespace calmora::ui

@@ -27,13 +27,29 @@ const char* typeKey(EventType type) {
     return "rest";
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return l;
-}
+// A plain-text line that ends in "…" when the row is too narrow: a chooser row has one fixed height, so a
+// long title may neither wrap nor run past the card. The button's accessible name keeps the whole title.
+class ElidedLabel : public QLabel {
+  public:
+    ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), full_(text) {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(full_), QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
+    }
+
+  private:
+    QString full_;
+};
 
 } // namespace
 
@@ -42,18 +58,6 @@ EventChooserForm::EventChooserForm(const Localization& localization, QWidget* pa
     setObjectName(QStringLiteral("eventChooserForm"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* head = new QHBoxLayout;
-    title_ = new QLabel(this);
-    title_->setObjectName(QStringLiteral("chooserTitle"));
-    close_ = new QPushButton(QStringLiteral("×"), this);
-    close_->setObjectName(QStringLiteral("chooserClose"));
-    close_->setFixedSize(32, 32);
-    head->addWidget(title_, 1);
-    head->addWidget(close_);
-    layout->addLayout(head);
-    count_ = new QLabel(this);
-    count_->setObjectName(QStringLiteral("chooserCount"));
-    layout->addWidget(count_);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("chooserScroll"));
     scroll->setWidgetResizable(true);
@@ -65,15 +69,19 @@ EventChooserForm::EventChooserForm(const Localization& localization, QWidget* pa
     listLayout_->setSpacing(6);
     scroll->setWidget(list_);
     layout->addWidget(scroll);
-    connect(close_, &QPushButton::clicked, this, &EventChooserForm::closeRequested);
+}
+
+QString EventChooserForm::title() const {
+    return title_.isEmpty() ? loc_.text("chooseEvent", "calendar") : title_;
+}
+
+QString EventChooserForm::countText() const {
+    return loc_.text("overlapCount", "calendar", {{"count", static_cast<int>(choices_.size())}});
 }
 
 void EventChooserForm::setChoices(const QString& title, std::vector<EventOccurrence> occurrences) {
     choices_ = std::move(occurrences);
-    title_->setText(title.isEmpty() ? loc_.text("chooseEvent", "calendar") : title);
-    count_->setText(loc_.text("overlapCount", "calendar", {{"count", static_cast<int>(choices_.size())}}));
-    close_->setAccessibleName(loc_.text("close", "common"));
-    close_->setToolTip(loc_.text("close", "common"));
+    title_ = title;
     while (QLayoutItem* item = listLayout_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -86,9 +94,9 @@ void EventChooserForm::setChoices(const QString& title, std::vector<EventOccurre
                               QString::fromStdString(formatMinutes(start + e.duration)) +
                               QStringLiteral(" · ") + loc_.text(typeKey(e.type), "calendar");
         auto* button = new QPushButton(list_);
+        button->setCursor(Qt::PointingHandCursor);
         button->setObjectName(QStringLiteral("chooserChoice%1").arg(i));
         button->setAccessibleName(title + QStringLiteral(", ") + times);
-        button->setMinimumHeight(52);
         auto* row = new QHBoxLayout(button);
         row->setContentsMargins(12, 6, 12, 6);
         auto* dot = new QLabel(button);
@@ -98,8 +106,12 @@ void EventChooserForm::setChoices(const QString& title, std::vector<EventOccurre
         row->addWidget(dot);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(plainLabel(title, button));
-        texts->addWidget(plainLabel(times, button));
+        auto* titleLine = new ElidedLabel(title, button);
+        titleLine->setObjectName(QStringLiteral("chooserChoiceTitle"));
+        auto* timesLine = new ElidedLabel(times, button);
+        timesLine->setObjectName(QStringLiteral("chooserChoiceTimes"));
+        texts->addWidget(titleLine);
+        texts->addWidget(timesLine);
         row->addLayout(texts, 1);
         listLayout_->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, i] {

@@ -1,5 +1,6 @@
-// The event chooser: a title, "This time slot has N events." and one button per occurrence (type dot, title,
-// times and type), scrolling beyond 360 pixels. Used for group blocks and the earlier/later lists.
+// The event chooser's list: one button per occurrence (type dot, title, times and type), scrolling beyond
+// 360 pixels. Used for group blocks and the earlier/later lists. Its title and "This time slot has N
+// events." are for the frame that shows it.
 #pragma once
 
 #include <vector>
@@ -8,8 +9,6 @@
 
 #include "ui/planner/recurrence.h"
 
-class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace calmora::ui {
@@ -25,17 +24,16 @@ class EventChooserForm : public QWidget {
     // An empty title means "Choose an event to edit".
     void setChoices(const QString& title, std::vector<EventOccurrence> occurrences);
     const std::vector<EventOccurrence>& choices() const { return choices_; }
+    QString title() const;
+    QString countText() const;
 
   signals:
     void chosen(const calmora::ui::EventOccurrence& occurrence);
-    void closeRequested();
 
   private:
     const Localization& loc_;
     std::vector<EventOccurrence> choices_;
-    QLabel* title_;
-    QLabel* count_;
-    QPushButton* close_;
+    QString title_;
     QWidget* list_;
     QVBoxLayout* listLayout_;
 };

@@ -1,40 +1,42 @@
 // The event editor controller (see EventEditorController.h).
 #include "ui/planner/EventEditorController.h"
 
-#include <QEvent>
-#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
 #include "ui/planner/EventEditorForm.h"
 #include "ui/planner/RecurringScopeForm.h"
+#include "ui/widgets/DialogLayer.h"
+#include "ui/widgets/ModalFrame.h"
+#include "ui/widgets/style.h"
 
 namespace calmora::ui {
 namespace {
 
-QFrame* card(QWidget* host, const QString& name, QWidget* content, int width) {
-    auto* frame = new QFrame(host);
+// The frames may end up in the shell's layer, outside the page, so they carry their own rules.
+const char* const kDialogRules = R"(
+QLabel[role="fieldLabel"] { color: @muted; font-size: 12px; margin-top: 6px; }
+#eventOverlap { color: @warning; }
+QPushButton[role="danger"] { color: @danger; }
+QPushButton[role="danger"]:hover { background: @warningSoft; }
+#recurringScopeForm QPushButton { min-height: 58px; padding: 0; }
+#scopeMain { font-size: 14px; font-weight: 600; }
+#scopeCopy { font-size: 12px; color: @muted; }
+#scopeSeries QLabel { color: @onAccent; }
+QPlainTextEdit { border: 1px solid @borderStrong; border-radius: 10px; padding: 4px 6px; background: @surface; }
+QPlainTextEdit:focus { border: 2px solid @accent; padding: 3px 5px; }
+)";
+
+ModalFrame* frameFor(QWidget* host, const QString& name, QWidget* content, int width) {
+    auto* frame = new ModalFrame(host);
     frame->setObjectName(name);
-    frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(
-        QStringLiteral(
-            "#%1 { background: #ffffff; border: 1px solid #e4dfd2; border-radius: 16px; }"
-            "#eventEditorHeading, #scopeHeading { font-size: 20px; font-weight: 600; color: #24352c; }"
-            "#eventOverlap { color: #b07a3c; }"
-            "QLabel[role=\"fieldLabel\"] { color: #5f6b63; font-size: 12px; margin-top: 6px; }")
-            .arg(name));
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(24, 22, 24, 22);
-    content->setParent(frame);
-    layout->addWidget(content);
-    frame->setFixedWidth(width);
-    auto* close = new QPushButton(QStringLiteral("×"), frame);
-    close->setObjectName(name + QStringLiteral("Close"));
-    close->setFixedSize(30, 30);
-    close->move(width - 30 - 12, 12);
-    close->setStyleSheet(QStringLiteral("border: none; font-size: 18px; color: #5f6b63;"));
-    frame->hide();
+    frame->setCardWidth(width);
+    frame->setStyleSheet(withThemeColours(QString::fromLatin1(kDialogRules)));
+    content->setParent(frame->card());
+    frame->bodyLayout()->addWidget(content);
     return frame;
 }
 
@@ -43,27 +45,53 @@ QFrame* card(QWidget* host, const QString& name, QWidget* content, int width) {
 EventEditorController::EventEditorController(const Localization& localization,
                                              std::function<void(const PlannerAction&)> dispatch,
                                              core::UuidGenerator newUuid, QWidget* host)
-    : QObject(host), loc_(localization), dispatch_(std::move(dispatch)), newUuid_(std::move(newUuid)),
-      host_(host) {
+    : QObject(host), loc_(localization), dispatch_(std::move(dispatch)), newUuid_(std::move(newUuid)) {
     form_ = new EventEditorForm(localization);
-    editorCard_ = card(host, QStringLiteral("eventEditorDialog"), form_, 520);
+    editorCard_ = frameFor(host, QStringLiteral("eventEditorDialog"), form_, 540);
+    editorCard_->buttonLayout()->addWidget(form_->deleteButton());
+    editorCard_->buttonLayout()->addWidget(form_->saveButton());
+    // The guide's spotlight frames the whole dialog, heading to buttons, not just the fields.
+    editorCard_->card()->setProperty("guideTarget", QStringLiteral("life-form"));
     scope_ = new RecurringScopeForm(localization);
-    scopeCard_ = card(host, QStringLiteral("recurringScopeDialog"), scope_, 420);
+    scopeCard_ = frameFor(host, QStringLiteral("recurringScopeDialog"), scope_, 440);
+
+    auto retitle = [this] {
+        editorCard_->setTitle(form_->heading());
+        editorCard_->setDescription(form_->intro());
+        scopeCard_->setTitle(scope_->heading());
+        scopeCard_->setDescription(scope_->text());
+        const QString close = loc_.text("close", "common");
+        editorCard_->setCloseLabel(close);
+        scopeCard_->setCloseLabel(close);
+    };
+    retitle();
+    connect(form_, &EventEditorForm::textsChanged, this, retitle);
+    connect(scope_, &RecurringScopeForm::textsChanged, this, retitle);
+
     // Closing the question returns to the editor; closing the editor drops the draft.
-    const std::pair<QFrame*, void (EventEditorController::*)()> closers[] = {
-        {editorCard_, &EventEditorController::closeEvent}, {scopeCard_, &EventEditorController::cancelScope}};
-    for (const auto& [cardFrame, slot] : closers) {
-        auto* button = cardFrame->findChild<QPushButton*>(cardFrame->objectName() + QStringLiteral("Close"),
-                                                          Qt::FindDirectChildrenOnly);
-        button->setAccessibleName(localization.text("close", "common"));
-        button->setToolTip(localization.text("close", "common"));
-        connect(button, &QPushButton::clicked, this, slot);
-    }
+    connect(editorCard_, &ModalFrame::dismissed, this, &EventEditorController::closeEvent);
+    connect(scopeCard_, &ModalFrame::dismissed, this, &EventEditorController::cancelScope);
     connect(form_, &EventEditorForm::saveRequested, this,
             [this](const EventDraft& draft) { run(saveEvent(state_, draft, newUuid_)); });
     connect(form_, &EventEditorForm::deleteRequested, this, [this] { run(deleteEvent(state_)); });
     connect(scope_, &RecurringScopeForm::scopeChosen, this,
             [this](RecurrenceScope scope) { run(applyScope(state_, scope, newUuid_)); });
+}
+
+EventEditorController::~EventEditorController() {
+    // Hidden first, so a dialog layer that outlives the frames does not stay over the window.
+    for (ModalFrame* frame : {scopeCard_.data(), editorCard_.data()}) {
+        if (frame)
+            frame->hide();
+        delete frame;
+    }
+}
+
+void EventEditorController::setDialogLayer(DialogLayer* layer) {
+    if (!layer)
+        return;
+    layer->addOverlay(editorCard_);
+    layer->addOverlay(scopeCard_);
 }
 
 void EventEditorController::setEvents(EventList events) {
@@ -108,31 +136,21 @@ void EventEditorController::setState(EditorState next) {
         form_->open(state_.editor->initial, !state_.editor->isNew(), events_, state_.editor->initialId);
     if (state_.pendingScope)
         scope_->setDeletion(state_.pendingScope->kind == RecurrenceChange::Kind::Delete);
-    editorCard_->setVisible(state_.editor.has_value());
-    scopeCard_->setVisible(state_.pendingScope.has_value());
-    place();
+
+    // The question closes before the editor, so each hands the focus back to what was under it.
+    if (!state_.pendingScope)
+        scopeCard_->finish();
+    if (!state_.editor)
+        editorCard_->finish();
+    if (state_.editor && (reopened || !editorCard_->isVisible()))
+        editorCard_->open(form_->nameField());
+    if (state_.pendingScope && !scopeCard_->isVisible())
+        scopeCard_->open();
+
     if (state_.editor && !wasOpen)
         emit editorOpened();
     else if (!state_.editor && wasOpen)
         emit editorClosed();
-}
-
-void EventEditorController::place() {
-    if (!host_)
-        return;
-    for (QFrame* c : {editorCard_, scopeCard_}) {
-        if (!c->isVisible())
-            continue;
-        c->adjustSize();
-        const QSize s = c->sizeHint();
-        // Centred on the part of the host that is in view: a page wider than its window is cut at the right.
-        QRect shown = host_->visibleRegion().boundingRect();
-        if (shown.isEmpty())
-            shown = host_->rect();
-        c->setGeometry(shown.left() + (shown.width() - s.width()) / 2,
-                       shown.top() + std::max(16, (shown.height() - s.height()) / 2), s.width(), s.height());
-        c->raise();
-    }
 }
 
 } // namespace calmora::ui

@@ -1,7 +1,6 @@
 // The event editor as the page, the shell and the guide use it: opens a new draft or an occurrence, shows
 // the form and, for a change to a series occurrence, the scope question, and sends the planner action the
-// pure editor rules produce. Until the application's modal frame hosts them, the form and the question sit
-// in plain cards over the host widget.
+// pure editor rules produce. Both are modal frames; they live over the host until a dialog layer is given.
 #pragma once
 
 #include <functional>
@@ -11,12 +10,13 @@
 
 #include "ui/core/uuid.h"
 #include "ui/planner/event_editor.h"
+#include "ui/widgets/ModalFrame.h"
 
-class QFrame;
 class QWidget;
 
 namespace calmora::ui {
 
+class DialogLayer;
 class EventEditorForm;
 class Localization;
 class RecurringScopeForm;
@@ -28,6 +28,11 @@ class EventEditorController : public QObject {
     EventEditorController(const Localization& localization,
                           std::function<void(const PlannerAction&)> dispatch, core::UuidGenerator newUuid,
                           QWidget* host);
+    ~EventEditorController() override;
+
+    // Moves both frames into `layer`, the editor below the scope question. Call it before adding the dialogs
+    // that must lie above the editor.
+    void setDialogLayer(DialogLayer* layer);
 
     // The stored events, for looking up a series and for the overlap notice.
     void setEvents(EventList events);
@@ -42,8 +47,8 @@ class EventEditorController : public QObject {
     bool isOpen() const { return state_.editor.has_value(); }
     EventEditorForm* form() const { return form_; }
     RecurringScopeForm* scopeForm() const { return scope_; }
-    QFrame* editorCard() const { return editorCard_; }
-    QFrame* scopeCard() const { return scopeCard_; }
+    ModalFrame* editorCard() const { return editorCard_; }
+    ModalFrame* scopeCard() const { return scopeCard_; }
 
   signals:
     void editorOpened();
@@ -54,17 +59,16 @@ class EventEditorController : public QObject {
   private:
     void setState(EditorState state);
     void run(const EditorStep& step);
-    void place();
 
     const Localization& loc_;
     std::function<void(const PlannerAction&)> dispatch_;
     core::UuidGenerator newUuid_;
-    QPointer<QWidget> host_;
     EventList events_;
     EditorState state_;
-    QFrame* editorCard_;
+    // Guarded: in the shell's layer the frames are not the host's children, and the layer may go first.
+    QPointer<ModalFrame> editorCard_;
     EventEditorForm* form_;
-    QFrame* scopeCard_;
+    QPointer<ModalFrame> scopeCard_;
     RecurringScopeForm* scope_;
 };
 

@@ -1,20 +1,20 @@
 // The event editor's form (see EventEditorForm.h).
 #include "ui/planner/EventEditorForm.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include "ui/i18n/Localization.h"
 #include "ui/planner/event_editor.h"
+#include "ui/widgets/DateField.h"
+#include "ui/widgets/DigitsField.h"
+#include "ui/widgets/TimeField.h"
 
 namespace calmora::ui {
 namespace {
@@ -40,63 +40,49 @@ QLabel* fieldLabel(QWidget* parent) {
 EventEditorForm::EventEditorForm(const Localization& localization, QWidget* parent)
     : QWidget(parent), loc_(localization) {
     setObjectName(QStringLiteral("eventEditorForm"));
-    setProperty("guideTarget", QStringLiteral("life-form"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(6);
 
-    heading_ = new QLabel(this);
-    heading_->setObjectName(QStringLiteral("eventEditorHeading"));
-    intro_ = new QLabel(this);
-    intro_->setWordWrap(true);
-    grid->addWidget(heading_, 0, 0, 1, 2);
-    grid->addWidget(intro_, 1, 0, 1, 2);
-
     nameLabel_ = fieldLabel(this);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("eventName"));
     nameLabel_->setBuddy(name_);
-    grid->addWidget(nameLabel_, 2, 0, 1, 2);
-    grid->addWidget(name_, 3, 0, 1, 2);
+    grid->addWidget(nameLabel_, 0, 0, 1, 2);
+    grid->addWidget(name_, 1, 0, 1, 2);
 
     dateLabel_ = fieldLabel(this);
-    date_ = new QDateEdit(this);
+    date_ = new DateField(localization, this);
     date_->setObjectName(QStringLiteral("eventDate"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    date_->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    dateLabel_->setBuddy(date_);
+    dateLabel_->setBuddy(date_->entry());
     startLabel_ = fieldLabel(this);
-    auto* startRow = new QHBoxLayout;
-    hour_ = new QComboBox(this);
-    hour_->setObjectName(QStringLiteral("eventStartHour"));
-    minute_ = new QComboBox(this);
-    minute_->setObjectName(QStringLiteral("eventStartMinute"));
-    startRow->addWidget(hour_);
-    startRow->addWidget(new QLabel(QStringLiteral(":"), this));
-    startRow->addWidget(minute_);
-    startRow->addStretch(1);
-    startLabel_->setBuddy(hour_);
-    grid->addWidget(dateLabel_, 4, 0);
-    grid->addWidget(startLabel_, 4, 1);
-    grid->addWidget(date_, 5, 0);
-    grid->addLayout(startRow, 5, 1);
+    start_ = new TimeField(localization, this);
+    start_->setObjectName(QStringLiteral("eventStart"));
+    // The label sits above the field like every other label of the form.
+    start_->setLabel({});
+    start_->hourList()->setObjectName(QStringLiteral("eventStartHour"));
+    start_->minuteList()->setObjectName(QStringLiteral("eventStartMinute"));
+    startLabel_->setBuddy(start_->hourList());
+    grid->addWidget(dateLabel_, 2, 0);
+    grid->addWidget(startLabel_, 2, 1);
+    grid->addWidget(date_, 3, 0);
+    grid->addWidget(start_, 3, 1);
 
     durationLabel_ = fieldLabel(this);
-    duration_ = new QLineEdit(this);
+    duration_ = new DigitsField(this);
     duration_->setObjectName(QStringLiteral("eventDuration"));
-    duration_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), duration_));
+    // Five digits are more than a week of minutes; a longer number is never meant.
+    duration_->setMaxLength(5);
     durationLabel_->setBuddy(duration_);
     typeLabel_ = fieldLabel(this);
     type_ = new QComboBox(this);
     type_->setObjectName(QStringLiteral("eventType"));
     typeLabel_->setBuddy(type_);
-    grid->addWidget(durationLabel_, 6, 0);
-    grid->addWidget(typeLabel_, 6, 1);
-    grid->addWidget(duration_, 7, 0);
-    grid->addWidget(type_, 7, 1);
+    grid->addWidget(durationLabel_, 4, 0);
+    grid->addWidget(typeLabel_, 4, 1);
+    grid->addWidget(duration_, 5, 0);
+    grid->addWidget(type_, 5, 1);
 
     repeatLabel_ = fieldLabel(this);
     repeat_ = new QComboBox(this);
@@ -104,9 +90,9 @@ EventEditorForm::EventEditorForm(const Localization& localization, QWidget* pare
     repeatLabel_->setBuddy(repeat_);
     monthEnd_ = new QCheckBox(this);
     monthEnd_->setObjectName(QStringLiteral("eventMonthEnd"));
-    grid->addWidget(repeatLabel_, 8, 0);
-    grid->addWidget(repeat_, 9, 0);
-    grid->addWidget(monthEnd_, 9, 1);
+    grid->addWidget(repeatLabel_, 6, 0);
+    grid->addWidget(repeat_, 7, 0);
+    grid->addWidget(monthEnd_, 7, 1);
 
     noteLabel_ = fieldLabel(this);
     note_ = new QPlainTextEdit(this);
@@ -114,16 +100,14 @@ EventEditorForm::EventEditorForm(const Localization& localization, QWidget* pare
     note_->setFixedHeight(72);
     note_->setTabChangesFocus(true);
     noteLabel_->setBuddy(note_);
-    grid->addWidget(noteLabel_, 10, 0, 1, 2);
-    grid->addWidget(note_, 11, 0, 1, 2);
+    grid->addWidget(noteLabel_, 8, 0, 1, 2);
+    grid->addWidget(note_, 9, 0, 1, 2);
 
     overlap_ = new QLabel(this);
     overlap_->setObjectName(QStringLiteral("eventOverlap"));
     overlap_->setWordWrap(true);
-    grid->addWidget(overlap_, 12, 0, 1, 2);
+    grid->addWidget(overlap_, 10, 0, 1, 2);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     delete_ = new QPushButton(this);
     delete_->setObjectName(QStringLiteral("eventDelete"));
     delete_->setProperty("role", QStringLiteral("danger"));
@@ -131,34 +115,23 @@ EventEditorForm::EventEditorForm(const Localization& localization, QWidget* pare
     save_->setObjectName(QStringLiteral("eventSave"));
     save_->setProperty("role", QStringLiteral("primary"));
     save_->setDefault(true);
-    buttons->addWidget(delete_);
-    buttons->addWidget(save_);
-    grid->addLayout(buttons, 13, 0, 1, 2);
+    save_->setCursor(Qt::PointingHandCursor);
+    delete_->setCursor(Qt::PointingHandCursor);
 
     auto changed = [this] {
         if (!loading_)
             refresh();
     };
     connect(name_, &QLineEdit::textChanged, this, changed);
-    connect(date_, &QDateEdit::dateChanged, this, changed);
-    connect(duration_, &QLineEdit::textChanged, this, changed);
-    connect(note_, &QPlainTextEdit::textChanged, this, changed);
-    connect(type_, &QComboBox::currentIndexChanged, this, changed);
-    connect(hour_, &QComboBox::currentIndexChanged, this, [this] {
-        if (loading_)
-            return;
-        // A minute off the five-minute grid survives only until the hour is chosen again.
-        const int m = toMinutes(draft_.start).value_or(0) % 60;
-        draft_.start =
-            hour_->currentText().toStdString() + ":" + (m % 5 == 0 ? formatMinutes(m).substr(3) : "00");
-        fillStartLists();
+    connect(date_, &DateField::dateKeyChanged, this, [this](const QString& key) {
+        draft_.date = key.toStdString();
         refresh();
     });
-    connect(minute_, &QComboBox::currentIndexChanged, this, [this] {
-        if (loading_)
-            return;
-        draft_.start =
-            hour_->currentText().toStdString() + ":" + minute_->currentData().toString().toStdString();
+    connect(duration_, &DigitsField::valueChanged, this, changed);
+    connect(note_, &QPlainTextEdit::textChanged, this, changed);
+    connect(type_, &QComboBox::currentIndexChanged, this, changed);
+    connect(start_, &TimeField::valueChanged, this, [this](const QString& value) {
+        draft_.start = value.toStdString();
         refresh();
     });
     connect(repeat_, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -191,14 +164,11 @@ EventEditorForm::EventEditorForm(const Localization& localization, QWidget* pare
 void EventEditorForm::retranslate() {
     const bool was = loading_;
     loading_ = true;
-    heading_->setText(loc_.text(existing_ ? "editEvent" : "addEvent", "calendar"));
-    intro_->setText(loc_.text("eventIntro", "calendar"));
     nameLabel_->setText(loc_.text("name", "calendar"));
     name_->setPlaceholderText(loc_.text("namePlaceholder", "calendar"));
     dateLabel_->setText(loc_.text("date", "calendar"));
     startLabel_->setText(loc_.text("startTime", "calendar"));
-    hour_->setAccessibleName(loc_.text("hour", "common"));
-    minute_->setAccessibleName(loc_.text("minute", "common"));
+    start_->setAccessibleName(loc_.text("startTime", "calendar"));
     durationLabel_->setText(loc_.text("duration", "calendar"));
     typeLabel_->setText(loc_.text("type", "calendar"));
     repeatLabel_->setText(loc_.text("recurrence", "calendar"));
@@ -218,32 +188,16 @@ void EventEditorForm::retranslate() {
     for (const char* key : kRepeatKeys)
         repeat_->addItem(loc_.text(key, "calendar"));
     repeat_->setCurrentIndex(std::max(0, repeat));
-    fillStartLists();
     loading_ = was;
+    emit textsChanged();
 }
 
-void EventEditorForm::fillStartLists() {
-    const bool was = loading_;
-    loading_ = true;
-    const auto value = toMinutes(draft_.start).value_or(0);
-    const int h = std::min(value / 60, 23);
-    const int m = value % 60;
-    if (hour_->count() != 24) {
-        hour_->clear();
-        for (int i = 0; i < 24; ++i)
-            hour_->addItem(QString::asprintf("%02d", i));
-    }
-    hour_->setCurrentIndex(h);
-    minute_->clear();
-    if (m % 5 != 0)
-        minute_->addItem(
-            loc_.text("originalMinute", "common", {{"minute", QString::asprintf("%02d", m).toStdString()}}),
-            QString::asprintf("%02d", m));
-    for (int i = 0; i < 60; i += 5)
-        minute_->addItem(QString::asprintf("%02d", i), QString::asprintf("%02d", i));
-    minute_->setCurrentIndex(m % 5 != 0 ? 0
-                                        : (m % 5 == 0 ? minute_->findData(QString::asprintf("%02d", m)) : 0));
-    loading_ = was;
+QString EventEditorForm::heading() const {
+    return loc_.text(existing_ ? "editEvent" : "addEvent", "calendar");
+}
+
+QString EventEditorForm::intro() const {
+    return loc_.text("eventIntro", "calendar");
 }
 
 void EventEditorForm::open(const EventDraft& draft, bool existing, EventList events, std::string editedId) {
@@ -253,8 +207,9 @@ void EventEditorForm::open(const EventDraft& draft, bool existing, EventList eve
     events_ = std::move(events);
     editedId_ = std::move(editedId);
     name_->setText(qs(draft.title));
-    date_->setDate(QDate::fromString(qs(draft.date), Qt::ISODate));
-    duration_->setText(QString::number(static_cast<qint64>(draft.duration)));
+    date_->setDateKey(qs(draft.date));
+    start_->setValue(qs(draft.start));
+    duration_->setValue(static_cast<qint64>(draft.duration));
     note_->setPlainText(qs(draft.note));
     type_->setCurrentIndex(static_cast<int>(draft.type));
     int repeat = 0;
@@ -265,14 +220,11 @@ void EventEditorForm::open(const EventDraft& draft, bool existing, EventList eve
     loading_ = false;
     retranslate();
     refresh();
-    name_->setFocus(Qt::OtherFocusReason);
 }
 
 void EventEditorForm::refresh() {
     draft_.title = name_->text().toStdString();
-    if (date_->date().isValid())
-        draft_.date = date_->date().toString(Qt::ISODate).toStdString();
-    draft_.duration = duration_->text().toLongLong();
+    draft_.duration = static_cast<double>(duration_->value());
     draft_.note = note_->toPlainText().toStdString();
     draft_.type = kTypes[std::clamp(type_->currentIndex(), 0, 3)];
     const bool monthly = draft_.recurrence && draft_.recurrence->frequency == Frequency::Monthly;

@@ -1,7 +1,7 @@
-// The event editor's form: heading, name, date, start, duration, type, repeat (with the month-end box),
-// note, the overlap notice and the Delete and Save buttons. It edits an EventDraft and reports what the
-// user asks for; the controller decides what is sent. Built from standard controls so it can sit in any
-// dialog frame.
+// The event editor's form: name, date, start, duration, type, repeat (with the month-end box), note, the
+// overlap notice and the Delete and Save buttons. It edits an EventDraft and reports what the user asks for;
+// the controller decides what is sent. The heading and intro are texts for the frame that shows the form,
+// and the buttons are handed to the frame's button row.
 #pragma once
 
 #include <QWidget>
@@ -10,7 +10,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,7 +17,10 @@ class QPushButton;
 
 namespace calmora::ui {
 
+class DateField;
+class DigitsField;
 class Localization;
+class TimeField;
 
 class EventEditorForm : public QWidget {
     Q_OBJECT
@@ -30,14 +32,20 @@ class EventEditorForm : public QWidget {
     void open(const EventDraft& draft, bool existing, EventList events, std::string editedId);
     const EventDraft& draft() const { return draft_; }
     QLineEdit* nameField() const { return name_; }
+    QPushButton* deleteButton() const { return delete_; }
+    QPushButton* saveButton() const { return save_; }
+    // "Edit event" or "Add life commitment", and the intro below it.
+    QString heading() const;
+    QString intro() const;
 
   signals:
+    // The heading or intro changed (a new record, another language).
+    void textsChanged();
     void saveRequested(const calmora::ui::EventDraft& draft);
     void deleteRequested();
 
   private:
     void retranslate();
-    void fillStartLists();
     void refresh();
 
     const Localization& loc_;
@@ -47,17 +55,14 @@ class EventEditorForm : public QWidget {
     bool existing_ = false;
     bool loading_ = false;
 
-    QLabel* heading_;
-    QLabel* intro_;
     QLabel* nameLabel_;
     QLineEdit* name_;
     QLabel* dateLabel_;
-    QDateEdit* date_;
+    DateField* date_;
     QLabel* startLabel_;
-    QComboBox* hour_;
-    QComboBox* minute_;
+    TimeField* start_;
     QLabel* durationLabel_;
-    QLineEdit* duration_;
+    DigitsField* duration_;
     QLabel* typeLabel_;
     QComboBox* type_;
     QLabel* repeatLabel_;

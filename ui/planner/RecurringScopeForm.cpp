@@ -15,18 +15,23 @@ RecurringScopeForm::RecurringScopeForm(const Localization& localization, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    heading_ = new QLabel(this);
-    heading_->setObjectName(QStringLiteral("scopeHeading"));
-    text_ = new QLabel(this);
-    text_->setWordWrap(true);
-    layout->addWidget(heading_);
-    layout->addWidget(text_);
     const std::pair<QPushButton**, const char*> buttons[] = {
         {&single_, "scopeSingle"}, {&future_, "scopeFuture"}, {&series_, "scopeSeries"}};
     for (const auto& [button, name] : buttons) {
         *button = new QPushButton(this);
         (*button)->setObjectName(QLatin1String(name));
-        (*button)->setMinimumHeight(52);
+        (*button)->setCursor(Qt::PointingHandCursor);
+        // A button's own text has one size; the second line is smaller, so both are labels on it.
+        auto* lines = new QVBoxLayout(*button);
+        lines->setContentsMargins(16, 8, 16, 8);
+        lines->setSpacing(2);
+        for (const char* role : {"scopeMain", "scopeCopy"}) {
+            auto* line = new QLabel(*button);
+            line->setObjectName(QLatin1String(role));
+            line->setTextFormat(Qt::PlainText);
+            line->setAttribute(Qt::WA_TransparentForMouseEvents);
+            lines->addWidget(line);
+        }
         layout->addWidget(*button);
     }
     series_->setProperty("role", QStringLiteral("primary"));
@@ -42,15 +47,28 @@ void RecurringScopeForm::setDeletion(bool deletion) {
     retranslate();
 }
 
+QString RecurringScopeForm::heading() const {
+    return loc_.text(deletion_ ? "deleteRecurring" : "editRecurring", "calendar");
+}
+
+QString RecurringScopeForm::text() const {
+    return loc_.text(deletion_ ? "recurringDeleteScope" : "recurringSaveScope", "calendar");
+}
+
 void RecurringScopeForm::retranslate() {
-    heading_->setText(loc_.text(deletion_ ? "deleteRecurring" : "editRecurring", "calendar"));
-    text_->setText(loc_.text(deletion_ ? "recurringDeleteScope" : "recurringSaveScope", "calendar"));
     const std::tuple<QPushButton*, const char*, const char*> lines[] = {
         {single_, "thisOnly", "thisOnlyCopy"},
         {future_, "thisAndFuture", "thisAndFutureCopy"},
         {series_, "entireSeries", "entireSeriesCopy"}};
-    for (const auto& [button, main, copy] : lines)
-        button->setText(loc_.text(main, "calendar") + QLatin1Char('\n') + loc_.text(copy, "calendar"));
+    for (const auto& [button, main, copy] : lines) {
+        const QString first = loc_.text(main, "calendar");
+        const QString second = loc_.text(copy, "calendar");
+        button->findChild<QLabel*>(QStringLiteral("scopeMain"))->setText(first);
+        button->findChild<QLabel*>(QStringLiteral("scopeCopy"))->setText(second);
+        button->setAccessibleName(first);
+        button->setAccessibleDescription(second);
+    }
+    emit textsChanged();
 }
 
 } // namespace calmora::ui

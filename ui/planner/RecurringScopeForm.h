@@ -1,12 +1,12 @@
-// The question asked before a change to an occurrence of a series: heading, text and three buttons, each
-// with a smaller second line, for "this occurrence", "this and future" and "entire series".
+// The question asked before a change to an occurrence of a series: three buttons, each with a smaller
+// second line, for "this occurrence", "this and future" and "entire series". The heading and text are for
+// the frame that shows the question; they depend on whether a save or a deletion is asked about.
 #pragma once
 
 #include <QWidget>
 
 #include "ui/planner/recurrence.h"
 
-class QLabel;
 class QPushButton;
 
 namespace calmora::ui {
@@ -20,17 +20,19 @@ class RecurringScopeForm : public QWidget {
     explicit RecurringScopeForm(const Localization& localization, QWidget* parent = nullptr);
 
     void setDeletion(bool deletion);
+    QString heading() const;
+    QString text() const;
 
   signals:
     void scopeChosen(calmora::ui::RecurrenceScope scope);
+    // The heading or text changed (save or deletion, another language).
+    void textsChanged();
 
   private:
     void retranslate();
 
     const Localization& loc_;
     bool deletion_ = false;
-    QLabel* heading_;
-    QLabel* text_;
     QPushButton* single_;
     QPushButton* future_;
     QPushButton* series_;

@@ -12,12 +12,16 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
+#include "ui/planner/AnchoredPopover.h"
 #include "ui/planner/DisplayRangePopup.h"
 #include "ui/planner/EventChooserForm.h"
 #include "ui/planner/EventEditorController.h"
 #include "ui/planner/WeekDayHeads.h"
 #include "ui/planner/WeekGridView.h"
 #include "ui/planner/week_palette.h"
+#include "ui/widgets/DialogLayer.h"
+#include "ui/widgets/ModalFrame.h"
+#include "ui/widgets/style.h"
 
 namespace calmora::ui {
 
@@ -145,16 +149,20 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
             [this](const EventOccurrence& o) { editor_->openOccurrence(o); });
 
     chooser_ = new EventChooserForm(loc_);
-    chooserCard_ = new QFrame(this);
+    chooserCard_ = new ModalFrame(this);
     chooserCard_->setObjectName(QStringLiteral("eventChooserDialog"));
-    chooserCard_->setAttribute(Qt::WA_StyledBackground);
-    auto* chooserLayout = new QVBoxLayout(chooserCard_);
-    chooserLayout->setContentsMargins(22, 18, 22, 20);
-    chooser_->setParent(chooserCard_);
-    chooserLayout->addWidget(chooser_);
-    chooserCard_->setFixedWidth(420);
-    chooserCard_->hide();
-    connect(chooser_, &EventChooserForm::closeRequested, this, &WeekCalendarPage::closeChooser);
+    chooserCard_->setCardWidth(440);
+    // Set on the frame, not the page: in the shell's layer the frame is no longer inside the page.
+    chooserCard_->setStyleSheet(withThemeColours(QStringLiteral(
+        "#eventChooserForm QPushButton { text-align: left; border: 1px solid @border; border-radius: 12px;"
+        "  background: @sidebar; padding: 0; min-height: 54px; }"
+        "#chooserChoiceTitle { font-size: 14px; font-weight: 600; }"
+        "#chooserChoiceTimes { font-size: 12px; color: @muted; }"
+        "#eventChooserForm QPushButton:hover { background: @surfaceMuted; }"
+        "#eventChooserForm QPushButton:focus { border: 2px solid @accent; }"
+        "#chooserScroll, #chooserScroll > QWidget > QWidget { background: transparent; }")));
+    chooser_->setParent(chooserCard_->card());
+    chooserCard_->bodyLayout()->addWidget(chooser_);
     connect(chooser_, &EventChooserForm::chosen, this, [this](const EventOccurrence& o) {
         closeChooser();
         emit editOccurrenceRequested(o);
@@ -167,20 +175,11 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
                 services_.dispatch(action::CalendarDisplaySet{display});
         },
         this);
-    displayPopup_->hide();
+    displayPopover_ = new AnchoredPopover(displayPopup_, this);
+    displayPopover_->setObjectName(QStringLiteral("displayRangePopover"));
     connect(displayOptions_, &QAbstractButton::clicked, this, [this] {
-        if (displayPopup_->isVisible()) {
-            displayPopup_->hide();
-            return;
-        }
         displayPopup_->setStored(data_.calendarDisplay);
-        displayPopup_->adjustSize();
-        // Below the button, its right edge on the button's, 8 pixels away.
-        const QPoint corner =
-            displayOptions_->mapTo(this, QPoint(displayOptions_->width(), displayOptions_->height()));
-        displayPopup_->move(corner.x() - displayPopup_->width(), corner.y() + 8);
-        displayPopup_->show();
-        displayPopup_->raise();
+        displayPopover_->openBelow(displayOptions_);
     });
 
     connect(previous_, &QAbstractButton::clicked, this,
@@ -227,18 +226,45 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
         "40px; }"
         "#weekScroll QScrollBar::add-line, #weekScroll QScrollBar::sub-line { height: 0; }"
         "#weekScroll QScrollBar::add-page, #weekScroll QScrollBar::sub-page { background: transparent; }"
-        "#eventChooserDialog { background: #ffffff; border: 1px solid #e4dfd2; border-radius: 16px; }"
-        "#chooserTitle { font-size: 17px; font-weight: 600; color: #24352c; }"
-        "#eventChooserForm QPushButton { text-align: left; border: 1px solid #ece8dd; border-radius: 12px;"
-        "  background: #fbf9f3; }"
         "#weekOutsideBar QPushButton { border: 1px solid #e4dfd2; border-radius: 14px; background: #f6f3ea;"
         "  color: #5f6b63; padding: 4px 12px; font-size: 12px; }"));
 
     retranslate();
     rebuild();
+
+    // Built last, so it starts above every other child of the page.
+    ownDialogs_ = new DialogLayer(this);
+    addOverlays(ownDialogs_);
 }
 
-WeekCalendarPage::~WeekCalendarPage() = default;
+WeekCalendarPage::~WeekCalendarPage() {
+    // Overlays handed to the shell's layer would outlive the page and call back into it. Hidden first,
+    // so the layer sees them go and does not stay over the window.
+    for (QWidget* overlay : {static_cast<QWidget*>(chooserCard_), static_cast<QWidget*>(displayPopover_)}) {
+        if (overlay)
+            overlay->hide();
+        delete overlay;
+    }
+}
+
+void WeekCalendarPage::addOverlays(DialogLayer* layer) {
+    dialogs_ = layer;
+    // The editor and its question come last: a block chosen in the chooser opens the editor above it.
+    layer->addOverlay(chooserCard_);
+    layer->addOverlay(displayPopover_);
+    editor_->setDialogLayer(layer);
+}
+
+void WeekCalendarPage::setDialogLayer(DialogLayer* layer) {
+    if (!layer || layer == dialogs_)
+        return;
+    addOverlays(layer);
+    // The page's own layer is empty now; without it nothing of the page's is left over the page.
+    if (ownDialogs_) {
+        delete ownDialogs_;
+        ownDialogs_ = nullptr;
+    }
+}
 
 LocalDateTime WeekCalendarPage::now() const {
     if (services_.now)
@@ -294,6 +320,9 @@ void WeekCalendarPage::retranslate() {
         button->setToolTip(loc_.text(key, "calendar"));
         button->setAccessibleName(loc_.text(key, "calendar"));
     }
+    chooserCard_->setTitle(chooser_->title());
+    chooserCard_->setDescription(chooser_->countText());
+    chooserCard_->setCloseLabel(loc_.text("close", "common"));
 }
 
 void WeekCalendarPage::onGroupActivated(int groupIndex) {
@@ -309,20 +338,13 @@ void WeekCalendarPage::onGroupActivated(int groupIndex) {
 
 void WeekCalendarPage::openChooser(const QString& title, std::vector<EventOccurrence> occurrences) {
     chooser_->setChoices(title, std::move(occurrences));
-    chooserCard_->adjustSize();
-    const QSize s = chooserCard_->sizeHint();
-    QRect shown = visibleRegion().boundingRect();
-    if (shown.isEmpty())
-        shown = rect();
-    chooserCard_->setGeometry(shown.left() + (shown.width() - s.width()) / 2,
-                              shown.top() + std::max(16, (shown.height() - s.height()) / 2), s.width(),
-                              s.height());
-    chooserCard_->show();
-    chooserCard_->raise();
+    chooserCard_->setTitle(chooser_->title());
+    chooserCard_->setDescription(chooser_->countText());
+    chooserCard_->open();
 }
 
 void WeekCalendarPage::closeChooser() {
-    chooserCard_->hide();
+    chooserCard_->finish();
 }
 
 bool WeekCalendarPage::event(QEvent* event) {

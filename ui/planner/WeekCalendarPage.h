@@ -6,13 +6,13 @@
 #include <functional>
 #include <memory>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "ui/core/uuid.h"
 #include "ui/planner/planner_actions.h"
 #include "ui/planner/week_view.h"
 
-class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -20,10 +20,13 @@ class QToolButton;
 
 namespace calmora::ui {
 
+class AnchoredPopover;
+class DialogLayer;
 class DisplayRangePopup;
 class EventChooserForm;
 class EventEditorController;
 class Localization;
+class ModalFrame;
 class WeekDayHeads;
 class WeekGridView;
 
@@ -41,6 +44,12 @@ class WeekCalendarPage : public QWidget {
     WeekCalendarPage(const Localization& localization, Services services, QWidget* parent = nullptr);
     ~WeekCalendarPage() override;
 
+    // The page's dialogs (chooser, display range popover, event editor, scope question) are overlays in a
+    // dialog layer. Until one is given they sit in a layer of the page's own, over the page; the shell gives
+    // its window-wide layer once, before adding the dialogs that must lie above the event editor.
+    void setDialogLayer(DialogLayer* layer);
+    DialogLayer* dialogLayer() const { return dialogs_; }
+
     void setData(const AppData& data);
     void setAnchor(LocalDateTime anchor);
     void setQuery(const QString& query);
@@ -56,7 +65,7 @@ class WeekCalendarPage : public QWidget {
     EventEditorController* editor() const { return editor_; }
     EventChooserForm* chooser() const { return chooser_; }
     DisplayRangePopup* displayPopup() const { return displayPopup_; }
-    // Opens the chooser over the page; an empty title means "Choose an event to edit".
+    // Opens the chooser in the dialog layer; an empty title means "Choose an event to edit".
     void openChooser(const QString& title, std::vector<EventOccurrence> occurrences);
     void closeChooser();
     QScrollArea* calendarScroll() const { return scroll_; }
@@ -78,6 +87,7 @@ class WeekCalendarPage : public QWidget {
   private:
     void rebuild();
     void retranslate();
+    void addOverlays(DialogLayer* layer);
     void updateNarrow();
     void onGroupActivated(int groupIndex);
     LocalDateTime now() const;
@@ -107,9 +117,13 @@ class WeekCalendarPage : public QWidget {
     QPushButton* later_;
     QWidget* side_;
     EventEditorController* editor_;
-    QFrame* chooserCard_;
+    // Guarded: in the shell's layer they are not the page's children, and the layer may go first.
+    QPointer<ModalFrame> chooserCard_;
     DisplayRangePopup* displayPopup_;
+    QPointer<AnchoredPopover> displayPopover_;
     EventChooserForm* chooser_;
+    DialogLayer* ownDialogs_ = nullptr;
+    DialogLayer* dialogs_ = nullptr;
 };
 
 } // namespace calmora::ui

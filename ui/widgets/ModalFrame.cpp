@@ -163,6 +163,18 @@ void ModalFrame::hideAndRestoreFocus() {
     emit closed();
 }
 
+bool ModalFrame::event(QEvent* event) {
+    // A frame built before its dialog layer existed is moved there later (DialogLayer::addOverlay); it has
+    // to follow the size of its new parent, not the old one.
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget()) {
+        parentWidget()->removeEventFilter(this);
+    } else if (event->type() == QEvent::ParentChange && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        setGeometry(parentWidget()->rect());
+    }
+    return QWidget::event(event);
+}
+
 bool ModalFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());

@@ -59,10 +59,12 @@ struct WeekPageFixture {
         return QPoint(static_cast<int>(x), static_cast<int>(std::floor(y)));
     }
 
+    // Shown and active, so that focus moves as it would for the user.
     void show(int width, int height) {
         page->resize(width, height);
         page->show();
-        (void)QTest::qWaitForWindowExposed(page.get());
+        page->activateWindow();
+        (void)QTest::qWaitForWindowActive(page.get());
     }
 };
 

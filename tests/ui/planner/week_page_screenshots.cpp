@@ -1,6 +1,8 @@
 // Saves PNGs of the calendar page in a window of the frame's proportions (sidebar, top bar, padding), in
 // both languages and at two window sizes, for looking at the layout. Not a test: run it by hand with an
 // output folder, e.g. week_page_screenshots /tmp/shots.
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -10,6 +12,8 @@
 #include "tests/ui/planner/event_builders.h"
 #include "tests/ui/planner/week_page_fixture.h"
 #include "ui/planner/EventEditorController.h"
+#include "ui/widgets/DialogLayer.h"
+#include "ui/widgets/style.h"
 
 using namespace calmora;
 
@@ -56,13 +60,15 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     for (auto language : {ui::Language::English, ui::Language::SimplifiedChinese}) {
         for (QSize size : {QSize(1280, 860), QSize(1180, 760)}) {
-            for (int scene : {0, 1, 2, 3}) {
+            for (int scene : {0, 1, 2, 3, 4, 5}) {
                 const bool busy = scene > 0;
                 test::WeekPageFixture f(language);
                 QWidget window;
                 window.resize(size);
                 window.setObjectName(QStringLiteral("frame"));
-                window.setStyleSheet(QStringLiteral("#frame { background: #f6f3ea; }"));
+                // The frame's own style sheet, so the dialogs look as they do in the application.
+                window.setStyleSheet(ui::applicationStyleSheet() +
+                                     QStringLiteral("#frame { background: #f6f3ea; }"));
                 auto* row = new QHBoxLayout(&window);
                 row->setContentsMargins(0, 0, 0, 0);
                 row->setSpacing(0);
@@ -78,6 +84,8 @@ int main(int argc, char** argv) {
                 row->addLayout(work, 1);
                 f.page->setParent(&window);
                 work->addWidget(f.page.get());
+                // As in the shell: one layer over the whole window.
+                f.page->setDialogLayer(new ui::DialogLayer(&window));
                 if (busy)
                     f.setEvents(busyWeek());
                 window.show();
@@ -85,14 +93,30 @@ int main(int argc, char** argv) {
                 if (busy)
                     QTest::mouseMove(f.grid(),
                                      f.grid()->blockRect(f.grid()->blockCount() - 1).center().toPoint());
-                if (scene >= 2) {
+                if (scene == 2 || scene == 3) {
                     // The weekly series' occurrence on Wednesday, edited; scene 3 asks for the scope.
                     f.page->editor()->openOccurrence(
                         ui::expandEvents(f.data.events, "2025-03-12", "2025-03-12")[1]);
                     if (scene == 3)
-                        f.page->findChild<QAbstractButton*>("eventSave")->click();
+                        window.findChild<QAbstractButton*>("eventSave")->click();
                 }
-                const char* names[] = {"empty", "busy", "editor", "scope"};
+                if (scene == 4) {
+                    // An odd stored minute, so the end field shows its "original minute" entry.
+                    f.data.calendarDisplay.end = "21:07";
+                    f.page->setData(f.data);
+                    f.page->findChild<QAbstractButton*>("weekDisplayOptions")->click();
+                }
+                if (scene == 5) {
+                    const auto& groups = f.page->weekView().visibleEventGroups;
+                    const auto largest = std::max_element(groups.begin(), groups.end(), [](auto& a, auto& b) {
+                        return a.events.size() < b.events.size();
+                    });
+                    // With the long title too, to see it shortened inside its row.
+                    auto events = largest->events;
+                    events.push_back(ui::expandEvents(f.data.events, "2025-03-12", "2025-03-12").back());
+                    f.page->openChooser({}, events);
+                }
+                const char* names[] = {"empty", "busy", "editor", "scope", "display", "chooser"};
                 const QString name = QStringLiteral("%1/week-%2-%3x%4-%5.png")
                                          .arg(out, QString::fromLatin1(ui::languageTag(language)))
                                          .arg(size.width())

@@ -241,12 +241,22 @@ TEST(WeekPageScroll, DragNearTheBottomEdgeScrollsThePanelEachFrame) {
 } // namespace
 } // namespace calmora::ui
 
+#include <QApplication>
 #include <QComboBox>
 
 #include "ui/planner/DisplayRangePopup.h"
+#include "ui/widgets/DialogLayer.h"
 
 namespace calmora::ui {
 namespace {
+
+// A choice in a list as the user makes it: the time fields listen to choices, not to index changes.
+void choose(QComboBox* list, const QString& text) {
+    const int index = list->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
 
 TEST_F(WeekPageTest, DisplayRangePopupStoresOnlyValidRanges) {
     f.page->findChild<QAbstractButton*>("weekDisplayOptions")->click();
@@ -254,8 +264,8 @@ TEST_F(WeekPageTest, DisplayRangePopupStoresOnlyValidRanges) {
     ASSERT_TRUE(popup->isVisible());
     auto* startHour = popup->findChild<QComboBox*>("displayStartHour");
     auto* startMinute = popup->findChild<QComboBox*>("displayStartMinute");
-    startHour->setCurrentIndex(20);
-    startMinute->setCurrentIndex(6); // 20:30 with end 21:00
+    choose(startHour, "20");
+    choose(startMinute, "30"); // 20:30 with end 21:00
     EXPECT_TRUE(popup->alertShown());
     EXPECT_EQ(f.data.calendarDisplay.start, "20:00") << "20:00-21:00 was valid and stored; 20:30 is not";
     EXPECT_EQ(f.page->weekView().calendarStartMinute, 20 * 60);
@@ -264,10 +274,50 @@ TEST_F(WeekPageTest, DisplayRangePopupStoresOnlyValidRanges) {
     EXPECT_FALSE(popup->alertShown());
 
     auto* endHour = popup->findChild<QComboBox*>("displayEndHour");
-    endHour->setCurrentIndex(24);
+    choose(endHour, "24");
     EXPECT_EQ(f.data.calendarDisplay.end, "24:00");
     EXPECT_FALSE(popup->findChild<QComboBox*>("displayEndMinute")->isEnabled());
     EXPECT_DOUBLE_EQ(f.page->weekView().calendarHeight, 16 * 56);
+}
+
+TEST_F(WeekPageTest, DisplayRangePopupKeepsAnOddStoredMinute) {
+    f.data.calendarDisplay.start = "07:50";
+    f.data.calendarDisplay.end = "20:07";
+    f.page->setData(f.data);
+    f.page->findChild<QAbstractButton*>("weekDisplayOptions")->click();
+    auto* endMinute = f.page->displayPopup()->findChild<QComboBox*>("displayEndMinute");
+    EXPECT_EQ(endMinute->currentText(), "07 (original minute)");
+    choose(f.page->displayPopup()->findChild<QComboBox*>("displayEndHour"), "22");
+    EXPECT_EQ(f.data.calendarDisplay.end, "22:00");
+    EXPECT_EQ(f.data.calendarDisplay.start, "07:50");
+}
+
+TEST_F(WeekPageTest, DisplayRangePopoverSitsUnderItsButtonAndClosesLikeAPopover) {
+    auto* button = f.page->findChild<QAbstractButton*>("weekDisplayOptions");
+    auto* popup = f.page->displayPopup();
+    enum class Close { Escape, OutsidePress };
+    for (Close how : {Close::Escape, Close::OutsidePress}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_TRUE(popup->isVisible());
+        const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height()));
+        const QPoint popupCorner = popup->mapToGlobal(QPoint(popup->width(), 0));
+        EXPECT_EQ(popupCorner, corner + QPoint(0, 8)) << "right edges aligned, 8 pixels below";
+        EXPECT_TRUE(popup->isAncestorOf(QApplication::focusWidget()));
+
+        if (how == Close::Escape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            auto* overlay = popup->parentWidget();
+            QTest::mouseClick(overlay, Qt::LeftButton, {},
+                              overlay->mapFromGlobal(corner + QPoint(-200, 300)));
+        }
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_FALSE(f.page->dialogLayer()->isVisible());
+        EXPECT_TRUE(button->hasFocus());
+    }
+    EXPECT_TRUE(created.empty()) << "the press that closed the popover creates nothing";
 }
 
 } // namespace

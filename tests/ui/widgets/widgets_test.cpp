@@ -250,6 +250,20 @@ TEST_F(ModalFrameTest, EscapeCanBeReservedByTheDialog) {
     EXPECT_TRUE(frame->isVisible());
 }
 
+TEST_F(ModalFrameTest, FrameMovedToAnotherLayerFollowsThatLayersSize) {
+    // Built over a small part of the window, then handed to a layer over the whole window.
+    auto* small = new QWidget(&window);
+    small->setGeometry(0, 0, 200, 150);
+    auto* moved = new ModalFrame(small);
+    dialogs->addOverlay(moved);
+    moved->open();
+    EXPECT_EQ(moved->geometry(), dialogs->rect());
+    small->resize(120, 90);
+    window.resize(900, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs->width() == 900; }));
+    EXPECT_EQ(moved->geometry(), dialogs->rect());
+}
+
 TEST_F(WidgetsTest, SwitchReportsOnlyRealChanges) {
     auto* control = new SegmentedSwitch(&window);
     control->setTexts(QStringLiteral("Display"), QStringLiteral("Rate"), QStringLiteral("Hours"));

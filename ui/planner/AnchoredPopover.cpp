@@ -1,0 +1,140 @@
+// Placement, outside presses and focus handling of the anchored popover.
+#include "ui/planner/AnchoredPopover.h"
+
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "ui/widgets/DialogLayer.h"
+
+namespace calmora::ui {
+namespace {
+
+constexpr int kGap = 8;
+constexpr int kEdge = 8;
+
+} // namespace
+
+AnchoredPopover::AnchoredPopover(QWidget* content, QWidget* parent) : QWidget(parent), content_(content) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+    parent->installEventFilter(this);
+    setGeometry(parent->rect());
+    content_->setParent(this);
+    content_->installEventFilter(this);
+    // No backdrop sets the card apart from the page, so a shadow does.
+    auto* shadow = new QGraphicsDropShadowEffect(content_);
+    shadow->setBlurRadius(28);
+    shadow->setOffset(0, 8);
+    shadow->setColor(QColor(20, 30, 25, 50));
+    content_->setGraphicsEffect(shadow);
+}
+
+void AnchoredPopover::openBelow(QWidget* anchor) {
+    anchor_ = anchor;
+    if (!isVisible()) {
+        QWidget* current = window() ? window()->focusWidget() : nullptr;
+        if (!current)
+            current = QApplication::focusWidget();
+        returnFocus_ = (current && !isAncestorOf(current)) ? current : nullptr;
+    }
+    setGeometry(parentWidget()->rect());
+    show();
+    if (!qobject_cast<DialogLayer*>(parentWidget()))
+        raise();
+    content_->show();
+    place();
+    const QList<QWidget*> chain = focusChain();
+    (chain.isEmpty() ? content_ : chain.first())->setFocus(Qt::PopupFocusReason);
+}
+
+void AnchoredPopover::dismiss() {
+    if (!isVisible())
+        return;
+    hide();
+    if (returnFocus_ && returnFocus_->isVisible() && returnFocus_->isEnabled())
+        returnFocus_->setFocus(Qt::PopupFocusReason);
+    returnFocus_ = nullptr;
+    emit dismissed();
+}
+
+void AnchoredPopover::place() {
+    if (!isVisible())
+        return;
+    content_->adjustSize();
+    const QSize size = content_->size();
+    QPoint corner(width() - kEdge, kEdge);
+    if (anchor_ && anchor_->isVisible())
+        corner = mapFromGlobal(anchor_->mapToGlobal(QPoint(anchor_->width(), anchor_->height() + kGap)));
+    // Kept inside the window, even when the window is narrower than the page behind it.
+    const int x =
+        std::clamp(corner.x() - size.width(), kEdge, std::max(kEdge, width() - size.width() - kEdge));
+    const int y = std::clamp(corner.y(), kEdge, std::max(kEdge, height() - size.height() - kEdge));
+    content_->move(x, y);
+}
+
+bool AnchoredPopover::event(QEvent* event) {
+    // Moved into a dialog layer after it was built: follow the new parent's size instead of the old one's.
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget()) {
+        parentWidget()->removeEventFilter(this);
+    } else if (event->type() == QEvent::ParentChange && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        setGeometry(parentWidget()->rect());
+    }
+    return QWidget::event(event);
+}
+
+bool AnchoredPopover::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        place();
+    } else if (watched == content_ && event->type() == QEvent::LayoutRequest) {
+        // A shown or hidden alert changes the card's height; its right edge stays on the anchor.
+        place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AnchoredPopover::mousePressEvent(QMouseEvent* event) {
+    if (!content_->geometry().contains(event->position().toPoint()))
+        dismiss();
+    event->accept();
+}
+
+void AnchoredPopover::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QList<QWidget*> AnchoredPopover::focusChain() const {
+    QList<QWidget*> chain;
+    for (QWidget* w = content_->nextInFocusChain(); w && w != content_; w = w->nextInFocusChain()) {
+        if (!content_->isAncestorOf(w))
+            continue;
+        if (w->isVisibleTo(content_) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !chain.contains(w))
+            chain << w;
+        if (chain.size() > 200)
+            break;
+    }
+    return chain;
+}
+
+bool AnchoredPopover::focusNextPrevChild(bool next) {
+    // Tab cycles through the card: the popover stays open until it is dismissed.
+    const QList<QWidget*> chain = focusChain();
+    if (chain.isEmpty())
+        return true;
+    const int at = static_cast<int>(chain.indexOf(focusWidget()));
+    const int count = static_cast<int>(chain.size());
+    const int to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    chain.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+} // namespace calmora::ui
