@@ -116,6 +116,8 @@ void AppController::buildCalendarPage() {
     calendar_ = new WeekCalendarPage(loc_, std::move(services));
     calendar_->setAnchor(core::toLocal(now_()).value_or(LocalDateTime{}));
     frame_->setPage(ShellPage::Calendar, calendar_);
+    // The page's dialogs go over the whole window, below the dialogs added after them.
+    calendar_->setDialogLayer(frame_->dialogLayer());
 
     connect(session_.get(), &core::DocumentSession::contentChanged, this, [this] {
         if (calendar_)
