@@ -16,11 +16,10 @@ constexpr int kEdge = 8;
 
 } // namespace
 
-AnchoredPopover::AnchoredPopover(QWidget* content, QWidget* parent) : QWidget(parent), content_(content) {
+AnchoredPopover::AnchoredPopover(QWidget* content, QWidget* parent)
+    : ParentFillingOverlay(parent), content_(content) {
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
-    parent->installEventFilter(this);
-    setGeometry(parent->rect());
     content_->setParent(this);
     content_->installEventFilter(this);
     // No backdrop sets the card apart from the page, so a shadow does.
@@ -74,26 +73,12 @@ void AnchoredPopover::place() {
     content_->move(x, y);
 }
 
-bool AnchoredPopover::event(QEvent* event) {
-    // Moved into a dialog layer after it was built: follow the new parent's size instead of the old one's.
-    if (event->type() == QEvent::ParentAboutToChange && parentWidget()) {
-        parentWidget()->removeEventFilter(this);
-    } else if (event->type() == QEvent::ParentChange && parentWidget()) {
-        parentWidget()->installEventFilter(this);
-        setGeometry(parentWidget()->rect());
-    }
-    return QWidget::event(event);
-}
-
 bool AnchoredPopover::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        place();
-    } else if (watched == content_ && event->type() == QEvent::LayoutRequest) {
+    if (watched == content_ && event->type() == QEvent::LayoutRequest) {
         // A shown or hidden alert changes the card's height; its right edge stays on the anchor.
         place();
     }
-    return QWidget::eventFilter(watched, event);
+    return ParentFillingOverlay::eventFilter(watched, event);
 }
 
 void AnchoredPopover::mousePressEvent(QMouseEvent* event) {

@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/widgets/ParentFillingOverlay.h"
+
 namespace calmora::ui {
 
-class AnchoredPopover : public QWidget {
+class AnchoredPopover : public ParentFillingOverlay {
     Q_OBJECT
 
   public:
@@ -26,7 +28,7 @@ class AnchoredPopover : public QWidget {
     void dismissed();
 
   protected:
-    bool event(QEvent* event) override;
+    void parentResized() override { place(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

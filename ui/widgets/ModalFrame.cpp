@@ -17,12 +17,10 @@
 
 namespace calmora::ui {
 
-ModalFrame::ModalFrame(QWidget* parent) : QWidget(parent) {
+ModalFrame::ModalFrame(QWidget* parent) : ParentFillingOverlay(parent) {
     setObjectName(QStringLiteral("modalFrame"));
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
-    parent->installEventFilter(this);
-    setGeometry(parent->rect());
 
     card_ = new QWidget(this);
     card_->setObjectName(QStringLiteral("modalCard"));
@@ -161,24 +159,6 @@ void ModalFrame::hideAndRestoreFocus() {
         returnFocus_->setFocus(Qt::OtherFocusReason);
     returnFocus_ = nullptr;
     emit closed();
-}
-
-bool ModalFrame::event(QEvent* event) {
-    // A frame built before its dialog layer existed is moved there later (DialogLayer::addOverlay); it has
-    // to follow the size of its new parent, not the old one.
-    if (event->type() == QEvent::ParentAboutToChange && parentWidget()) {
-        parentWidget()->removeEventFilter(this);
-    } else if (event->type() == QEvent::ParentChange && parentWidget()) {
-        parentWidget()->installEventFilter(this);
-        setGeometry(parentWidget()->rect());
-    }
-    return QWidget::event(event);
-}
-
-bool ModalFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
 }
 
 void ModalFrame::paintEvent(QPaintEvent*) {

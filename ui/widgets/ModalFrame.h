@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/widgets/ParentFillingOverlay.h"
+
 #include "ui/widgets/icons.h"
 
 class QHBoxLayout;
@@ -20,7 +22,7 @@ namespace calmora::ui {
 class IconButton;
 class IconView;
 
-class ModalFrame : public QWidget {
+class ModalFrame : public ParentFillingOverlay {
     Q_OBJECT
 
   public:
@@ -52,8 +54,6 @@ class ModalFrame : public QWidget {
     void closed();
 
   protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

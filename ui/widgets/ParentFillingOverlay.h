@@ -1,0 +1,23 @@
+// An overlay that always covers its whole parent: the base of in-window dialogs and popovers.
+// Such a widget is often built before the dialog layer it ends up in exists and is moved there
+// later, so it follows whichever parent it has now, not the one it was built over.
+#pragma once
+
+#include <QWidget>
+
+namespace calmora::ui {
+
+class ParentFillingOverlay : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ParentFillingOverlay(QWidget* parent = nullptr);
+
+  protected:
+    // Called after the overlay took its parent's new size.
+    virtual void parentResized() {}
+
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace calmora::ui
