@@ -65,7 +65,6 @@ AppController::AppController(Localization& localization, core::HostInvoke invoke
     connect(session_.get(), &core::DocumentSession::changed, this, &AppController::refresh);
     connect(diagnostics_.get(), &core::DiagnosticsClient::changed, this, &AppController::refresh);
     wireFrame();
-    buildCalendarPage();
     refresh();
 }
 
@@ -83,6 +82,10 @@ void AppController::start() {
 void AppController::refresh() {
     if (!frame_)
         return;
+    // The calendar page is built once the document is there: before that the frame shows its loading
+    // view, and building the page first would only hold back the first frame.
+    if (session_->loaded() && !calendar_)
+        buildCalendarPage();
     frame_->setLoaded(session_->loaded());
     frame_->setStorageError(QString::fromStdString(session_->storageError()));
     frame_->setSaveState(frameSaveState(session_->saveState()));
@@ -119,6 +122,7 @@ void AppController::buildCalendarPage() {
     // The page's dialogs go over the whole window, below the dialogs added after them.
     calendar_->setDialogLayer(frame_->dialogLayer());
 
+    calendar_->setData(session_->data());
     connect(session_.get(), &core::DocumentSession::contentChanged, this, [this] {
         if (calendar_)
             calendar_->setData(session_->data());
