@@ -32,16 +32,7 @@ AnchoredPopover::AnchoredPopover(QWidget* content, QWidget* parent)
 
 void AnchoredPopover::openBelow(QWidget* anchor) {
     anchor_ = anchor;
-    if (!isVisible()) {
-        QWidget* current = window() ? window()->focusWidget() : nullptr;
-        if (!current)
-            current = QApplication::focusWidget();
-        returnFocus_ = (current && !isAncestorOf(current)) ? current : nullptr;
-    }
-    setGeometry(parentWidget()->rect());
-    show();
-    if (!qobject_cast<DialogLayer*>(parentWidget()))
-        raise();
+    showOverlay();
     content_->show();
     place();
     const QList<QWidget*> chain = focusChain();
@@ -51,10 +42,7 @@ void AnchoredPopover::openBelow(QWidget* anchor) {
 void AnchoredPopover::dismiss() {
     if (!isVisible())
         return;
-    hide();
-    if (returnFocus_ && returnFocus_->isVisible() && returnFocus_->isEnabled())
-        returnFocus_->setFocus(Qt::PopupFocusReason);
-    returnFocus_ = nullptr;
+    hideOverlay(Qt::PopupFocusReason);
     emit dismissed();
 }
 

@@ -40,7 +40,6 @@ class AnchoredPopover : public ParentFillingOverlay {
 
     QWidget* content_;
     QPointer<QWidget> anchor_;
-    QPointer<QWidget> returnFocus_;
 };
 
 } // namespace calmora::ui

@@ -115,18 +115,7 @@ void ModalFrame::setCardWidth(int width) {
 }
 
 void ModalFrame::open(QWidget* focusTarget) {
-    if (!isVisible()) {
-        QWidget* current = window() ? window()->focusWidget() : nullptr;
-        if (!current)
-            current = QApplication::focusWidget();
-        // Focus that is already inside (a reopened frame) has nowhere better to go back to.
-        returnFocus_ = (current && !isAncestorOf(current)) ? current : nullptr;
-    }
-    setGeometry(parentWidget()->rect());
-    show();
-    // Inside a dialog layer the stacking order is fixed by the layer; elsewhere come to the front.
-    if (!qobject_cast<DialogLayer*>(parentWidget()))
-        raise();
+    showOverlay();
     QWidget* target = focusTarget;
     if (!target) {
         for (QWidget* child : card_->findChildren<QWidget*>()) {
@@ -154,10 +143,7 @@ void ModalFrame::dismiss() {
 }
 
 void ModalFrame::hideAndRestoreFocus() {
-    hide();
-    if (returnFocus_ && returnFocus_->isVisible() && returnFocus_->isEnabled())
-        returnFocus_->setFocus(Qt::OtherFocusReason);
-    returnFocus_ = nullptr;
+    hideOverlay(Qt::OtherFocusReason);
     emit closed();
 }
 

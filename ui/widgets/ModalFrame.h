@@ -69,7 +69,6 @@ class ModalFrame : public ParentFillingOverlay {
     IconButton* close_;
     QVBoxLayout* body_;
     QHBoxLayout* buttons_;
-    QPointer<QWidget> returnFocus_;
     bool escapeCloses_ = true;
 };
 

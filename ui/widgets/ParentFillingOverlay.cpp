@@ -1,7 +1,10 @@
 // Parent-filling overlay (see the header).
 #include "ui/widgets/ParentFillingOverlay.h"
 
+#include <QApplication>
 #include <QEvent>
+
+#include "ui/widgets/DialogLayer.h"
 
 namespace calmora::ui {
 
@@ -10,6 +13,27 @@ ParentFillingOverlay::ParentFillingOverlay(QWidget* parent) : QWidget(parent) {
         parent->installEventFilter(this);
         setGeometry(parent->rect());
     }
+}
+
+void ParentFillingOverlay::showOverlay() {
+    if (!isVisible()) {
+        QWidget* current = window() ? window()->focusWidget() : nullptr;
+        if (!current)
+            current = QApplication::focusWidget();
+        // Focus that is already inside (a reopened overlay) has nowhere better to go back to.
+        returnFocus_ = (current && !isAncestorOf(current)) ? current : nullptr;
+    }
+    setGeometry(parentWidget()->rect());
+    show();
+    if (!qobject_cast<DialogLayer*>(parentWidget()))
+        raise();
+}
+
+void ParentFillingOverlay::hideOverlay(Qt::FocusReason reason) {
+    hide();
+    if (returnFocus_ && returnFocus_->isVisible() && returnFocus_->isEnabled())
+        returnFocus_->setFocus(reason);
+    returnFocus_ = nullptr;
 }
 
 bool ParentFillingOverlay::event(QEvent* event) {

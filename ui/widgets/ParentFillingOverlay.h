@@ -3,6 +3,7 @@
 // later, so it follows whichever parent it has now, not the one it was built over.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace calmora::ui {
@@ -13,11 +14,20 @@ class ParentFillingOverlay : public QWidget {
     explicit ParentFillingOverlay(QWidget* parent = nullptr);
 
   protected:
+    // Shows the overlay over its whole parent, remembering where the focus was. Inside a dialog layer the
+    // stacking order is the layer's; elsewhere the overlay comes to the front.
+    void showOverlay();
+    // Hides it and gives the focus back to where it was when the overlay opened.
+    void hideOverlay(Qt::FocusReason reason);
+
     // Called after the overlay took its parent's new size.
     virtual void parentResized() {}
 
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QPointer<QWidget> returnFocus_;
 };
 
 } // namespace calmora::ui
