@@ -1,6 +1,8 @@
 // The week grid (see WeekGridView.h).
 #include "ui/planner/WeekGridView.h"
 
+#include "ui/widgets/icons.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,59 +37,16 @@ QString minutesText(double m) {
     return qs(formatMinutes(m));
 }
 
-// The little pictures of the blocks: a dumbbell, a play sign, a coffee cup, a calendar.
-enum class Glyph { Dumbbell, Play, Cup, Calendar };
-
-Glyph glyphFor(EventType type) {
+// The little pictures of the blocks: a dumbbell, a play sign, a coffee cup; a calendar for a group.
+IconKind glyphFor(EventType type) {
     switch (type) {
     case EventType::Health:
-        return Glyph::Dumbbell;
+        return IconKind::Dumbbell;
     case EventType::Focus:
-        return Glyph::Play;
+        return IconKind::Play;
     default:
-        return Glyph::Cup;
+        return IconKind::Cup;
     }
-}
-
-void paintGlyph(QPainter& p, Glyph glyph, const QRectF& r, const QColor& colour) {
-    p.save();
-    p.translate(r.topLeft());
-    p.scale(r.width() / 24.0, r.height() / 24.0);
-    QPen pen(colour, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    switch (glyph) {
-    case Glyph::Dumbbell:
-        p.drawLine(QPointF(7, 12), QPointF(17, 12));
-        p.drawRoundedRect(QRectF(3.5, 7, 3.5, 10), 1, 1);
-        p.drawRoundedRect(QRectF(17, 7, 3.5, 10), 1, 1);
-        p.drawLine(QPointF(2, 10), QPointF(2, 14));
-        p.drawLine(QPointF(22, 10), QPointF(22, 14));
-        break;
-    case Glyph::Play: {
-        QPainterPath path;
-        path.moveTo(8, 5);
-        path.lineTo(19, 12);
-        path.lineTo(8, 19);
-        path.closeSubpath();
-        p.setBrush(colour);
-        p.drawPath(path);
-        break;
-    }
-    case Glyph::Cup:
-        p.drawRoundedRect(QRectF(4, 9, 12, 10), 2, 2);
-        p.drawArc(QRectF(14, 10.5, 6, 6), -90 * 16, 180 * 16);
-        p.drawLine(QPointF(8, 3.5), QPointF(8, 6));
-        p.drawLine(QPointF(12, 3.5), QPointF(12, 6));
-        break;
-    case Glyph::Calendar:
-        p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
-        p.drawLine(QPointF(4, 10), QPointF(20, 10));
-        p.drawLine(QPointF(8.5, 3), QPointF(8.5, 7));
-        p.drawLine(QPointF(15.5, 3), QPointF(15.5, 7));
-        break;
-    }
-    p.restore();
 }
 
 // Word-wrapped text from y downwards, at most maxLines and never below `bottom`; the last line shown is
@@ -133,10 +92,11 @@ double drawWrapped(QPainter& p, const QString& text, const QFont& font, double l
 }
 
 // Glyphs are stroked paths; drawn hundreds of times per frame they are worth a small cache of images.
-void drawGlyph(QPainter& p, Glyph glyph, const QRectF& r, const QColor& colour) {
+void drawGlyph(QPainter& p, IconKind glyph, const QRectF& r, const QColor& colour) {
     static QHash<quint64, QImage> cache;
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const quint64 key = (quint64(colour.rgba()) << 16) | (quint64(glyph) << 8) | quint64(std::lround(dpr * 4));
+    const quint64 key =
+        (quint64(colour.rgba()) << 16) | (quint64(glyph) << 8) | quint64(std::lround(dpr * 4));
     auto it = cache.find(key);
     if (it == cache.end()) {
         const int side = static_cast<int>(std::ceil(kIconSize * dpr));
@@ -145,7 +105,8 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& r, const QColor& colour) 
         image.setDevicePixelRatio(dpr);
         QPainter ip(&image);
         ip.setRenderHint(QPainter::Antialiasing);
-        paintGlyph(ip, glyph, QRectF(0, 0, kIconSize, kIconSize), colour);
+        // At block size the shared icons need a heavier stroke to stay legible.
+        paintIcon(ip, glyph, QRectF(0, 0, kIconSize, kIconSize), colour, 2.2);
         it = cache.insert(key, image);
     }
     p.drawImage(r.topLeft(), *it);
@@ -414,8 +375,8 @@ void WeekGridView::paintBlock(QPainter& p, const Block& b, const BlockGeometry& 
     const double bottom = r.bottom() - (g.endsAfter ? 10 : 4);
     double y = oneLine ? r.top() + (r.height() - lineH) / 2 : r.top() + 6;
 
-    drawGlyph(p, b.single ? glyphFor(b.type) : Glyph::Calendar,
-               QRectF(r.left() + kPadX, y + (lineH - kIconSize) / 2, kIconSize, kIconSize), colours.text);
+    drawGlyph(p, b.single ? glyphFor(b.type) : IconKind::Calendar,
+              QRectF(r.left() + kPadX, y + (lineH - kIconSize) / 2, kIconSize, kIconSize), colours.text);
     p.setPen(colours.text);
     if (oneLine) {
         p.setFont(headFont);

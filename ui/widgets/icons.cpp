@@ -15,8 +15,8 @@ namespace calmora::ui {
 
 namespace {
 
-void drawShape(QPainter& p, IconKind kind, const QColor& colour) {
-    QPen pen(colour, 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+void drawShape(QPainter& p, IconKind kind, const QColor& colour, qreal strokeWidth) {
+    QPen pen(colour, strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     switch (kind) {
@@ -143,18 +143,32 @@ void drawShape(QPainter& p, IconKind kind, const QColor& colour) {
         p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
         p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
         break;
+    case IconKind::Dumbbell:
+        p.drawLine(QPointF(7, 12), QPointF(17, 12));
+        p.drawRoundedRect(QRectF(3.5, 7, 3.5, 10), 1, 1);
+        p.drawRoundedRect(QRectF(17, 7, 3.5, 10), 1, 1);
+        p.drawLine(QPointF(2, 10), QPointF(2, 14));
+        p.drawLine(QPointF(22, 10), QPointF(22, 14));
+        break;
+    case IconKind::Cup:
+        p.drawRoundedRect(QRectF(4, 9, 12, 10), 2, 2);
+        p.drawArc(QRectF(14, 10.5, 6, 6), -90 * 16, 180 * 16);
+        p.drawLine(QPointF(8, 3.5), QPointF(8, 6));
+        p.drawLine(QPointF(12, 3.5), QPointF(12, 6));
+        break;
     }
 }
 
 } // namespace
 
-void paintIcon(QPainter& painter, IconKind kind, const QRectF& rect, const QColor& colour) {
+void paintIcon(QPainter& painter, IconKind kind, const QRectF& rect, const QColor& colour,
+               qreal strokeWidth) {
     const qreal side = qMin(rect.width(), rect.height());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
     painter.scale(side / 24.0, side / 24.0);
-    drawShape(painter, kind, colour);
+    drawShape(painter, kind, colour, strokeWidth);
     painter.restore();
 }
 

@@ -25,10 +25,14 @@ enum class IconKind {
     Close,
     Warning,
     Calendar,
+    Dumbbell, // health
+    Cup,      // rest and life
 };
 
-// Strokes scale with the rectangle; the icon is centred in it and kept square.
-void paintIcon(QPainter& painter, IconKind kind, const QRectF& rect, const QColor& colour);
+// Strokes scale with the rectangle; the icon is centred in it and kept square. `strokeWidth` is in units
+// of the 24 × 24 grid; very small icons read better with a heavier stroke.
+void paintIcon(QPainter& painter, IconKind kind, const QRectF& rect, const QColor& colour,
+               qreal strokeWidth = 1.7);
 
 // A QIcon of the given logical size (sharp on high-density screens too), for buttons.
 // `trailingGap` adds transparent room after the icon, for buttons whose style puts text right against it.
