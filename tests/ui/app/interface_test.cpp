@@ -7,9 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "host/lib/app_identity.h"
-#include "host/lib/host_runtime.h"
-#include "tests/host/temp_profile.h"
+#include "tests/ui/support/in_process_host.h"
 #include "ui/shell/MainFrame.h"
 
 using calmora::testing::read_text;
@@ -20,40 +18,25 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Booted {
-    TempProfile profile;
-    std::unique_ptr<calmora::host::HostRuntime> runtime;
+    calmora::testing::InProcessHost host;
+    TempProfile& profile = host.profile;
     std::unique_ptr<QWidget> window;
     calmora::ui::Interface* interface = nullptr;
     std::vector<std::string> sent;
 
-    explicit Booted(const std::function<void(const TempProfile&)>& prepare = {}) {
-        qputenv("CALMORA_PROFILE_DIR", QByteArray::fromStdString(profile.root().string()));
-        if (prepare)
-            prepare(profile);
-        runtime = calmora::host::HostRuntime::start(std::make_shared<calmora::host::ScriptedDialogs>());
-        EXPECT_TRUE(runtime->runSetup());
+    explicit Booted(const std::function<void(const TempProfile&)>& prepare = {}) : host(prepare) {
         window = std::make_unique<QWidget>();
         window->resize(1280, 860);
-        auto* bridge = &runtime->bridge();
-        calmora::core::HostInvoke invoke = [this, bridge](const std::string& command, nlohmann::json args,
-                                                          calmora::core::HostReply reply) {
+        auto invoke = host.invoker([this](const std::string& command, const nlohmann::json& args) {
             sent.push_back(command == "record_diagnostic_event" ? "event:" + args["event"].get<std::string>()
                                                                 : command);
-            bridge->invoke(calmora::host::kMainWindowLabel, command, std::move(args), std::move(reply));
-        };
-        auto now = [] {
-            return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
-        };
-        interface = new calmora::ui::Interface(*window, invoke, now);
+        });
+        interface = new calmora::ui::Interface(*window, invoke, &calmora::testing::InProcessHost::now);
         interface->boot();
         window->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return app() && app()->session().loaded(); }, 5000));
     }
-    ~Booted() {
-        window.reset();
-        runtime.reset();
-        qunsetenv("CALMORA_PROFILE_DIR");
-    }
+    ~Booted() { window.reset(); }
     calmora::ui::AppController* app() const { return interface->application(); }
     template <class T> T* find(const char* name) const { return window->findChild<T*>(name); }
     bool recorded(const std::string& event) const {
@@ -86,7 +69,12 @@ TEST(Interface, ABrokenPrimaryFileShowsTheRecoveryViewAndIsNeverWritten) {
 
 TEST(Interface, ClosingRightAfterAnEditWritesItFirst) {
     Booted b;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !b.app()->session().hasPendingWrites() && fs::exists(b.profile.data() / "calmora-data.json"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !b.app()->session().hasPendingWrites() &&
+                   fs::exists(b.profile.data() / "calmora-data.json");
+        },
+        3000));
     b.app()->session().dispatch(calmora::ui::action::ProfileRename{"typed just before closing"});
     EXPECT_FALSE(b.window->close()) << "the close waits for the save";
     EXPECT_TRUE(b.window->isVisible());

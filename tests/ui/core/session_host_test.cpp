@@ -3,9 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "host/lib/app_identity.h"
-#include "host/lib/host_runtime.h"
-#include "tests/host/temp_profile.h"
+#include "tests/ui/support/in_process_host.h"
 #include "ui/core/DesktopStorageAdapter.h"
 #include "ui/core/DocumentSession.h"
 
@@ -18,33 +16,22 @@ namespace fs = std::filesystem;
 namespace {
 
 struct HostSession {
-    TempProfile profile;
-    std::unique_ptr<calmora::host::HostRuntime> runtime;
+    calmora::testing::InProcessHost host;
+    TempProfile& profile = host.profile;
     std::unique_ptr<DocumentSession> session;
 
-    explicit HostSession(std::function<void(const TempProfile&)> prepare = {}) {
-        qputenv("CALMORA_PROFILE_DIR", QByteArray::fromStdString(profile.root().string()));
-        if (prepare)
-            prepare(profile);
-        runtime = calmora::host::HostRuntime::start(std::make_shared<calmora::host::ScriptedDialogs>());
-        EXPECT_TRUE(runtime->runSetup());
-        auto* bridge = &runtime->bridge();
-        HostInvoke invoke = [bridge](const std::string& command, nlohmann::json args, HostReply reply) {
-            bridge->invoke(calmora::host::kMainWindowLabel, command, std::move(args), std::move(reply));
-        };
-        auto now = [] { return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()); };
+    explicit HostSession(std::function<void(const TempProfile&)> prepare = {}) : host(prepare) {
+        const HostInvoke invoke = host.invoker();
+        auto now = &calmora::testing::InProcessHost::now;
         DocumentSession::Services services{[](LanguagePreference) { return std::string("en"); },
-                                           [] { return std::string("Guest"); }, [] { return std::string("en"); }, now,
-                                           randomUuid};
-        session = std::make_unique<DocumentSession>(std::make_unique<DesktopStorageAdapter>(invoke, now), services);
+                                           [] { return std::string("Guest"); },
+                                           [] { return std::string("en"); }, now, randomUuid};
+        session =
+            std::make_unique<DocumentSession>(std::make_unique<DesktopStorageAdapter>(invoke, now), services);
         session->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return session->loaded(); }, 5000));
     }
-    ~HostSession() {
-        session.reset();
-        runtime.reset();
-        qunsetenv("CALMORA_PROFILE_DIR");
-    }
+    ~HostSession() { session.reset(); }
     fs::path primary() const { return profile.data() / "calmora-data.json"; }
     bool settle() {
         return QTest::qWaitFor([&] { return !session->hasPendingWrites(); }, 5000);
@@ -65,8 +52,9 @@ TEST(SessionWithHost, AnEmptyProfileGetsItsFirstDocument) {
 
 TEST(SessionWithHost, LegacyDataMigratesIntoANewPrimaryDocument) {
     HostSession h([](const TempProfile& p) {
-        write_text(p.config() / "calmora.json",
-                   R"({"app-data": {"events": [], "projects": [], "priorities": [], "profileName": "Old friend"},
+        write_text(
+            p.config() / "calmora.json",
+            R"({"app-data": {"events": [], "projects": [], "priorities": [], "profileName": "Old friend"},
                        "language-preference": "zh-CN"})");
     });
     EXPECT_EQ(h.session->data().profileName, "Old friend");
@@ -81,7 +69,8 @@ TEST(SessionWithHost, LegacyDataMigratesIntoANewPrimaryDocument) {
 
 TEST(SessionWithHost, APrimaryFileThatIsNotJsonIsNeverOverwritten) {
     HostSession h([](const TempProfile& p) { write_text(p.data() / "calmora-data.json", "{ not json"); });
-    EXPECT_TRUE(h.session->storageError().starts_with("数据文件不是有效的 JSON: ")) << h.session->storageError();
+    EXPECT_TRUE(h.session->storageError().starts_with("数据文件不是有效的 JSON: "))
+        << h.session->storageError();
     h.session->dispatch(calmora::ui::action::ProfileRename{"edit"});
     QTest::qWait(DocumentSession::kSaveDelayMs + 200);
     EXPECT_EQ(read_text(h.primary()), "{ not json");
