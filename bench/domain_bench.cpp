@@ -1,15 +1,18 @@
 // Domain benchmarks on a generated document of 10,000 stored events, 500 of them series:
-// expanding twelve weeks (what the insights page asks for) and applying one planner action.
+// expanding twelve weeks and summarizing them (what the insights page asks for), and applying one planner
+// action.
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <random>
 
 #include <benchmark/benchmark.h>
 
-#include "ui/core/document_model.h"
-#include "ui/core/uuid.h"
-#include "ui/planner/planner_actions.h"
+#include "domain/document/document_model.h"
+#include "domain/document/uuid.h"
+#include "domain/planner/planner_actions.h"
+#include "domain/review/insights.h"
 
 namespace {
 
@@ -80,6 +83,24 @@ void BM_ExpandOneWeek(benchmark::State& state) {
         benchmark::DoNotOptimize(ui::expandEvents(data.events, "2025-06-02", "2025-06-08"));
 }
 BENCHMARK(BM_ExpandOneWeek)->Unit(benchmark::kMillisecond);
+
+// The insights page's summary of twelve weeks, with the English string tables of the source tree.
+void BM_SummarizeTwelveWeeks(benchmark::State& state) {
+    const auto& data = document();
+    ui::Translator texts;
+    std::ifstream table(CALMORA_SOURCE_DIR "/resources/i18n/en/insights.json");
+    (void)texts.setTable(ui::Language::English, "insights", nlohmann::json::parse(table));
+    using namespace std::chrono;
+    const auto anchor = time_point_cast<milliseconds>(local_days{year{2025} / August / 20} + hours{10});
+    std::size_t count = 0;
+    for (auto _ : state) {
+        auto summary = ui::summarizeRange(data.events, anchor, 12, ui::Language::English, texts);
+        count = summary.events.size();
+        benchmark::DoNotOptimize(summary);
+    }
+    state.counters["occurrences"] = static_cast<double>(count);
+}
+BENCHMARK(BM_SummarizeTwelveWeeks)->Unit(benchmark::kMillisecond);
 
 void BM_ApplyCalendarCreate(benchmark::State& state) {
     const auto& data = document();

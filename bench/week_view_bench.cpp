@@ -9,9 +9,9 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include "domain/planner/week_view.h"
 #include "ui/i18n/Localization.h"
 #include "ui/planner/WeekGridView.h"
-#include "ui/planner/week_view.h"
 
 using namespace calmora;
 
@@ -108,7 +108,8 @@ void BM_BuildWeekView(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildWeekView)->Unit(benchmark::kMillisecond);
 
-// A new document: the blocks are laid out and the cached picture drawn again.
+// A new document: the blocks are laid out and the cached picture drawn again (blocks that did not change
+// come from the grid's pictures of them).
 void BM_PaintAfterChange(benchmark::State& state) {
     auto& s = scene();
     QImage image(s.grid->size(), QImage::Format_ARGB32_Premultiplied);
@@ -136,6 +137,33 @@ void BM_PaintAfterChangeManyBlocks(benchmark::State& state) {
     s.grid->setView(s.view());
 }
 BENCHMARK(BM_PaintAfterChangeManyBlocks)->Unit(benchmark::kMillisecond);
+
+// Blocks never drawn before (another week, or a new font): every block is laid out and drawn. A font
+// change event is what empties the grid's pictures of its blocks.
+void paintFirstTime(benchmark::State& state, const std::shared_ptr<const ui::WeekView>& v) {
+    auto& s = scene();
+    QImage image(s.grid->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QEvent fontChange(QEvent::FontChange);
+        QApplication::sendEvent(s.grid.get(), &fontChange);
+        s.grid->setView(v);
+        QPainter p(&image);
+        s.grid->renderInto(p, s.grid->rect());
+    }
+    state.counters["blocks"] = s.grid->blockCount();
+    s.grid->setView(s.view());
+}
+
+void BM_PaintFirstTime(benchmark::State& state) {
+    paintFirstTime(state, scene().view());
+}
+BENCHMARK(BM_PaintFirstTime)->Unit(benchmark::kMillisecond);
+
+void BM_PaintFirstTimeManyBlocks(benchmark::State& state) {
+    paintFirstTime(state, std::make_shared<const ui::WeekView>(ui::buildWeekView(
+                              sideBySideWeek(), at(2025, 3, 12, 10), "", at(2025, 3, 12, 10))));
+}
+BENCHMARK(BM_PaintFirstTimeManyBlocks)->Unit(benchmark::kMillisecond);
 
 // A repaint of the whole grid from the cached picture (now line, hover and selection on top).
 void BM_PaintCached(benchmark::State& state) {

@@ -1,13 +1,19 @@
 // calmora-cli domain subcommands (see domain_commands.h). Local times follow the process time zone.
 #include "cli/domain_commands.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "common/json_format.h"
-#include "ui/core/envelope.h"
-#include "ui/planner/planner_actions.h"
+#include "common/json_read.h"
+#include "domain/about/license_catalogue.h"
+#include "domain/about/release_manifest.h"
+#include "domain/document/envelope.h"
+#include "domain/planner/planner_actions.h"
+#include "domain/planner/project_rules.h"
+#include "domain/planner/week_summary.h"
 
 namespace calmora::cli {
 namespace {
@@ -16,25 +22,48 @@ using core::Json;
 
 constexpr const char* kUsage = "usage: calmora-cli validate FILE\n"
                                "       calmora-cli occurrences FILE FROM TO   (dates as YYYY-MM-DD)\n"
-                               "       calmora-cli apply FILE < actions.jsonl\n";
+                               "       calmora-cli apply FILE < actions.jsonl\n"
+                               "       calmora-cli week FILE DATE             (the week containing DATE)\n"
+                               "       calmora-cli projects FILE\n"
+                               "       calmora-cli manifest-check stable|beta FILE\n"
+                               "       calmora-cli licenses [SEARCH]\n";
 
-// Reads and validates FILE; on failure writes the reason and gives the exit status.
-std::expected<core::DocumentEnvelope, int> readDocument(const std::string& path, std::ostream& err) {
+std::optional<std::string> readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!file)
+        return std::nullopt;
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::expected<core::DocumentEnvelope, int> readDocument(const std::string& path, std::ostream& err) {
+    const auto text = readFile(path);
+    if (!text) {
         err << "cannot read " << path << "\n";
         return std::unexpected(1);
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    const Json j = Json::parse(text.str(), nullptr, false);
+    const auto j = parse_json_text(*text);
     // Text that is not JSON is not a document either; it gets the same code as any other one.
-    auto envelope = core::validateEnvelope(j.is_discarded() ? Json() : j);
+    auto envelope = core::validateEnvelope(j ? *j : Json());
     if (!envelope) {
         err << envelope.error() << "\n";
         return std::unexpected(1);
     }
     return std::move(*envelope);
+}
+
+// The document named by args[1] of a subcommand that takes `count` words in all; on failure the
+// exit status, after saying why.
+std::expected<core::DocumentEnvelope, int> documentOf(const std::vector<std::string>& args, std::size_t count,
+                                                      std::ostream& err) {
+    if (args.size() != count) {
+        err << kUsage;
+        return std::unexpected(2);
+    }
+    return readDocument(args[1], err);
 }
 
 int printJson(const Json& j, std::ostream& out, std::ostream& err) {
@@ -47,23 +76,21 @@ int printJson(const Json& j, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+namespace {
+
 int validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 2) {
-        err << kUsage;
-        return 2;
-    }
-    if (!readDocument(args[1], err))
-        return 1;
+    if (auto envelope = documentOf(args, 2, err); !envelope)
+        return envelope.error();
     out << "ok\n";
     return 0;
 }
 
 int occurrences(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 4 || !ui::isDateKey(args[2]) || !ui::isDateKey(args[3])) {
+    if (args.size() == 4 && (!ui::isDateKey(args[2]) || !ui::isDateKey(args[3]))) {
         err << kUsage;
         return 2;
     }
-    auto envelope = readDocument(args[1], err);
+    auto envelope = documentOf(args, 4, err);
     if (!envelope)
         return envelope.error();
     Json list = Json::array();
@@ -73,11 +100,7 @@ int occurrences(const std::vector<std::string>& args, std::ostream& out, std::os
 }
 
 int apply(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (args.size() != 2) {
-        err << kUsage;
-        return 2;
-    }
-    auto envelope = readDocument(args[1], err);
+    auto envelope = documentOf(args, 2, err);
     if (!envelope)
         return envelope.error();
     core::AppData data = envelope->data.appData;
@@ -106,10 +129,115 @@ int apply(const std::vector<std::string>& args, std::istream& in, std::ostream& 
     return printJson(core::toJson(data), out, err);
 }
 
+// A week of four-digit years on both ends, for a date key given on the command line.
+bool weekHasDateKeys(const ui::WeekSummary& s) {
+    return ui::isDateKey(s.weekStart) && ui::isDateKey(s.weekEnd);
+}
+
+int week(const std::vector<std::string>& args, const DefaultPriorityTitle& priorityTitle, std::ostream& out,
+         std::ostream& err) {
+    const auto date = args.size() == 3 ? ui::parseDateKey(args[2]) : std::nullopt;
+    if (args.size() == 3 && !date) {
+        err << "calmora-cli week: DATE must be a date as YYYY-MM-DD, not \"" << args[2] << "\"\n" << kUsage;
+        return 2;
+    }
+    auto envelope = documentOf(args, 3, err);
+    if (!envelope)
+        return envelope.error();
+    const auto& data = envelope->data;
+    const auto s = ui::weekSummary(data.appData, ui::LocalDateTime{*date} + std::chrono::hours{12},
+                                   priorityTitle(data.languagePreference));
+    if (!weekHasDateKeys(s)) {
+        err << "calmora-cli week: the week of " << args[2] << " reaches outside the years 0000 to 9999\n";
+        return 2;
+    }
+
+    Json openTime = nullptr; // a display range without displayed minutes has no open time
+    if (s.openTime)
+        openTime = Json{{"minutes", s.openTime->minutes}, {"rate", s.openTime->rate}};
+    Json recordIds = Json::array();
+    for (const auto& o : s.investment.focusRecords)
+        recordIds.push_back(o.id());
+    const Json summary{
+        {"weekStart", s.weekStart},
+        {"weekEnd", s.weekEnd},
+        {"focusMinutes", core::numberToJson(s.focusMinutes)},
+        {"openTime", std::move(openTime)},
+        {"priority", {{"stored", s.priority.stored}, {"priority", core::toJson(s.priority.priority)}}},
+        {"priorityInvestment",
+         {{"projectId", s.investment.project ? Json(s.investment.project->id) : Json(nullptr)},
+          {"recordIds", std::move(recordIds)},
+          {"minutes", core::numberToJson(s.investment.focusMinutes)}}},
+    };
+    return printJson(summary, out, err);
+}
+
+int projects(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    auto envelope = documentOf(args, 2, err);
+    if (!envelope)
+        return envelope.error();
+    const auto& app = envelope->data.appData;
+    Json list = Json::array();
+    for (const auto& p : app.projects) {
+        const auto stats = ui::projectStats(app.events, p.id);
+        list.push_back({{"project", core::toJson(p)},
+                        {"stats",
+                         {{"focusMinutes", core::numberToJson(stats.focusMinutes)},
+                          {"recordCount", stats.recordCount}}}});
+    }
+    return printJson(list, out, err);
+}
+
+// The manifest as the program's update check reads it from CHANNEL's address.
+int manifestCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 3 || (args[1] != "stable" && args[1] != "beta")) {
+        err << kUsage;
+        return 2;
+    }
+    const auto text = readFile(args[2]);
+    if (!text) {
+        err << "cannot read " << args[2] << "\n";
+        return 1;
+    }
+    const core::ReleaseChannel channel =
+        args[1] == "stable" ? core::ReleaseChannel::Stable : core::ReleaseChannel::Beta;
+    auto version = core::readChannelResponse({channel, 200, *text}, core::builtInReleaseAddresses());
+    if (!version) {
+        err << version.error() << "\n";
+        return 1;
+    }
+    out << **version << "\n";
+    return 0;
+}
+
 } // namespace
 
-int run_domain_command(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                       std::ostream& err) {
+int run_licenses(const std::vector<std::string>& args, std::string_view catalogueJson, std::ostream& out,
+                 std::ostream& err) {
+    if (args.size() > 2) {
+        err << kUsage;
+        return 2;
+    }
+    const auto catalogue = ui::parseLicenseCatalogue(catalogueJson);
+    if (!catalogue) {
+        err << "the licence catalogue cannot be read: " << catalogue.error() << "\n";
+        return 1;
+    }
+    Json list = Json::array();
+    for (const auto& c : ui::filterComponents(*catalogue, args.size() == 2 ? args[1] : std::string()))
+        list.push_back({{"id", c.id},
+                        {"ecosystem", c.ecosystem},
+                        {"name", c.name},
+                        {"version", c.version},
+                        {"licenseExpression", c.licenseExpression},
+                        {"licenseIds", c.licenseIds},
+                        {"notices", c.notices},
+                        {"source", c.source}});
+    return printJson(list, out, err);
+}
+
+int run_domain_command(const std::vector<std::string>& args, const DefaultPriorityTitle& priorityTitle,
+                       std::istream& in, std::ostream& out, std::ostream& err) {
     if (args.empty())
         return -1;
     if (args[0] == "validate")
@@ -118,11 +246,17 @@ int run_domain_command(const std::vector<std::string>& args, std::istream& in, s
         return occurrences(args, out, err);
     if (args[0] == "apply")
         return apply(args, in, out, err);
+    if (args[0] == "week")
+        return week(args, priorityTitle, out, err);
+    if (args[0] == "projects")
+        return projects(args, out, err);
+    if (args[0] == "manifest-check")
+        return manifestCheck(args, out, err);
     return -1;
 }
 
-int run_domain_command(const std::vector<std::string>& args) {
-    return run_domain_command(args, std::cin, std::cout, std::cerr);
+int run_domain_command(const std::vector<std::string>& args, const DefaultPriorityTitle& priorityTitle) {
+    return run_domain_command(args, priorityTitle, std::cin, std::cout, std::cerr);
 }
 
 } // namespace calmora::cli

@@ -34,13 +34,21 @@ std::vector<fs::path> components(const fs::path& p) {
     return out;
 }
 
-// Switching folders leaves the old primary file behind as a second live copy; it goes unless the
-// old and the new folder are one and the same, in which case it is the file just written.
-std::expected<void, std::string> remove_old_primary(const fs::path& oldFolder, const fs::path& target) {
-    if (same_directory(oldFolder, target))
+// Switching folders leaves the old primary file behind as a second live copy. It goes only when it
+// still holds the document the interface holds (`expectedRevision`, the revision the interface last
+// loaded or saved there), and only when the old and the new folder differ (otherwise it is the file
+// just written). Anything else stays: a document the interface could not load (written by a newer
+// version, damaged, or not merged after a failed start) may be the user's only copy of their data,
+// and the content moved to the new folder is then not that data.
+std::expected<void, std::string> remove_old_primary(const fs::path& oldFolder, const fs::path& target,
+                                                    const std::optional<std::string>& expectedRevision) {
+    if (!expectedRevision || same_directory(oldFolder, target))
         return {};
     const fs::path old = oldFolder / kPrimaryFileName;
     if (!metadata_available(old))
+        return {};
+    auto stored = read_document_file(old);
+    if (!stored || stored_revision(*stored) != expectedRevision)
         return {};
     std::error_code ec;
     fs::remove(old, ec);
@@ -48,6 +56,12 @@ std::expected<void, std::string> remove_old_primary(const fs::path& oldFolder, c
         return std::unexpected(std::string("新位置已启用，但无法删除旧主数据文件: ") +
                                platform::system_error_text(ec));
     return {};
+}
+
+std::optional<std::string> optional_text(const Json& args, const char* name) {
+    if (auto it = args.find(name); it != args.end() && it->is_string())
+        return it->get<std::string>();
+    return std::nullopt;
 }
 
 } // namespace
@@ -125,7 +139,8 @@ std::expected<void, std::string> cancel_data_directory_selection(PendingDirector
 std::expected<void, std::string> move_data_directory(const HostFolders& folders,
                                                      PendingDirectorySelection& selection,
                                                      std::uint64_t selectionId, const json& document,
-                                                     bool replace) {
+                                                     bool replace,
+                                                     const std::optional<std::string>& expectedRevision) {
     auto target = selection.take_selection(selectionId);
     if (!target)
         return std::unexpected(target.error());
@@ -143,12 +158,13 @@ std::expected<void, std::string> move_data_directory(const HostFolders& folders,
         return written;
     if (auto recorded = write_storage_location(folders, *target); !recorded)
         return recorded;
-    return remove_old_primary(*old, *target);
+    return remove_old_primary(*old, *target, expectedRevision);
 }
 
 std::expected<void, std::string> use_existing_directory(const HostFolders& folders,
                                                         PendingDirectorySelection& selection,
-                                                        std::uint64_t selectionId) {
+                                                        std::uint64_t selectionId,
+                                                        const std::optional<std::string>& expectedRevision) {
     auto target = selection.take_selection(selectionId);
     if (!target)
         return std::unexpected(target.error());
@@ -162,7 +178,7 @@ std::expected<void, std::string> use_existing_directory(const HostFolders& folde
         return std::unexpected(old.error());
     if (auto recorded = write_storage_location(folders, *target); !recorded)
         return recorded;
-    return remove_old_primary(*old, *target);
+    return remove_old_primary(*old, *target, expectedRevision);
 }
 
 void register_directory_commands(CommandRegistry& registry, HostContext& context) {
@@ -173,27 +189,32 @@ void register_directory_commands(CommandRegistry& registry, HostContext& context
                   },
                   [](const Json&) {
                       return DialogRequest{DialogKind::PickFolder, "", "", ""};
-                  }});
+                  },
+                  false,
+                  {"selectionId", "directory", "document"}});
     registry.add({"cancel_data_directory_selection",
                   {{"selectionId", ArgType::UInt64}},
                   [&context](const CommandCall& call) -> CommandResult {
                       return nothing(cancel_data_directory_selection(
                           context.selection, call.args.at("selectionId").get<std::uint64_t>()));
                   }});
-    registry.add(
-        {"move_data_directory",
-         {{"selectionId", ArgType::UInt64}, {"document", ArgType::Any}, {"replace", ArgType::Boolean}},
-         [&context](const CommandCall& call) -> CommandResult {
-             return nothing(move_data_directory(
-                 context.folders, context.selection, call.args.at("selectionId").get<std::uint64_t>(),
-                 call.args.at("document"), call.args.at("replace").get<bool>()));
-         }});
-    registry.add({"use_existing_directory",
-                  {{"selectionId", ArgType::UInt64}},
+    registry.add({"move_data_directory",
+                  {{"selectionId", ArgType::UInt64},
+                   {"document", ArgType::Any},
+                   {"replace", ArgType::Boolean},
+                   {"expectedRevision", ArgType::OptionalString}},
                   [&context](const CommandCall& call) -> CommandResult {
-                      return nothing(
-                          use_existing_directory(context.folders, context.selection,
-                                                 call.args.at("selectionId").get<std::uint64_t>()));
+                      return nothing(move_data_directory(
+                          context.folders, context.selection,
+                          call.args.at("selectionId").get<std::uint64_t>(), call.args.at("document"),
+                          call.args.at("replace").get<bool>(), optional_text(call.args, "expectedRevision")));
+                  }});
+    registry.add({"use_existing_directory",
+                  {{"selectionId", ArgType::UInt64}, {"expectedRevision", ArgType::OptionalString}},
+                  [&context](const CommandCall& call) -> CommandResult {
+                      return nothing(use_existing_directory(context.folders, context.selection,
+                                                            call.args.at("selectionId").get<std::uint64_t>(),
+                                                            optional_text(call.args, "expectedRevision")));
                   }});
 }
 

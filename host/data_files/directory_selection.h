@@ -49,13 +49,18 @@ select_data_directory(PendingDirectorySelection& selection,
                       const std::optional<std::filesystem::path>& chosen);
 std::expected<void, std::string> cancel_data_directory_selection(PendingDirectorySelection& selection,
                                                                  std::uint64_t selectionId);
+// Both switch to the selected folder. The old folder's primary file is then deleted only when it
+// still holds the revision `expectedRevision` (what the caller last loaded or saved there); without
+// one it stays where it is.
 std::expected<void, std::string> move_data_directory(const HostFolders& folders,
                                                      PendingDirectorySelection& selection,
                                                      std::uint64_t selectionId,
-                                                     const nlohmann::json& document, bool replace);
+                                                     const nlohmann::json& document, bool replace,
+                                                     const std::optional<std::string>& expectedRevision);
 std::expected<void, std::string> use_existing_directory(const HostFolders& folders,
                                                         PendingDirectorySelection& selection,
-                                                        std::uint64_t selectionId);
+                                                        std::uint64_t selectionId,
+                                                        const std::optional<std::string>& expectedRevision);
 
 void register_directory_commands(CommandRegistry& registry, HostContext& context);
 

@@ -9,6 +9,7 @@
 #include "host/data_files/document_store.h"
 
 #include "common/json_format.h"
+#include "common/json_read.h"
 #include "host/data_files/storage_location.h"
 #include "host/platform/file_io.h"
 
@@ -32,11 +33,10 @@ bool metadata_available(const fs::path& p) {
 }
 
 std::expected<json, std::string> parse_document(const std::string& bytes) {
-    try {
-        return json::parse(bytes);
-    } catch (const json::exception& e) {
-        return std::unexpected(with_error("数据文件不是有效的 JSON", e.what()));
-    }
+    auto parsed = parse_json_text(bytes);
+    if (!parsed)
+        return std::unexpected(with_error("数据文件不是有效的 JSON", parsed.error()));
+    return parsed;
 }
 
 // Reads a document file and returns only its stored revision.
@@ -45,11 +45,14 @@ std::expected<std::optional<std::string>, std::string> read_stored_revision(cons
     if (!bytes)
         return std::unexpected(with_error("无法读取数据文件", bytes.error()));
 
+    // simdjson stops at neither a NUL byte nor a byte-order mark in the way the strict reader
+    // does; such a file goes straight to the authority.
     const std::size_t length = bytes->size();
+    const bool plain = !bytes->starts_with("\xEF\xBB\xBF") && bytes->find('\0') == std::string::npos;
     bytes->reserve(length + simdjson::SIMDJSON_PADDING);
     thread_local simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(bytes->data(), length, false).get(root) == simdjson::SUCCESS) {
+    if (plain && parser.parse(bytes->data(), length, false).get(root) == simdjson::SUCCESS) {
         simdjson::dom::object object;
         if (root.get_object().get(object) != simdjson::SUCCESS)
             return std::optional<std::string>{};

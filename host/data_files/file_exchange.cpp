@@ -1,4 +1,4 @@
-// JSON export and restore, PNG saving and deletion of the saved data.
+// JSON export and restore, the calendar export, PNG saving and deletion of the saved data.
 #include "host/data_files/file_exchange.h"
 
 #include "host/data_files/document_store.h"
@@ -24,6 +24,17 @@ std::expected<json, std::string> choose_json_document(const std::optional<fs::pa
     if (!chosen)
         return json(nullptr);
     return read_document_file(*chosen);
+}
+
+std::expected<bool, std::string> export_calendar_file(const std::optional<fs::path>& chosen,
+                                                      std::string_view text) {
+    if (!chosen)
+        return false;
+    // Through the temporary file and a flushed rename: an export that fails leaves no half calendar that
+    // another program would import as if it were whole.
+    if (auto written = replace_file_atomically(*chosen, text); !written)
+        return std::unexpected(written.error());
+    return true;
 }
 
 std::expected<bool, std::string> save_png_file(const std::optional<fs::path>& chosen,
@@ -71,6 +82,17 @@ void register_exchange_commands(CommandRegistry& registry, HostContext& context)
                   [](const Json& args) {
                       return DialogRequest{DialogKind::SaveFile, "JSON", "json",
                                            args.at("defaultFileName").get<std::string>()};
+                  }});
+    registry.add({"export_calendar_file",
+                  {{"text", ArgType::String}},
+                  [](const CommandCall& call) -> CommandResult {
+                      auto r = export_calendar_file(call.chosenPath, call.args.at("text").get<std::string>());
+                      if (!r)
+                          return std::unexpected(r.error());
+                      return Json(*r);
+                  },
+                  [](const Json&) {
+                      return DialogRequest{DialogKind::SaveFile, "iCalendar", "ics", kCalendarFileName};
                   }});
     registry.add(
         {"choose_json_document",

@@ -1,5 +1,5 @@
 // Files the user exchanges with the host through native dialogs (JSON exports and restores, PNG
-// images) and the deletion of the saved data. A cancelled dialog is an ordinary result.
+// images, the calendar export) and the deletion of the saved data. A cancelled dialog is an ordinary result.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,10 @@ std::expected<bool, std::string> export_json_document(const std::optional<std::f
                                                       const nlohmann::json& document);
 std::expected<nlohmann::json, std::string>
 choose_json_document(const std::optional<std::filesystem::path>& chosen);
+// The calendar export: the interface's iCalendar text, replaced atomically and flushed like the document.
+inline constexpr const char* kCalendarFileName = "calmora-calendar.ics";
+std::expected<bool, std::string> export_calendar_file(const std::optional<std::filesystem::path>& chosen,
+                                                      std::string_view text);
 std::expected<bool, std::string> save_png_file(const std::optional<std::filesystem::path>& chosen,
                                                const std::vector<std::uint8_t>& bytes);
 

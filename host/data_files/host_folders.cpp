@@ -3,20 +3,24 @@
 #include "host/data_files/host_folders.h"
 
 #include "host/lib/app_identity.h"
+#include "host/platform/user_folders.h"
 
+#ifndef _WIN32
 #include <QStandardPaths>
 #include <QString>
-#include <cstdlib>
+#endif
 
 namespace calmora::host {
 namespace {
 
+#ifndef _WIN32
 std::expected<std::filesystem::path, std::string> base(QStandardPaths::StandardLocation location) {
     const QString dir = QStandardPaths::writableLocation(location);
     if (dir.isEmpty())
         return std::unexpected(std::string("the platform reports no folder of this kind"));
     return std::filesystem::path(dir.toStdU16String());
 }
+#endif
 
 std::expected<std::filesystem::path, std::string> join(std::expected<std::filesystem::path, std::string> b,
                                                        std::initializer_list<const char*> parts) {
@@ -35,14 +39,11 @@ HostFolders HostFolders::underRoot(const std::filesystem::path& root) {
 }
 
 HostFolders HostFolders::detect() {
-    if (const char* root = std::getenv("CALMORA_PROFILE_DIR"); root && *root)
-        return underRoot(std::filesystem::absolute(std::filesystem::path(root)));
+    if (auto root = platform::environment_path("CALMORA_PROFILE_DIR"))
+        return underRoot(std::filesystem::absolute(*root));
 #ifdef _WIN32
-    // AppDataLocation is <Roaming>/<organisation>/<application>; its bases are what we want here.
-    auto roaming = base(QStandardPaths::GenericDataLocation); // <Local> on Windows
-    auto local = roaming;
-    if (const char* appdata = std::getenv("APPDATA"); appdata && *appdata)
-        roaming = std::filesystem::path(QString::fromLocal8Bit(appdata).toStdU16String());
+    const auto roaming = platform::known_folder(platform::KnownFolder::RoamingAppData);
+    const auto local = platform::known_folder(platform::KnownFolder::LocalAppData);
     return {join(roaming, {kIdentifier}), join(roaming, {kIdentifier, "data"}),
             join(local, {kIdentifier, "logs"})};
 #else

@@ -2,6 +2,7 @@
 #include "host/data_files/storage_location.h"
 
 #include "common/json_format.h"
+#include "common/json_read.h"
 #include "host/platform/file_io.h"
 
 #include <nlohmann/json.hpp>
@@ -38,12 +39,10 @@ std::expected<fs::path, std::string> resolve_data_directory(const HostFolders& f
     if (!bytes)
         return std::unexpected(with_error("无法读取数据目录配置", bytes.error()));
 
-    nlohmann::json value;
-    try {
-        value = nlohmann::json::parse(*bytes);
-    } catch (const nlohmann::json::exception& e) {
-        return std::unexpected(with_error("数据目录配置已损坏", e.what()));
-    }
+    auto parsed = parse_json_text(*bytes);
+    if (!parsed)
+        return std::unexpected(with_error("数据目录配置已损坏", parsed.error()));
+    const nlohmann::json& value = *parsed;
     if (!value.is_string())
         return std::unexpected(with_error(
             "数据目录配置已损坏", std::string("expected a JSON string, found ") + json_type_name(value)));

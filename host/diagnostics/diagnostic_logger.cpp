@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
+
+#include "host/platform/file_io.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 #endif
@@ -120,11 +122,15 @@ void DiagnosticLogger::setFolder(const fs::path& folder) {
     std::lock_guard lock(mutex_);
     folder_ = folder;
     haveFolder_ = true;
-    const std::string native = (folder / (config_.baseName + ".log")).string();
+#ifndef _WIN32
+    // Only the POSIX signal path uses it; on Windows string() would also have to convert from
+    // UTF-16, and it throws for a name that has no UTF-8 form.
+    const std::string native = (folder / (config_.baseName + ".log")).native();
     if (native.size() < sizeof fatalPath_)
         std::memcpy(fatalPath_, native.c_str(), native.size() + 1);
     else
         fatalPath_[0] = '\0';
+#endif
 }
 
 fs::path DiagnosticLogger::activeFile() const {
@@ -157,8 +163,8 @@ void DiagnosticLogger::log(std::string_view target, LogLevel level, std::string_
         return;
     const fs::path active = folder_ / (config_.baseName + ".log");
     rotateIfFull(active, seconds);
-    std::ofstream out(active, std::ios::binary | std::ios::app);
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    // A link planted under the active file's name is not written through.
+    (void)platform::append_to_plain_file(active, line);
 }
 
 void DiagnosticLogger::logFatalAsyncSafe(const char* message) const noexcept {
@@ -177,9 +183,15 @@ void DiagnosticLogger::logFatalAsyncSafe(const char* message) const noexcept {
     while (message[n] && n < room)
         *out++ = message[n++];
     *out++ = '\n';
-    const int fd = ::open(fatalPath_, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(fatalPath_, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        ::close(fd);
+        return;
+    }
     const char* p = line;
     while (p < out) {
         const ssize_t w = ::write(fd, p, static_cast<std::size_t>(out - p));

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/json_read.h"
 #include "host/diagnostics/diagnostic_logger.h"
 #include "host/diagnostics/panic_hook.h"
 #include "host/lib/app_identity.h"
@@ -36,11 +37,10 @@ std::optional<json> read_json_file(const fs::path& path) {
     auto bytes = platform::read_whole_file(path);
     if (!bytes)
         return std::nullopt;
-    try {
-        return json::parse(*bytes);
-    } catch (const json::exception&) {
+    auto parsed = parse_json_text(*bytes);
+    if (!parsed)
         return std::nullopt;
-    }
+    return std::move(*parsed);
 }
 
 fs::file_time_type::duration since_epoch(const fs::path& p, std::error_code& ec) {
@@ -67,7 +67,7 @@ void DiagnosticsState::start(fs::path markerPath, fs::path settingsPath, fs::pat
     settingsPath_ = std::move(settingsPath);
     logFolder_ = std::move(logFolder);
     if (auto m = marker_.lock())
-        **m = marker;
+        **m = OwnedRunMarker{marker, false};
     started_ = true;
 }
 
@@ -136,18 +136,24 @@ std::expected<void, std::string> write_state_file(const fs::path& path, const or
     fs::create_directories(parent, ec);
     if (ec)
         return std::unexpected(with_error("create diagnostics directory", platform::system_error_text(ec)));
-    fs::path temporary = path;
-    temporary.replace_extension("tmp");
     std::string bytes;
     try {
         bytes = record.dump();
     } catch (const ordered_json::exception& e) {
         return std::unexpected(with_error("serialize diagnostics state", e.what()));
     }
-    if (auto written = platform::write_file_durably(temporary, bytes); !written)
+    // A name of its own: an old process ending its run and a new one starting write the same
+    // marker, and a shared temporary file would let one rename the other's half-written bytes
+    // or make the other's rename fail.
+    const fs::path temporary = platform::unique_temporary_path(path);
+    if (auto written = platform::write_file_durably(temporary, bytes); !written) {
+        fs::remove(temporary, ec);
         return std::unexpected(with_error("write diagnostics state", written.error()));
-    if (auto renamed = platform::rename_replacing(temporary, path); !renamed)
+    }
+    if (auto renamed = platform::rename_replacing(temporary, path); !renamed) {
+        fs::remove(temporary, ec);
         return std::unexpected(with_error("replace diagnostics state", renamed.error()));
+    }
     return {};
 }
 
@@ -201,8 +207,8 @@ std::vector<fs::path> list_log_files(const fs::path& folder) {
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec)
             break;
-        std::error_code entryError;
-        if (!it->is_regular_file(entryError) || entryError)
+        // Links are left alone whatever their names: their targets may be anyone's files.
+        if (!platform::is_plain_file(it->path()))
             continue;
         const fs::path name = it->path().filename();
         const std::string text = platform::path_to_text(name);
@@ -251,11 +257,9 @@ void prune_log_files(const fs::path& folder, std::chrono::system_clock::time_poi
 
 std::expected<void, std::string> clear_log_files(const fs::path& folder) {
     for (const auto& file : list_log_files(folder)) {
-        std::error_code ec;
         // Emptied, not removed: the logging facility keeps appending to the active file.
-        fs::resize_file(file, 0, ec);
-        if (ec)
-            return std::unexpected(with_error("clear diagnostic log", platform::system_error_text(ec)));
+        if (auto emptied = platform::empty_plain_file(file); !emptied)
+            return std::unexpected(with_error("clear diagnostic log", emptied.error()));
     }
     return {};
 }
@@ -263,29 +267,39 @@ std::expected<void, std::string> clear_log_files(const fs::path& folder) {
 void mark_clean_exit(DiagnosticsState& state) {
     if (!state.started())
         return;
-    auto marker = state.marker().lock();
-    if (!marker)
+    auto owned = state.marker().lock();
+    if (!owned || (*owned)->handedOver)
         return;
-    (*marker)->running = false;
-    (void)write_state_file(state.markerPath(), run_marker_json(**marker));
+    (*owned)->marker.running = false;
+    (void)write_state_file(state.markerPath(), run_marker_json((*owned)->marker));
 }
 
 void acknowledge_and_mark_clean(DiagnosticsState& state) {
-    if (state.started()) {
-        if (auto marker = state.marker().lock()) {
-            (*marker)->acknowledgedCount = (*marker)->incidentCount;
-            (void)write_state_file(state.markerPath(), run_marker_json(**marker));
-        }
-    }
-    mark_clean_exit(state);
+    if (!state.started())
+        return;
+    auto owned = state.marker().lock();
+    if (!owned || (*owned)->handedOver)
+        return;
+    RunMarker& marker = (*owned)->marker;
+    marker.acknowledgedCount = marker.incidentCount;
+    marker.running = false;
+    (void)write_state_file(state.markerPath(), run_marker_json(marker));
+    (*owned)->handedOver = true;
+}
+
+void take_back_marker(DiagnosticsState& state) {
+    if (!state.started())
+        return;
+    if (auto owned = state.marker().lock())
+        (*owned)->handedOver = false;
 }
 
 json get_diagnostics_status(DiagnosticsState& state) {
     json incidents = nullptr;
     if (state.started()) {
-        if (auto marker = state.marker().lock();
-            marker && (*marker)->acknowledgedCount < (*marker)->incidentCount)
-            incidents = (*marker)->incidentCount;
+        if (auto owned = state.marker().lock();
+            owned && (*owned)->marker.acknowledgedCount < (*owned)->marker.incidentCount)
+            incidents = (*owned)->marker.incidentCount;
     }
     return json{{"enabled", diagnostics_enabled()}, {"incidentCount", std::move(incidents)}};
 }
@@ -307,11 +321,13 @@ void record_diagnostic_event(const std::string& name) {
 }
 
 std::expected<void, std::string> acknowledge_diagnostic_incident(DiagnosticsState& state) {
-    auto marker = state.marker().lock();
-    if (!state.started() || !marker)
+    auto owned = state.marker().lock();
+    // Handed over to the next process by a restart: the file is no longer this run's to write.
+    if (!state.started() || !owned || (*owned)->handedOver)
         return std::unexpected(std::string("diagnostic marker unavailable"));
-    (*marker)->acknowledgedCount = (*marker)->incidentCount;
-    return write_state_file(state.markerPath(), run_marker_json(**marker));
+    RunMarker& marker = (*owned)->marker;
+    marker.acknowledgedCount = marker.incidentCount;
+    return write_state_file(state.markerPath(), run_marker_json(marker));
 }
 
 std::expected<bool, std::string> export_diagnostics(DiagnosticsState& state,
@@ -340,7 +356,7 @@ std::expected<bool, std::string> export_diagnostics(DiagnosticsState& state,
                 name = "diagnostic.log";
             if (auto r = write("--- " + name + " ---\n"); !r)
                 return r;
-            auto bytes = platform::read_whole_file(file);
+            auto bytes = platform::read_plain_file(file);
             if (!bytes)
                 return std::unexpected(with_error("read diagnostic log", bytes.error()));
             if (auto r = write(*bytes); !r)

@@ -30,6 +30,13 @@ struct DiagnosticSettings {
     bool enabled = true;
 };
 
+// The in-memory run marker, and whether this process still owns the file. A restart hands the file
+// to the next process before starting it; from then on this process writes it no more.
+struct OwnedRunMarker {
+    RunMarker marker;
+    bool handedOver = false;
+};
+
 // Registered by the diagnostics start-up; until then `started()` is false.
 class DiagnosticsState {
   public:
@@ -39,12 +46,12 @@ class DiagnosticsState {
     const std::filesystem::path& markerPath() const { return markerPath_; }
     const std::filesystem::path& settingsPath() const { return settingsPath_; }
     const std::filesystem::path& logFolder() const { return logFolder_; }
-    Guarded<RunMarker>& marker() { return marker_; }
+    Guarded<OwnedRunMarker>& marker() { return marker_; }
 
   private:
     bool started_ = false;
     std::filesystem::path markerPath_, settingsPath_, logFolder_;
-    Guarded<RunMarker> marker_;
+    Guarded<OwnedRunMarker> marker_;
 };
 
 // The process-wide enabled flag, read without a lock (also from signal handlers).
@@ -58,7 +65,7 @@ const std::vector<std::string>& diagnostic_event_names();
 RunMarker read_run_marker(const std::filesystem::path& path);
 DiagnosticSettings read_diagnostic_settings(const std::filesystem::path& path);
 
-// Compact JSON written through `<name>.tmp` beside the file and a rename.
+// Compact JSON written through a temporary file of its own beside the file, then a rename.
 std::expected<void, std::string> write_state_file(const std::filesystem::path& path,
                                                   const nlohmann::ordered_json& record);
 nlohmann::ordered_json run_marker_json(const RunMarker& marker);
@@ -74,8 +81,12 @@ void prune_log_files(const std::filesystem::path& folder, std::chrono::system_cl
 std::expected<void, std::string> clear_log_files(const std::filesystem::path& folder);
 
 void mark_clean_exit(DiagnosticsState& state);
-// restart_application's first steps: acknowledge what is pending (errors ignored), then mark clean.
+// restart_application's first steps: acknowledge what is pending and mark the run clean in one
+// write (errors ignored), then hand the marker over to the next process: neither the exit handler
+// nor a command of this process writes it again, so the next run's "running" stays.
 void acknowledge_and_mark_clean(DiagnosticsState& state);
+// The restart did not happen: this process runs on and owns the marker again.
+void take_back_marker(DiagnosticsState& state);
 
 nlohmann::json get_diagnostics_status(DiagnosticsState& state);
 std::expected<void, std::string> set_diagnostics_enabled(DiagnosticsState& state, bool enabled);

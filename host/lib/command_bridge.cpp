@@ -57,6 +57,11 @@ void CommandBridge::invoke(const std::string& window, const std::string& command
         this,
         [this, spec, args = std::move(args), done = std::move(done)]() mutable {
             auto chosen = dialogs_->ask(spec->dialog(args));
+            // Qt's pickers answer with "/" on Windows too. The host stores and compares paths in
+            // their native form, so the location record, the folder texts the interface compares
+            // and the "same folder" checks all see one spelling.
+            if (chosen)
+                chosen->make_preferred();
             runOnWorker(spec, std::move(args), std::move(chosen), std::move(done));
         },
         Qt::QueuedConnection);

@@ -22,6 +22,25 @@ std::vector<std::string> CommandRegistry::names() const {
     return out;
 }
 
+std::string result_text(const CommandSpec& spec, const Json& result) {
+    const auto dump = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    if (!result.is_object() || spec.resultOrder.empty())
+        return dump(result);
+    std::string text = "{";
+    auto member = [&](const std::string& name, const Json& value) {
+        if (text.size() > 1)
+            text += ',';
+        text += dump(Json(name)) + ':' + dump(value);
+    };
+    for (const auto& name : spec.resultOrder)
+        if (auto it = result.find(name); it != result.end())
+            member(name, *it);
+    for (const auto& [name, value] : result.items())
+        if (std::find(spec.resultOrder.begin(), spec.resultOrder.end(), name) == spec.resultOrder.end())
+            member(name, value);
+    return text + "}";
+}
+
 namespace {
 
 const char* expected_text(ArgType type) {

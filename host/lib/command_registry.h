@@ -51,6 +51,9 @@ struct CommandSpec {
     std::function<DialogRequest(const Json& args)> dialog;
     // Success is never answered: the process is about to go away (restart).
     bool answersFailuresOnly = false;
+    // The documented order of an object result's members; members it does not name follow in name
+    // order (the order a result keeps in memory).
+    std::vector<std::string> resultOrder = {};
 };
 
 class CommandRegistry {
@@ -69,6 +72,10 @@ inline CommandResult nothing(const std::expected<void, std::string>& r) {
         return std::unexpected(r.error());
     return Json(nullptr);
 }
+
+// A command's result as compact JSON text with its members in the documented order. Strings that
+// are not UTF-8 are shown with replacement characters: the text is for reading, not for storing.
+std::string result_text(const CommandSpec& spec, const Json& result);
 
 // The bridge's own refusal of malformed arguments; nullopt when they fit the declaration.
 std::optional<std::string> check_arguments(const CommandSpec& spec, const Json& args);

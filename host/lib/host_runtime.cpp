@@ -46,17 +46,22 @@ ApplicationContext build_application_context() {
 
 namespace {
 
-// restart_application: acknowledge, mark the run clean, then hand over to the program's restart.
+// restart_application: acknowledge and mark the run clean, then hand over to the program's restart.
+// The marker's last write happens before the next process starts, and nothing of this process
+// writes it after that (the exit handler included), so the next run's "running" mark stays.
 // A successful restart is never answered; the process is on its way out.
 CommandSpec restart_command(HostContext& context, const HostServices& services) {
     return {"restart_application",
             {},
             [&context, &services](const CommandCall&) -> CommandResult {
                 acknowledge_and_mark_clean(context.diagnostics);
-                if (!services.restart)
-                    return std::unexpected(std::string("this program cannot restart itself"));
-                if (auto restarted = services.restart(); !restarted)
+                auto restarted = services.restart
+                                     ? services.restart()
+                                     : std::unexpected(std::string("this program cannot restart itself"));
+                if (!restarted) {
+                    take_back_marker(context.diagnostics); // this process runs on
                     return std::unexpected(restarted.error());
+                }
                 return Json(nullptr);
             },
             {},

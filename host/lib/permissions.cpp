@@ -18,6 +18,7 @@ const std::vector<std::string>& host_command_names() {
         "use_existing_directory",
         "choose_json_document",
         "export_json_document",
+        "export_calendar_file",
         "save_png_file",
         "delete_saved_data",
         "get_diagnostics_status",

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/json_format.h"
+#include "common/json_read.h"
 #include "host/data_files/storage_location.h"
 #include "host/lib/app_identity.h"
 #include "host/lib/command_registry.h"
@@ -71,11 +72,10 @@ std::expected<void, std::string> KeyValueStores::load(const HostFolders& folders
         auto bytes = platform::read_whole_file(*file);
         if (!bytes)
             return std::unexpected("read store: " + bytes.error());
-        try {
-            content = json::parse(*bytes);
-        } catch (const json::exception& e) {
-            return std::unexpected(std::string("store file is damaged: ") + e.what());
-        }
+        auto parsed = parse_json_text(*bytes);
+        if (!parsed)
+            return std::unexpected("store file is damaged: " + parsed.error());
+        content = std::move(*parsed);
         if (!content.is_object())
             return std::unexpected(std::string("store file is damaged: not a JSON object"));
     }
@@ -156,11 +156,18 @@ void register_shell_facilities(CommandRegistry& registry, HostContext& context,
                                std::shared_ptr<UrlOpener> opener) {
     registry.add({"app_version", {}, [](const CommandCall&) -> CommandResult { return Json(kVersion); }});
     registry.add({"os_locale", {}, [](const CommandCall&) -> CommandResult {
-                      QString name = QLocale::system().name();
-                      if (name.isEmpty() || name == QLatin1String("C"))
+                      // The full tag: without its script, Simplified Chinese for Hong Kong ("zh-Hans-HK")
+                      // would read as the territory's usual Traditional Chinese.
+                      const QLocale system = QLocale::system();
+                      if (system.language() == QLocale::C || system.language() == QLocale::AnyLanguage)
                           return Json(nullptr);
-                      name.replace(QLatin1Char('_'), QLatin1Char('-'));
-                      return Json(name.toStdString());
+                      QStringList parts{QLocale::languageToCode(system.language())};
+                      if (system.script() !=
+                          QLocale(system.language(), system.territory()).script()) // not the usual one
+                          parts << QLocale::scriptToCode(system.script());
+                      if (system.territory() != QLocale::AnyTerritory)
+                          parts << QLocale::territoryToCode(system.territory());
+                      return Json(parts.join(QLatin1Char('-')).toStdString());
                   }});
 
     auto& stores = context.stores;

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 
 #ifndef _WIN32
@@ -21,6 +22,18 @@
 
 namespace calmora::host {
 namespace {
+
+// With CALMORA_TRACE_STARTUP set, each start-up step is reported on standard error with the monotonic
+// clock in milliseconds, which bench/startup_bench compares with the moment it started the program.
+void traceStep(const char* step) {
+    static const bool tracing = qEnvironmentVariableIsSet("CALMORA_TRACE_STARTUP");
+    if (!tracing)
+        return;
+    const auto now =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch());
+    std::fprintf(stderr, "calmora-startup %s %.1f\n", step, now.count());
+    std::fflush(stderr);
+}
 
 // Starts a new copy of the program with the same arguments and leaves the event loop, so the
 // exit handler still runs. Called on the host worker.
@@ -72,13 +85,16 @@ void quit_on_stop_signals(QObject* owner) {
 } // namespace
 
 int run_host(int argc, char** argv, const InterfaceEntry& entry) {
+    traceStep("main");
     HostApplication app(argc, argv);
+    traceStep("qapp");
     QApplication::setApplicationName(kProductName);
     QApplication::setApplicationVersion(kVersion);
 
     auto dialogs = std::make_shared<QtDialogs>();
     auto runtime = HostRuntime::start(dialogs, {std::make_shared<DesktopUrlOpener>(), &restart_program});
 
+    traceStep("runtime");
     QWidget window;
     window.setObjectName(kMainWindowLabel);
     window.setWindowTitle(kMainWindowTitle);
@@ -93,14 +109,34 @@ int run_host(int argc, char** argv, const InterfaceEntry& entry) {
 
     // The setup step runs once the event loop is running, before the interface is built.
     QTimer::singleShot(0, &window, [&] {
+        traceStep("loop");
         if (auto setup = runtime->runSetup(); !setup) {
             std::fprintf(stderr, "error while running setup hook: %s\n", setup.error().c_str());
             std::fflush(stderr);
             std::_Exit(1);
         }
-        if (entry)
-            entry(window, runtime->bridge());
+        traceStep("setup");
+        if (entry) {
+            auto* bridge = &runtime->bridge();
+            WindowInvoke invoke = [bridge](const std::string& command, Json args,
+                                           CommandBridge::Callback reply) {
+                bridge->invoke(kMainWindowLabel, command, std::move(args), std::move(reply));
+            };
+            InstallExceptionHook install = [&app](ExceptionHook hook) {
+                if (!hook) {
+                    app.setExceptionHandler(nullptr);
+                    return;
+                }
+                app.setExceptionHandler(
+                    [hook = std::move(hook)](QEvent::Type type, std::exception_ptr error) {
+                        hook(static_cast<int>(type), std::move(error));
+                    });
+            };
+            entry(window, std::move(invoke), std::move(install));
+        }
+        traceStep("entry");
         window.show();
+        traceStep("shown");
     });
 
     const int status = app.exec();

@@ -1,16 +1,28 @@
-// The desktop program's start-up: app/main.cpp calls run_host() and nothing else.
+// The desktop program's start-up: app/main.cpp calls run_host() with the interface's entry point.
 #pragma once
 
+#include <exception>
 #include <functional>
+
+#include "host/lib/command_bridge.h"
 
 class QWidget;
 
 namespace calmora::host {
 
-class CommandBridge;
+// Calls a command as the window `main`; the reply always comes later, on the GUI thread.
+using WindowInvoke =
+    std::function<void(const std::string& command, Json args, CommandBridge::Callback reply)>;
+// Told of an exception that escaped an event handler, with the type of that event.
+using ExceptionHook = std::function<void(int eventType, std::exception_ptr)>;
+// Installs (or, with an empty hook, removes) the interface's exception hook.
+using InstallExceptionHook = std::function<void(ExceptionHook)>;
 
-// The interface's entry point: builds the interface into the window labelled `main`.
-using InterfaceEntry = std::function<void(QWidget& window, CommandBridge& bridge)>;
+// The interface's entry point: builds the interface into the window labelled `main`. The host hands
+// it only these two functions; it knows nothing else of the interface, and the interface nothing of
+// the host.
+using InterfaceEntry =
+    std::function<void(QWidget& window, WindowInvoke invoke, InstallExceptionHook installExceptionHook)>;
 
 int run_host(int argc, char** argv, const InterfaceEntry& entry);
 

@@ -42,6 +42,11 @@ class ScriptedDialogs final : public Dialogs {
         answers_.pop_front();
         return a;
     }
+    // Drops the answers no dialog has taken.
+    void discardUnused() {
+        std::lock_guard lock(mutex_);
+        answers_.clear();
+    }
     std::deque<DialogRequest> asked() const {
         std::lock_guard lock(mutex_);
         return asked_;

@@ -1,11 +1,15 @@
-// POSIX and Windows implementations of the durable file calls.
+// POSIX and Windows implementations of the durable file calls and of the opens that refuse links.
 #include "host/platform/file_io.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #ifdef _WIN32
+#ifndef NOMINMAX // MinGW's C++ headers may define it already
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -112,6 +116,31 @@ std::filesystem::path text_to_path(std::string_view text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
+std::filesystem::path unique_temporary_path(const std::filesystem::path& target) {
+    static std::atomic<std::uint64_t> sequence{0};
+#ifdef _WIN32
+    const std::uint64_t process = GetCurrentProcessId();
+#else
+    const std::uint64_t process = static_cast<std::uint64_t>(::getpid());
+#endif
+    std::filesystem::path temporary = target;
+    temporary.replace_extension(std::to_string(process) + "-" + std::to_string(++sequence) + ".tmp");
+    return temporary;
+}
+
+bool is_plain_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status))
+        return false;
+    const auto links = std::filesystem::hard_link_count(path, ec);
+    return !ec && links == 1;
+}
+
+namespace {
+const char* const kNotPlain = "not a regular file of its own (a link or a special file)";
+}
+
 #ifdef _WIN32
 
 std::expected<void, std::string> write_file_durably(const std::filesystem::path& path,
@@ -149,11 +178,12 @@ std::expected<void, std::string> rename_replacing(const std::filesystem::path& f
 
 void sync_folder(const std::filesystem::path&) {}
 
-std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return std::unexpected(last_error_text());
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Reads from `h` to its end and closes it.
+std::expected<std::string, std::string> read_and_close(HANDLE h) {
     std::string bytes;
     LARGE_INTEGER size{};
     if (GetFileSizeEx(h, &size))
@@ -172,6 +202,75 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
     }
     CloseHandle(h);
     return bytes;
+}
+
+// Opens the entry itself, never what a reparse point (symbolic link, junction) points to, and
+// keeps it only when it is a plain disk file with one name.
+std::expected<HANDLE, std::string> open_plain(const std::filesystem::path& path, DWORD access,
+                                              DWORD disposition) {
+    HANDLE h = CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::unexpected(last_error_text());
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool plain = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+                       !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
+                       info.nNumberOfLinks == 1;
+    if (!plain) {
+        CloseHandle(h);
+        return std::unexpected(std::string(kNotPlain));
+    }
+    return h;
+}
+
+} // namespace
+
+std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::unexpected(last_error_text());
+    return read_and_close(h);
+}
+
+std::expected<std::string, std::string> read_plain_file(const std::filesystem::path& path) {
+    auto h = open_plain(path, GENERIC_READ, OPEN_EXISTING);
+    if (!h)
+        return std::unexpected(h.error());
+    return read_and_close(*h);
+}
+
+std::expected<void, std::string> empty_plain_file(const std::filesystem::path& path) {
+    auto h = open_plain(path, GENERIC_WRITE, OPEN_EXISTING);
+    if (!h)
+        return std::unexpected(h.error());
+    LARGE_INTEGER zero{};
+    const bool ok = SetFilePointerEx(*h, zero, nullptr, FILE_BEGIN) && SetEndOfFile(*h);
+    auto err = ok ? std::string() : last_error_text();
+    CloseHandle(*h);
+    if (!ok)
+        return std::unexpected(err);
+    return {};
+}
+
+std::expected<void, std::string> append_to_plain_file(const std::filesystem::path& path,
+                                                      std::string_view bytes) {
+    auto h = open_plain(path, FILE_APPEND_DATA, OPEN_ALWAYS);
+    if (!h)
+        return std::unexpected(h.error());
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(*h, bytes.data() + done, chunk, &written, nullptr)) {
+            auto err = last_error_text();
+            CloseHandle(*h);
+            return std::unexpected(err);
+        }
+        done += written;
+    }
+    CloseHandle(*h);
+    return {};
 }
 
 #else
@@ -212,10 +311,10 @@ std::expected<void, std::string> rename_replacing(const std::filesystem::path& f
     return {};
 }
 
-std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::unexpected(last_error_text());
+namespace {
+
+// Reads from `fd` to its end and closes it.
+std::expected<std::string, std::string> read_and_close(int fd) {
     std::string bytes;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0)
@@ -239,6 +338,70 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
     ::close(fd);
     bytes.resize(used);
     return bytes;
+}
+
+// O_NOFOLLOW refuses a symbolic link itself; the check after opening refuses a second hard link,
+// a folder, a pipe or a device (O_NONBLOCK keeps a pipe from blocking the open).
+std::expected<int, std::string> open_plain(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return std::unexpected(last_error_text());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        ::close(fd);
+        return std::unexpected(std::string(kNotPlain));
+    }
+    return fd;
+}
+
+} // namespace
+
+std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(last_error_text());
+    return read_and_close(fd);
+}
+
+std::expected<std::string, std::string> read_plain_file(const std::filesystem::path& path) {
+    auto fd = open_plain(path, O_RDONLY);
+    if (!fd)
+        return std::unexpected(fd.error());
+    return read_and_close(*fd);
+}
+
+std::expected<void, std::string> empty_plain_file(const std::filesystem::path& path) {
+    auto fd = open_plain(path, O_WRONLY);
+    if (!fd)
+        return std::unexpected(fd.error());
+    if (::ftruncate(*fd, 0) != 0) {
+        auto err = last_error_text();
+        ::close(*fd);
+        return std::unexpected(err);
+    }
+    ::close(*fd);
+    return {};
+}
+
+std::expected<void, std::string> append_to_plain_file(const std::filesystem::path& path,
+                                                      std::string_view bytes) {
+    auto fd = open_plain(path, O_WRONLY | O_APPEND | O_CREAT);
+    if (!fd)
+        return std::unexpected(fd.error());
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(*fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            auto err = last_error_text();
+            ::close(*fd);
+            return std::unexpected(err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(*fd);
+    return {};
 }
 
 void sync_folder(const std::filesystem::path& folder) {

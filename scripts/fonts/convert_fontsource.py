@@ -1,16 +1,23 @@
 #!/usr/bin/python3
-"""Turns the @fontsource WOFF2 subsets into the TTF files under resources/fonts.
+"""Turns the @fontsource WOFF2 subsets into the TTF files under resources/fonts, changing nothing but the container.
 
 Run once by hand when a font is updated (needs Debian's python3-fonttools and python3-brotli):
     cd "$(mktemp -d)" && npm pack @fontsource/dm-mono @fontsource/playfair-display @fontsource/noto-sans-sc
     for f in *.tgz; do mkdir "${f%.tgz}" && tar xzf "$f" -C "${f%.tgz}"; done
     /usr/bin/python3 <repo>/scripts/fonts/convert_fontsource.py . <repo>/resources/fonts
 
-Windows' font database does not read WOFF2, hence TTF. Noto Sans SC is published in unicode-range chunks;
-its "chinese-simplified" subset lacks about a thousand GB2312 characters, so those (and Latin-1/Latin
-Extended, for profile names) are copied in from the numbered chunks. All chunks are cut from the same
-font and share glyph names, which makes the copy a plain union. The families are renamed to their plain
-names ("Noto Sans SC", not "Noto Sans SC Thin") so that Qt finds every weight under one family.
+Windows' font database does not read WOFF2, hence TTF. DM Mono and Playfair Display are converted as they are:
+every table and every name record stays the package's (Playfair Display's licence reserves its name for
+unmodified versions), only the container and the checksum it needs change; scripts/fonts/verify_fonts.py
+checks that. The widgets ask for the family names the files carry ("DM Mono Medium", "Playfair Display
+SemiBold"), see ui/widgets/fonts.h.
+
+Noto Sans SC is published in unicode-range chunks; its "chinese-simplified" subset lacks about a thousand
+GB2312 characters, so those (and Latin-1/Latin Extended, for profile names) are copied in from the numbered
+chunks. All chunks are cut from the same font and share glyph names, which makes the copy a plain union. This
+is a modified version under the OFL, whose only Reserved Font Name ("Source") it does not use; its name
+records stay the package's too (the 400 and 700 cuts both call their family "Noto Sans SC Thin", a leftover of
+the variable font they were cut from).
 """
 import glob
 import os
@@ -21,22 +28,9 @@ from fontTools.ttLib import TTFont
 STYLE = {400: "Regular", 500: "Medium", 600: "SemiBold", 700: "Bold"}
 
 
-def set_names(font, family, weight):
-    # Family in ID 1 for every weight (not "DM Mono Medium"): fontconfig and GDI then file all weights under
-    # one family and tell them apart by the OS/2 weight.
-    style = STYLE[weight]
-    ps_family = family.replace(" ", "")
-    names = font["name"]
-    for record in list(names.names):
-        if record.nameID in (1, 2, 4, 6, 16, 17):
-            names.removeNames(nameID=record.nameID)
-    names.setName(family, 1, 3, 1, 0x409)
-    names.setName(style, 2, 3, 1, 0x409)
-    names.setName(f"{family} {style}" if style != "Regular" else family, 4, 3, 1, 0x409)
-    names.setName(f"{ps_family}-{style}", 6, 3, 1, 0x409)
-    names.setName(family, 16, 3, 1, 0x409)
-    names.setName(style, 17, 3, 1, 0x409)
-    font["OS/2"].usWeightClass = weight
+def open_font(path):
+    # No recomputed timestamps or bounds: the tables stay byte for byte what the package holds.
+    return TTFont(path, recalcTimestamp=False, recalcBBoxes=False)
 
 
 def gb2312_codepoints():
@@ -65,7 +59,8 @@ def copy_glyph(target, source, name):
 
 
 def noto_sans_sc(files, weight):
-    base = TTFont(os.path.join(files, f"noto-sans-sc-chinese-simplified-{weight}-normal.woff2"))
+    # Glyphs are added, so bounds are recomputed; the timestamp stays the package's.
+    base = TTFont(os.path.join(files, f"noto-sans-sc-chinese-simplified-{weight}-normal.woff2"), recalcTimestamp=False)
     base.flavor = None
     base["glyf"].glyphOrder = base.glyphOrder = list(base.getGlyphOrder())
     wanted = gb2312_codepoints() | set(range(0x20, 0x250)) | set(range(0x2000, 0x2070))
@@ -89,15 +84,13 @@ def noto_sans_sc(files, weight):
     base.setGlyphOrder(base.glyphOrder)
     # Layout tables only know the base subset's glyphs, which is all they need (no Chinese shaping).
     base["post"].formatType = 3.0
-    set_names(base, "Noto Sans SC", weight)
     print(f"Noto Sans SC {weight}: {len(have)} characters, {len(wanted - have)} wanted ones absent")
     return base
 
 
-def plain(path, family, weight):
-    font = TTFont(path)
+def plain(path):
+    font = open_font(path)
     font.flavor = None
-    set_names(font, family, weight)
     return font
 
 
@@ -108,11 +101,11 @@ def main():
     pf = glob.glob(os.path.join(src, "fontsource-playfair-display-*/package/files"))[0]
     sc = glob.glob(os.path.join(src, "fontsource-noto-sans-sc-*/package/files"))[0]
     for weight in (400, 500):
-        plain(os.path.join(dm, f"dm-mono-latin-{weight}-normal.woff2"), "DM Mono", weight).save(
+        plain(os.path.join(dm, f"dm-mono-latin-{weight}-normal.woff2")).save(
             os.path.join(out, f"DMMono-{STYLE[weight]}.ttf"))
     for weight in (400, 600):
-        plain(os.path.join(pf, f"playfair-display-latin-{weight}-normal.woff2"), "Playfair Display",
-              weight).save(os.path.join(out, f"PlayfairDisplay-{STYLE[weight]}.ttf"))
+        plain(os.path.join(pf, f"playfair-display-latin-{weight}-normal.woff2")).save(
+            os.path.join(out, f"PlayfairDisplay-{STYLE[weight]}.ttf"))
     for weight in (400, 700):
         noto_sans_sc(sc, weight).save(os.path.join(out, f"NotoSansSC-{STYLE[weight]}.ttf"))
 

@@ -1,12 +1,15 @@
 // calmora-cli domain subcommands, driven with string streams over a temporary document file.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "cli/domain_commands.h"
+#include "tests/support/release_manifest_sample.h"
+#include "tests/support/test_files.h"
 
 namespace calmora::cli {
 namespace {
@@ -28,26 +31,25 @@ const char* kDocument = R"({
   }
 })";
 
-class DomainCommands : public testing::Test {
+class DomainCommands : public ::testing::Test {
   protected:
-    void SetUp() override {
-        path = std::filesystem::temp_directory_path() /
-               ("calmora-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-        write(kDocument);
-    }
-    void TearDown() override { std::filesystem::remove(path); }
+    void SetUp() override { write(kDocument); }
 
-    void write(const std::string& text) { std::ofstream(path) << text; }
+    void write(const std::string& text) { calmora::testing::write_file(path, text); }
 
     int run(std::vector<std::string> args, const std::string& input = "") {
         std::istringstream in(input);
         out.str("");
         err.str("");
-        return run_domain_command(args, in, out, err);
+        return run_domain_command(args, priorityTitle, in, out, err);
     }
 
-    std::filesystem::path path;
+    // Stands for the string tables calmora-cli reads: the language shows which preference was asked for.
+    DefaultPriorityTitle priorityTitle = [](core::LanguagePreference preference) {
+        return "Default for " + std::string(core::toString(preference));
+    };
+    calmora::testing::TempFolder folder;
+    std::filesystem::path path = folder.path() / "document.json";
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -99,12 +101,175 @@ TEST_F(DomainCommands, ApplyRunsActionsInOrderAndPrintsTheContent) {
     EXPECT_NE(err.str().find("line 1: unknown action type"), std::string::npos);
 }
 
+// Monday 3 to Sunday 9 March 2025 (daylight saving starts later in every zone the tests run in).
+const char* kPlanner = R"({
+  "formatVersion": 1, "appVersion": "0.1.1-beta.2", "documentType": "primary",
+  "savedAt": "2025-03-10T08:00:00.000Z", "revision": "r",
+  "data": {
+    "appData": {
+      "events": [
+        {"id": "lunch", "date": "2025-01-01", "start": "12:00", "duration": 60, "title": "Lunch",
+         "type": "rest", "note": "", "recurrence": {"frequency": "daily"}},
+        {"id": "gym", "date": "2025-03-03", "start": "12:30", "duration": 90, "title": "Gym",
+         "type": "health", "note": ""},
+        {"id": "w1", "date": "2025-03-04", "start": "15:00", "duration": 50, "title": "Draft",
+         "type": "focus", "note": "", "projectId": "p"},
+        {"id": "w2", "date": "2025-03-09", "start": "15:00", "duration": 25, "title": "Edit",
+         "type": "focus", "note": "", "projectId": "p"},
+        {"id": "loose", "date": "2025-03-05", "start": "16:00", "duration": 30, "title": "Mail",
+         "type": "focus", "note": ""},
+        {"id": "earlier", "date": "2025-02-26", "start": "15:00", "duration": 40, "title": "Plan",
+         "type": "focus", "note": "", "projectId": "p"},
+        {"id": "walk", "date": "2025-03-06", "start": "18:00", "duration": 30, "title": "Walk",
+         "type": "life", "note": "", "projectId": "q"}
+      ],
+      "projects": [
+        {"id": "p", "name": "Garden", "description": "", "color": "#6f8d73", "archived": false,
+         "createdAt": "2025-01-01T00:00:00.000Z"},
+        {"id": "q", "name": "Old", "description": "", "color": "#bd8d73", "archived": true,
+         "createdAt": "2025-01-01T00:00:00.000Z"}
+      ],
+      "priorities": [{"weekStart": "2025-03-03", "title": "Plant beans", "completed": true, "projectId": "p"}],
+      "profileName": "Guest",
+      "calendarDisplay": {"start": "08:00", "end": "21:00"}
+    },
+    "guideState": {"runs": {}, "dismissedInvites": []},
+    "languagePreference": "zh-CN"
+  }
+})";
+
+TEST_F(DomainCommands, WeekPrintsFocusOpenTimePriorityAndItsInvestment) {
+    write(kPlanner);
+    const std::string before = kPlanner;
+    // A Sunday belongs to the week begun six days earlier.
+    ASSERT_EQ(run({"week", path, "2025-03-09"}), 0) << err.str();
+    EXPECT_EQ(json::parse(out.str()), json::parse(R"({
+      "weekStart": "2025-03-03", "weekEnd": "2025-03-09", "focusMinutes": 105,
+      "openTime": {"minutes": 4950, "rate": 91},
+      "priority": {"stored": true, "priority": {"weekStart": "2025-03-03", "title": "Plant beans",
+                                                "completed": true, "projectId": "p"}},
+      "priorityInvestment": {"projectId": "p", "recordIds": ["w1", "w2"], "minutes": 75}
+    })"));
+
+    // The next week has no priority: the default, in the document's language, not stored.
+    ASSERT_EQ(run({"week", path, "2025-03-10"}), 0) << err.str();
+    const json next = json::parse(out.str());
+    EXPECT_EQ(next["priority"], json::parse(R"({"stored": false, "priority": {"weekStart": "2025-03-10",
+                                                "title": "Default for zh-CN", "completed": false}})"));
+    EXPECT_EQ(next["priorityInvestment"],
+              json::parse(R"({"projectId": null, "recordIds": [], "minutes": 0})"));
+    EXPECT_EQ(next["openTime"], json::parse(R"({"minutes": 5040, "rate": 92})"));
+
+    std::ifstream file(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), before); // nothing written
+}
+
+TEST_F(DomainCommands, WeekWithoutDisplayedMinutesHasNoOpenTime) {
+    std::string text = kPlanner;
+    text.replace(text.find(R"("end": "21:00")"), 14, R"("end": "08:00")");
+    write(text);
+    ASSERT_EQ(run({"week", path, "2025-03-05"}), 0) << err.str();
+    EXPECT_TRUE(json::parse(out.str())["openTime"].is_null());
+}
+
+TEST_F(DomainCommands, WeekAndProjectsRefuseBadInput) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"week", path.string(), "5 March"}, 2, "DATE must be a date as YYYY-MM-DD"},
+        {{"week", path.string(), "2025-02-30"}, 2, "DATE must be a date"},
+        {{"week", path.string(), "0000-01-01"}, 2, "outside the years 0000 to 9999"},
+        {{"week", path.string()}, 2, "usage:"},
+        {{"week", path.string() + ".missing", "2025-03-05"}, 1, "cannot read"},
+        {{"projects"}, 2, "usage:"},
+        {{"projects", path.string() + ".missing"}, 1, "cannot read"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), c.status) << c.args[0];
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    write(R"({"formatVersion": 1})");
+    EXPECT_EQ(run({"week", path, "2025-03-05"}), 1);
+    EXPECT_EQ(err.str(), "invalid-document\n");
+}
+
+TEST_F(DomainCommands, ProjectsPrintEachProjectWithItsTotals) {
+    write(kPlanner);
+    ASSERT_EQ(run({"projects", path}), 0) << err.str();
+    const json list = json::parse(out.str());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]["project"]["name"], "Garden");
+    // All time, not only one week; the archived project is listed too.
+    EXPECT_EQ(list[0]["stats"], json::parse(R"({"focusMinutes": 115, "recordCount": 3})"));
+    EXPECT_EQ(list[1]["project"]["archived"], true);
+    EXPECT_EQ(list[1]["stats"], json::parse(R"({"focusMinutes": 0, "recordCount": 1})"));
+}
+
 TEST_F(DomainCommands, UsageAndForeignSubcommands) {
     EXPECT_EQ(run({"validate"}), 2);
     EXPECT_EQ(run({"apply", path, "extra"}), 2);
     EXPECT_EQ(run({"export", path}), -1);
     EXPECT_EQ(run({}), -1);
     EXPECT_EQ(run({"validate", (path.string() + ".missing")}), 1);
+}
+
+TEST_F(DomainCommands, ManifestCheckReadsAManifestAsTheProgramDoes) {
+    const auto addresses = core::builtInReleaseAddresses();
+    write(test::sampleReleaseManifest(addresses, "beta", "0.2.0-beta.1").dump(2));
+    EXPECT_EQ(run({"manifest-check", "beta", path}), 0);
+    EXPECT_EQ(out.str(), "0.2.0-beta.1\n");
+
+    // Served at the stable address, the same file is the wrong channel.
+    EXPECT_EQ(run({"manifest-check", "stable", path}), 1);
+    EXPECT_EQ(err.str(), "invalid-desktop-release-manifest:expected-channel\n");
+    EXPECT_EQ(out.str(), "");
+
+    // Addresses of another server are not the program's.
+    write(test::sampleReleaseManifest(
+              {"https://mirror.example.test", addresses.releaseNotes, addresses.downloadPage}, "stable",
+              "1.0.0")
+              .dump());
+    EXPECT_EQ(run({"manifest-check", "stable", path}), 1);
+    EXPECT_EQ(err.str(), "invalid-desktop-release-manifest:checksum-url\n");
+
+    write("<html>");
+    EXPECT_EQ(run({"manifest-check", "stable", path}), 1);
+    EXPECT_NE(err.str().find("parse error"), std::string::npos) << err.str();
+
+    EXPECT_EQ(run({"manifest-check", "nightly", path}), 2);
+    EXPECT_EQ(run({"manifest-check", "stable"}), 2);
+    EXPECT_EQ(run({"manifest-check", "stable", path.string() + ".missing"}), 1);
+}
+
+TEST_F(DomainCommands, LicensesListsTheFilteredComponents) {
+    const std::string catalogue =
+        R"({"schemaVersion": 1, "desktopVersion": "0.1.1-beta.2", "generatedAt": "x",
+      "packages": [
+        {"id": "debian:zlib1g@1:1.2.13.dfsg-1", "ecosystem": "debian", "name": "zlib1g", "version": "1:1.2.13.dfsg-1",
+         "licenseExpression": "Zlib", "licenseIds": ["sha256:z"], "notices": [], "source": "http://zlib.net/"},
+        {"id": "npm:@fontsource/dm-mono@5.3.0", "ecosystem": "npm", "name": "@fontsource/dm-mono", "version": "5.3.0",
+         "licenseExpression": "OFL-1.1", "licenseIds": ["sha256:o"], "notices": [], "source": ""}],
+      "licenses": []})";
+    const auto list = [&](std::vector<std::string> args) {
+        std::ostringstream o, e;
+        const int status = run_licenses(args, catalogue, o, e);
+        return std::make_pair(status, status == 0 ? json::parse(o.str()) : json());
+    };
+    EXPECT_EQ(list({"licenses"}).second.size(), 2u);
+    const auto [status, found] = list({"licenses", " ZLIB "});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]["id"], "debian:zlib1g@1:1.2.13.dfsg-1");
+    EXPECT_EQ(found[0]["licenseIds"], json::array({"sha256:z"}));
+    EXPECT_EQ(list({"licenses", "gpl"}).second, json::array());
+    EXPECT_EQ(list({"licenses", "a", "b"}).first, 2);
+
+    std::ostringstream o, e;
+    EXPECT_EQ(run_licenses({"licenses"}, "{}", o, e), 1);
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "common/json_format.h"
-#include "ui/core/envelope.h"
-#include "ui/planner/planner_actions.h"
+#include "domain/document/envelope.h"
+#include "domain/planner/planner_actions.h"
 
 using namespace calmora;
 using core::Json;

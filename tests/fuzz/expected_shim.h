@@ -1,14 +1,16 @@
 // Fuzz builds only: a small std::expected for clang 14.
 //
 // libstdc++ 12 offers <expected> only to compilers with C++20 conditionally trivial special
-// members, which clang 14 lacks, and libFuzzer needs clang. This header is force-included by
-// build.sh before anything else and claims libstdc++'s include guard, so the domain compiles
-// unchanged. It covers what Calmora uses; GCC builds never see it.
+// members, which clang 14 lacks, and libFuzzer needs clang. The fuzz build (cmake/CalmoraFuzz.cmake)
+// force-includes this header before anything else when <expected> does not compile; it claims
+// libstdc++'s include guard, so the domain compiles unchanged. It covers what Calmora uses; GCC builds never
+// see it.
 #pragma once
 
 #define _GLIBCXX_EXPECTED 1
 
 #include <exception>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -74,6 +76,30 @@ template <class T, class E> class expected {
 
   private:
     variant<T, E> v_;
+};
+
+template <class E> class expected<void, E> {
+  public:
+    using value_type = void;
+    using error_type = E;
+
+    constexpr expected() noexcept = default;
+    template <class G> constexpr expected(const unexpected<G>& u) : e_(in_place, u.error()) {}
+    template <class G> constexpr expected(unexpected<G>&& u) : e_(in_place, std::move(u).error()) {}
+
+    constexpr bool has_value() const noexcept { return !e_.has_value(); }
+    constexpr explicit operator bool() const noexcept { return has_value(); }
+    constexpr void operator*() const noexcept {}
+    constexpr void value() const {
+        if (!has_value())
+            throw bad_expected_access<E>();
+    }
+    constexpr E& error() & { return *e_; }
+    constexpr const E& error() const& { return *e_; }
+    constexpr E&& error() && { return std::move(*e_); }
+
+  private:
+    optional<E> e_;
 };
 
 } // namespace std

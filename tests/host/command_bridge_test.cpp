@@ -146,7 +146,7 @@ TEST_F(BridgeFixture, AnEscapedExceptionRejectsOnlyThatCall) {
 }
 
 TEST(Permissions, EveryHostCommandHasItsPairAndTheSetAllowsAll) {
-    ASSERT_EQ(host_command_names().size(), 18u);
+    ASSERT_EQ(host_command_names().size(), 19u);
     for (const auto& command : host_command_names()) {
         EXPECT_TRUE(command_allowed("main", command)) << command;
         EXPECT_FALSE(command_allowed("other", command)) << command;

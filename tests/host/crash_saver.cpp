@@ -1,5 +1,8 @@
 // Child process of the crash test: saves a large document again and again, each time with the
 // revision it saved last, until it is killed. Prints "ready" once the first save is done.
+//
+// Each save stamps its revision into the first and the last event as well, so a file holding
+// parts of two saves shows three stamps that disagree.
 #include <cstdio>
 #include <string>
 
@@ -21,10 +24,13 @@ int main(int argc, char** argv) {
         next = std::stol(previous->substr(4)) + 1;
     }
     auto document = calmora::testing::sample_document(std::stoi(argv[2]), "");
+    auto& events = document["data"]["appData"]["events"];
     bool announced = false;
     for (;; ++next) {
         const std::string revision = "rev-" + std::to_string(next);
         document["revision"] = revision;
+        events.front()["title"] = revision;
+        events.back()["title"] = revision;
         if (auto saved = calmora::host::save_primary_document(folders, document, previous, false); !saved) {
             std::fprintf(stderr, "%s\n", saved.error().c_str());
             return 4;

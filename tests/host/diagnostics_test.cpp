@@ -2,11 +2,13 @@
 // temporary profile root.
 #include "host/diagnostics/diagnostics.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <regex>
+#include <thread>
 
 #include "host/diagnostics/diagnostic_logger.h"
-#include "host_test_files.h"
+#include "tests/support/test_files.h"
 
 namespace calmora::host {
 namespace {
@@ -19,7 +21,7 @@ using testing::write_file;
 
 class DiagnosticsTest : public ::testing::Test {
   protected:
-    testing::TempDir tmp;
+    calmora::testing::TempFolder tmp;
     HostFolders folders = HostFolders::underRoot(tmp.path());
     fs::path config = tmp.path() / "config";
     fs::path logs = tmp.path() / "logs";
@@ -66,9 +68,12 @@ TEST_F(DiagnosticsTest, TheRunMarkerCountsUncleanExitsUntilAcknowledged) {
 }
 
 TEST_F(DiagnosticsTest, DamagedStateFilesReadAsDefaults) {
-    for (const std::string bad : {"", "{", "[]", R"({"running":true,"incidentCount":5})",
-                                  R"({"running":1,"incidentCount":5,"acknowledgedCount":0})",
-                                  R"({"running":true,"incidentCount":-1,"acknowledgedCount":0})"}) {
+    for (const std::string& bad : std::vector<std::string>{
+             "", "{", "[]", R"({"running":true,"incidentCount":5})",
+             R"({"running":1,"incidentCount":5,"acknowledgedCount":0})",
+             R"({"running":true,"incidentCount":-1,"acknowledgedCount":0})",
+             "\xEF\xBB\xBF{\"running\":true,\"incidentCount\":5,\"acknowledgedCount\":0}",
+             std::string("{\"running\":true,\"incidentCount\":5,\"acknowledgedCount\":0}\0x", 58)}) {
         write_file(config / kRunMarkerName, bad);
         write_file(config / kSettingsName, bad);
         start();
@@ -208,6 +213,40 @@ TEST_F(DiagnosticsTest, ExportGathersTheLogFilesOldestFirst) {
     EXPECT_EQ(fs::file_size(logs / "calmora-diagnostics.log"), 0u);
 }
 
+// The log folder may hold links whose names look like log files; their targets are someone
+// else's files and must never be listed, pruned, emptied, exported or written.
+TEST_F(DiagnosticsTest, LinksInTheLogFolderAreNeverFollowed) {
+    start();
+    const fs::path outside = tmp.path() / "outside";
+    write_file(outside / "symbolic.txt", "symbolic target\n");
+    write_file(outside / "hard.txt", "hard target\n");
+    write_file(outside / "active.txt", "active target\n");
+    fs::create_symlink(outside / "symbolic.txt", logs / "calmora-diagnostics.symbolic.log");
+    fs::create_hard_link(outside / "hard.txt", logs / "calmora-diagnostics.hard.log");
+    fs::create_directory_symlink(outside, logs / "calmora-diagnostics.folder.log");
+    fs::remove(logs / "calmora-diagnostics.log");
+    fs::create_symlink(outside / "active.txt", logs / "calmora-diagnostics.log");
+    write_file(logs / "calmora-diagnostics.real.log", "real\n");
+
+    EXPECT_EQ(list_log_files(logs), std::vector<fs::path>{logs / "calmora-diagnostics.real.log"});
+    record_diagnostic_event("app_ready"); // the active file's name is a link: nothing is written
+    ASSERT_TRUE(export_diagnostics(*state, tmp.path() / "export.txt"));
+    EXPECT_EQ(read_file(tmp.path() / "export.txt"),
+              "Calmora local diagnostics\napp_version=0.1.1-beta.2\ndiagnostics_enabled=true\n\n"
+              "--- calmora-diagnostics.real.log ---\nreal\n\n");
+    ASSERT_TRUE(set_diagnostics_enabled(*state, false));
+    EXPECT_EQ(read_file(logs / "calmora-diagnostics.real.log"), "");
+    prune_log_files(logs, std::chrono::system_clock::now() + 30 * 24h);
+    EXPECT_FALSE(fs::exists(logs / "calmora-diagnostics.real.log"));
+
+    EXPECT_EQ(read_file(outside / "symbolic.txt"), "symbolic target\n");
+    EXPECT_EQ(read_file(outside / "hard.txt"), "hard target\n");
+    EXPECT_EQ(read_file(outside / "active.txt"), "active target\n");
+    EXPECT_TRUE(fs::is_symlink(logs / "calmora-diagnostics.symbolic.log"));
+    EXPECT_TRUE(fs::is_symlink(logs / "calmora-diagnostics.log"));
+    EXPECT_TRUE(fs::exists(logs / "calmora-diagnostics.hard.log"));
+}
+
 TEST_F(DiagnosticsTest, StateFileWriteFailuresAreReportedAndKeepTheFlag) {
     start();
     EXPECT_EQ(write_state_file("marker.json", json::object()).error(), "missing parent directory");
@@ -215,12 +254,50 @@ TEST_F(DiagnosticsTest, StateFileWriteFailuresAreReportedAndKeepTheFlag) {
     EXPECT_TRUE(write_state_file(tmp.path() / "blocker" / "x.json", json::object())
                     .error()
                     .starts_with("create diagnostics directory: "));
-    fs::create_directories(config / "diagnostic-settings.tmp"); // the temporary name is taken
+    fs::remove(config / kSettingsName);
+    fs::create_directories(config / kSettingsName / "in-the-way"); // a folder holds the record's name
     auto r = set_diagnostics_enabled(*state, false);
     ASSERT_FALSE(r);
-    EXPECT_TRUE(r.error().starts_with("write diagnostics state: ")) << r.error();
+    EXPECT_TRUE(r.error().starts_with("replace diagnostics state: ")) << r.error();
     EXPECT_TRUE(diagnostics_enabled());
-    EXPECT_EQ(read_file(config / kSettingsName), R"({"enabled":true})");
+    EXPECT_EQ(testing::entries(config), (std::vector<std::string>{kRunMarkerName, kSettingsName}))
+        << "no temporary file is left behind";
+}
+
+// restart_application marks the run clean, then the next process starts and marks its own run as
+// running; whatever the old process does on its way out must not undo that.
+TEST_F(DiagnosticsTest, ARestartLeavesTheMarkerToTheNextRun) {
+    start();
+    start(); // an incident is pending
+    auto old = std::move(state);
+    acknowledge_and_mark_clean(*old);
+    EXPECT_EQ(marker(), (json{{"running", false}, {"incidentCount", 1}, {"acknowledgedCount", 1}}));
+
+    start();                                             // the next process
+    mark_clean_exit(*old);                               // the old process's exit handler
+    EXPECT_FALSE(acknowledge_diagnostic_incident(*old)); // a command still queued there
+    EXPECT_EQ(marker(), (json{{"running", true}, {"incidentCount", 1}, {"acknowledgedCount", 1}}));
+
+    mark_clean_exit(*state);
+    EXPECT_EQ(marker()["running"], false);
+}
+
+// Two processes write the marker at the same moment around a restart; every write goes through.
+TEST_F(DiagnosticsTest, WritesOfOneRecordFromTwoWritersNeverFail) {
+    start();
+    const fs::path path = config / kRunMarkerName;
+    std::atomic<int> failures{0};
+    auto writer = [&](bool running) {
+        for (int i = 0; i < 300; ++i)
+            if (!write_state_file(path, run_marker_json(RunMarker{running, 0, 0})))
+                ++failures;
+    };
+    std::thread a(writer, true), b(writer, false);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(read_run_marker(path).incidentCount, 0u);
+    EXPECT_EQ(testing::entries(config), (std::vector<std::string>{kRunMarkerName, kSettingsName}));
 }
 
 TEST_F(DiagnosticsTest, StartUpFailsWhenTheMarkerCannotBeWritten) {

@@ -5,7 +5,7 @@
 
 #include "host/data_files/document_store.h"
 #include "host/data_files/storage_location.h"
-#include "host_test_files.h"
+#include "tests/support/test_files.h"
 
 namespace calmora::host {
 namespace {
@@ -15,9 +15,12 @@ using testing::entries;
 using testing::read_file;
 using testing::write_file;
 
+// The revision the caller last saw in the old folder: its primary file may go.
+const std::optional<std::string> kOld = "old";
+
 class DirectorySelectionTest : public ::testing::Test {
   protected:
-    testing::TempDir tmp;
+    calmora::testing::TempFolder tmp;
     HostFolders folders = HostFolders::underRoot(tmp.path() / "profile");
     PendingDirectorySelection selection;
     fs::path oldData = tmp.path() / "profile" / "data";
@@ -40,12 +43,12 @@ TEST_F(DirectorySelectionTest, OnlyTheLatestSelectionCanBeConfirmedAndOnlyOnce) 
     const auto second = select(target);
     EXPECT_EQ(first, 1u);
     EXPECT_EQ(second, 2u);
-    EXPECT_EQ(move_data_directory(folders, selection, first, json{{"revision", "new"}}, false).error(),
+    EXPECT_EQ(move_data_directory(folders, selection, first, json{{"revision", "new"}}, false, kOld).error(),
               "DIRECTORY_SELECTION_INVALID");
-    EXPECT_EQ(use_existing_directory(folders, selection, 99).error(), "DIRECTORY_SELECTION_INVALID");
+    EXPECT_EQ(use_existing_directory(folders, selection, 99, kOld).error(), "DIRECTORY_SELECTION_INVALID");
     EXPECT_EQ(current(), oldData); // nothing moved by the refusals
     // The refusals left the second selection pending.
-    ASSERT_TRUE(move_data_directory(folders, selection, second, json{{"revision", "new"}}, false));
+    ASSERT_TRUE(move_data_directory(folders, selection, second, json{{"revision", "new"}}, false, kOld));
     EXPECT_EQ(cancel_data_directory_selection(selection, second).error(), "DIRECTORY_SELECTION_INVALID");
 }
 
@@ -92,27 +95,71 @@ TEST_F(DirectorySelectionTest, IdsRunOutAtTheTopOfTheRange) {
 TEST_F(DirectorySelectionTest, MoveWritesTheDocumentSwitchesAndRemovesOnlyTheOldPrimary) {
     write_file(oldData / "calmora-auto-backup-1700000000000.json", "{}");
     const auto id = select(target);
-    ASSERT_TRUE(move_data_directory(folders, selection, id, json{{"revision", "moved"}}, false));
+    ASSERT_TRUE(move_data_directory(folders, selection, id, json{{"revision", "moved"}}, false, kOld));
     EXPECT_EQ(current(), target);
     EXPECT_EQ(*read_document_file(target / kPrimaryFileName), (json{{"revision", "moved"}}));
     EXPECT_EQ(entries(oldData), std::vector<std::string>{"calmora-auto-backup-1700000000000.json"});
     EXPECT_EQ(entries(target), std::vector<std::string>{kPrimaryFileName});
 }
 
+// The old primary file goes only when it still holds the revision the caller last saw: a file the
+// interface could not load (a newer version's, a damaged one) or one changed since stays in place.
+TEST_F(DirectorySelectionTest, BothSwitchesKeepAnOldPrimaryFileTheCallerDoesNotHold) {
+    const std::string newer = R"({"formatVersion": 99, "revision": "newer"})";
+    struct Case {
+        const char* name;
+        std::string oldText; // empty: the fixture's document, revision "old"
+        std::optional<std::string> expected;
+        bool removed;
+    } cases[] = {
+        {"the revision the caller holds", "", "old", true},
+        {"no revision given", "", std::nullopt, false},
+        {"changed by another program", "", "before", false},
+        {"a newer version's document", newer, std::nullopt, false},
+        {"a newer version's document, a stale revision", newer, "old", false},
+        {"not JSON", "{ broken", "old", false},
+    };
+    for (const auto& c : cases) {
+        for (const bool adopt : {false, true}) {
+            if (!c.oldText.empty())
+                write_file(oldData / kPrimaryFileName, c.oldText);
+            const std::string before = read_file(oldData / kPrimaryFileName);
+            const fs::path folder = tmp.path() / (std::string(c.name) + (adopt ? " adopt" : " move"));
+            fs::create_directories(folder);
+            if (adopt)
+                write_file(folder / kPrimaryFileName, R"({"revision":"theirs"})");
+            const auto id = select(folder);
+            auto switched = adopt ? use_existing_directory(folders, selection, id, c.expected)
+                                  : move_data_directory(folders, selection, id, json{{"revision", "new"}},
+                                                        false, c.expected);
+            ASSERT_TRUE(switched) << c.name << ": " << switched.error();
+            EXPECT_EQ(current(), folder);
+            if (c.removed)
+                EXPECT_FALSE(fs::exists(oldData / kPrimaryFileName)) << c.name;
+            else
+                EXPECT_EQ(read_file(oldData / kPrimaryFileName), before)
+                    << c.name << (adopt ? ", adopt" : "");
+            // Back to the fixture's state.
+            ASSERT_TRUE(write_storage_location(folders, oldData));
+            ASSERT_TRUE(write_document_file(oldData / kPrimaryFileName, json{{"revision", "old"}}));
+        }
+    }
+}
+
 TEST_F(DirectorySelectionTest, MoveOverAnExistingDocumentNeedsReplaceAndKeepsABackup) {
     const std::string theirs = R"({"revision":"theirs"})";
     write_file(target / kPrimaryFileName, theirs);
     auto id = select(target);
-    EXPECT_EQ(move_data_directory(folders, selection, id, json{{"revision", "mine"}}, false).error(),
+    EXPECT_EQ(move_data_directory(folders, selection, id, json{{"revision", "mine"}}, false, kOld).error(),
               "TARGET_EXISTS");
     EXPECT_EQ(read_file(target / kPrimaryFileName), theirs);
     EXPECT_EQ(current(), oldData);
     // The refusal consumed the selection.
-    EXPECT_EQ(move_data_directory(folders, selection, id, json{{"revision", "mine"}}, true).error(),
+    EXPECT_EQ(move_data_directory(folders, selection, id, json{{"revision", "mine"}}, true, kOld).error(),
               "DIRECTORY_SELECTION_INVALID");
 
     id = select(target);
-    ASSERT_TRUE(move_data_directory(folders, selection, id, json{{"revision", "mine"}}, true));
+    ASSERT_TRUE(move_data_directory(folders, selection, id, json{{"revision", "mine"}}, true, kOld));
     auto backups = *list_safety_backups(target);
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(read_file(backups[0]), theirs);
@@ -124,20 +171,21 @@ TEST_F(DirectorySelectionTest, UseExistingAdoptsTheFolderOrRefusesWhenItsDocumen
     write_file(target / kPrimaryFileName, R"({"revision":"theirs"})");
     auto id = select(target);
     fs::remove(target / kPrimaryFileName);
-    EXPECT_EQ(use_existing_directory(folders, selection, id).error(), "目标目录没有主数据文件");
+    EXPECT_EQ(use_existing_directory(folders, selection, id, kOld).error(), "目标目录没有主数据文件");
     EXPECT_EQ(current(), oldData);
     EXPECT_TRUE(fs::exists(oldData / kPrimaryFileName));
 
     write_file(target / kPrimaryFileName, R"({"revision":"theirs"})");
     id = select(target);
     write_file(target / kPrimaryFileName, "{broken");
-    EXPECT_TRUE(
-        use_existing_directory(folders, selection, id).error().starts_with("数据文件不是有效的 JSON: "));
+    EXPECT_TRUE(use_existing_directory(folders, selection, id, kOld)
+                    .error()
+                    .starts_with("数据文件不是有效的 JSON: "));
     EXPECT_EQ(current(), oldData);
 
     write_file(tmp.path() / "other" / kPrimaryFileName, R"({"revision":"other"})");
     id = select(tmp.path() / "other");
-    ASSERT_TRUE(use_existing_directory(folders, selection, id));
+    ASSERT_TRUE(use_existing_directory(folders, selection, id, kOld));
     EXPECT_EQ(current(), tmp.path() / "other");
     EXPECT_EQ(read_file(tmp.path() / "other" / kPrimaryFileName), R"({"revision":"other"})");
     EXPECT_FALSE(fs::exists(oldData / kPrimaryFileName));
@@ -149,17 +197,17 @@ TEST_F(DirectorySelectionTest, ASecondSpellingOfTheCurrentFolderKeepsItsPrimaryF
     for (const fs::path& spelling :
          {tmp.path() / "link", oldData / "." / "", tmp.path() / "target" / ".." / "profile" / "data"}) {
         const auto id = select(spelling);
-        ASSERT_TRUE(move_data_directory(folders, selection, id, json{{"revision", "same"}}, true))
+        ASSERT_TRUE(move_data_directory(folders, selection, id, json{{"revision", "same"}}, true, kOld))
             << spelling;
         EXPECT_EQ(stored_revision(*read_document_file(oldData / kPrimaryFileName)), "same") << spelling;
         const auto again = select(spelling);
-        ASSERT_TRUE(use_existing_directory(folders, selection, again)) << spelling;
+        ASSERT_TRUE(use_existing_directory(folders, selection, again, kOld)) << spelling;
         EXPECT_TRUE(fs::exists(oldData / kPrimaryFileName)) << spelling;
     }
 }
 
 TEST(SameDirectory, ComparesSpellingsAndThenIdentities) {
-    testing::TempDir tmp;
+    calmora::testing::TempFolder tmp;
     const fs::path a = tmp.path() / "a";
     fs::create_directories(a);
     fs::create_directories(tmp.path() / "b");
@@ -185,7 +233,7 @@ TEST(SameDirectory, ComparesSpellingsAndThenIdentities) {
 TEST_F(DirectorySelectionTest, AnUnwritableTargetChangesNothing) {
     fs::create_directories(target / ".calmora-data.json.tmp");
     const auto id = select(target);
-    auto moved = move_data_directory(folders, selection, id, json{{"revision", "new"}}, false);
+    auto moved = move_data_directory(folders, selection, id, json{{"revision", "new"}}, false, kOld);
     ASSERT_FALSE(moved);
     EXPECT_TRUE(moved.error().starts_with("无法写入临时数据文件: ")) << moved.error();
     EXPECT_EQ(current(), oldData);

@@ -8,9 +8,9 @@
 #include "tests/host/temp_profile.h"
 
 using namespace calmora::host;
-using calmora::testing::read_text;
+using calmora::testing::read_file;
 using calmora::testing::TempProfile;
-using calmora::testing::write_text;
+using calmora::testing::write_file;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
@@ -21,7 +21,7 @@ json doc(const std::string& revision) {
 }
 
 std::string primary_text(const TempProfile& p) {
-    return read_text(p.data() / "calmora-data.json");
+    return read_file(p.data() / "calmora-data.json");
 }
 
 std::vector<std::string> backup_names(const fs::path& folder) {
@@ -42,13 +42,22 @@ TEST(LoadPrimaryDocument, FirstStartHasNoDocument) {
     EXPECT_TRUE((*loaded)["document"].is_null());
 }
 
+// Only a file that is one JSON value with nothing but whitespace after it is a document.
+const std::string kNotJson[] = {
+    "{\"revision\": \"a\",",
+    std::string("{\"revision\":\"a\"}\0anything", 25),
+    "\xEF\xBB\xBF{\"revision\":\"a\"}",
+};
+
 TEST(LoadPrimaryDocument, ReportsAFileThatIsNotJson) {
-    TempProfile p;
-    write_text(p.data() / "calmora-data.json", "{\"revision\": \"a\",");
-    auto loaded = load_primary_document(p.folders());
-    ASSERT_FALSE(loaded);
-    EXPECT_TRUE(loaded.error().starts_with("数据文件不是有效的 JSON: ")) << loaded.error();
-    EXPECT_EQ(primary_text(p), "{\"revision\": \"a\","); // nothing is repaired
+    for (const auto& text : kNotJson) {
+        TempProfile p;
+        write_file(p.data() / "calmora-data.json", text);
+        auto loaded = load_primary_document(p.folders());
+        ASSERT_FALSE(loaded) << ::testing::PrintToString(text);
+        EXPECT_TRUE(loaded.error().starts_with("数据文件不是有效的 JSON: ")) << loaded.error();
+        EXPECT_EQ(primary_text(p), text); // nothing is repaired
+    }
 }
 
 // What is stored before the save, what the save expects, and whether it goes through.
@@ -78,12 +87,15 @@ TEST(SavePrimaryDocument, RevisionCheck) {
         {"last of repeated names counts", R"({"revision":"A","revision":"B"})", "B", false, ""},
         {"invalid JSON", R"({"revision":"A")", "A", false, "数据文件不是有效的 JSON: "},
         {"invalid JSON forced", R"({"revision":"A")", "A", true, ""},
+        {"NUL byte, then anything", std::string("{\"revision\":\"A\"}\0{}", 19), "A", false,
+         "数据文件不是有效的 JSON: "},
+        {"byte-order mark", "\xEF\xBB\xBF{\"revision\":\"A\"}", "A", false, "数据文件不是有效的 JSON: "},
         {"deeply nested document", std::string(3000, '[') + std::string(3000, ']'), std::nullopt, false, ""},
     };
     for (const auto& c : cases) {
         TempProfile p;
         if (c.stored)
-            write_text(p.data() / "calmora-data.json", *c.stored);
+            write_file(p.data() / "calmora-data.json", *c.stored);
         auto saved = save_primary_document(p.folders(), doc("NEW"), c.expected, c.force);
         if (c.result.empty()) {
             EXPECT_TRUE(saved) << c.name << ": " << saved.error();
@@ -108,7 +120,7 @@ TEST(SavePrimaryDocument, RecreatesAMissingMovedFolder) {
 
 TEST(SavePrimaryDocument, DamagedLocationRecordStopsEverySave) {
     TempProfile p;
-    write_text(p.config() / "storage-location.json", "{not json");
+    write_file(p.config() / "storage-location.json", "{not json");
     auto saved = save_primary_document(p.folders(), doc("A"), std::nullopt, true);
     ASSERT_FALSE(saved);
     EXPECT_TRUE(saved.error().starts_with("数据目录配置已损坏: "));
@@ -134,17 +146,17 @@ TEST(ReplacePrimaryDocument, KeepsTheThreeNewestBackups) {
                                                                 "calmora-auto-backup-1767600000003.json",
                                                                 "calmora-auto-backup-1767600000004.json"}));
     // Each backup is a byte-for-byte copy of the primary file it was taken from.
-    EXPECT_NE(read_text(p.data() / "calmora-auto-backup-1767600000004.json").find("\"R3\""),
+    EXPECT_NE(read_file(p.data() / "calmora-auto-backup-1767600000004.json").find("\"R3\""),
               std::string::npos);
 
     // Two backups in the same millisecond share a name: the second overwrites the first.
     ASSERT_TRUE(create_safety_backup(p.data(), fake_now));
     EXPECT_EQ(backup_names(p.data()).size(), 3u);
-    EXPECT_NE(read_text(p.data() / "calmora-auto-backup-1767600000004.json").find("\"R4\""),
+    EXPECT_NE(read_file(p.data() / "calmora-auto-backup-1767600000004.json").find("\"R4\""),
               std::string::npos);
 
     // A user's file with the prefix and letters sorts after every number and is kept.
-    write_text(p.data() / "calmora-auto-backup-mine.json", "{}");
+    write_file(p.data() / "calmora-auto-backup-mine.json", "{}");
     ++clock;
     ASSERT_TRUE(create_safety_backup(p.data(), fake_now));
     EXPECT_EQ(backup_names(p.data()), (std::vector<std::string>{"calmora-auto-backup-1767600000004.json",
@@ -163,13 +175,13 @@ TEST(ReplacePrimaryDocument, BacksUpBeforeWritingWithoutRevisionCheck) {
     ASSERT_TRUE(replace_primary_document(p.folders(), doc("B")));
     const auto backups = list_safety_backups(p.data()).value();
     ASSERT_EQ(backups.size(), 1u);
-    EXPECT_EQ(json::parse(read_text(backups[0]))["revision"], "A");
+    EXPECT_EQ(json::parse(read_file(backups[0]))["revision"], "A");
     EXPECT_EQ(json::parse(primary_text(p))["revision"], "B");
 }
 
 TEST(WriteDocumentFile, RefusesValuesJsonCannotCarry) {
     TempProfile p;
-    write_text(p.data() / "calmora-data.json", "old");
+    write_file(p.data() / "calmora-data.json", "old");
     auto written =
         write_document_file(p.data() / "calmora-data.json",
                             json{{"revision", "A"}, {"bad", std::numeric_limits<double>::infinity()}});

@@ -6,7 +6,7 @@
 #include "host/data_files/document_store.h"
 #include "host/data_files/storage_location.h"
 #include "host/diagnostics/diagnostics.h"
-#include "host_test_files.h"
+#include "tests/support/test_files.h"
 
 namespace calmora::host {
 namespace {
@@ -18,7 +18,7 @@ using testing::write_file;
 
 class FileExchangeTest : public ::testing::Test {
   protected:
-    testing::TempDir tmp;
+    calmora::testing::TempFolder tmp;
     HostFolders folders = HostFolders::underRoot(tmp.path() / "profile");
     fs::path data = tmp.path() / "profile" / "data";
 };
@@ -36,12 +36,25 @@ TEST_F(FileExchangeTest, ExportWritesTheDocumentFormatAndLeavesThePrimaryAlone) 
     EXPECT_EQ(export_json_document(std::nullopt, json{}), false);
 }
 
+TEST_F(FileExchangeTest, CalendarExportReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+    const std::string text = "BEGIN:VCALENDAR\r\nSUMMARY:散步\\, 🌳\r\nEND:VCALENDAR\r\n";
+    const fs::path folder = tmp.path() / "exports";
+    write_file(folder / "calendar.ics", "an older, longer calendar file");
+    ASSERT_EQ(export_calendar_file(folder / "calendar.ics", text), true);
+    EXPECT_EQ(read_file(folder / "calendar.ics"), text);
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"calendar.ics"});
+    EXPECT_EQ(export_calendar_file(std::nullopt, text), false);
+}
+
 TEST_F(FileExchangeTest, ChoosingReturnsAnyJsonValueOrTheParseError) {
     write_file(tmp.path() / "array.json", "[1, 2]");
     write_file(tmp.path() / "text.json", "not json");
     EXPECT_EQ(*choose_json_document(tmp.path() / "array.json"), json::array({1, 2}));
-    EXPECT_TRUE(
-        choose_json_document(tmp.path() / "text.json").error().starts_with("数据文件不是有效的 JSON: "));
+    write_file(tmp.path() / "nul.json", std::string("[1, 2]\0 and more", 16));
+    write_file(tmp.path() / "bom.json", "\xEF\xBB\xBF[1, 2]");
+    for (const char* name : {"text.json", "nul.json", "bom.json"})
+        EXPECT_TRUE(choose_json_document(tmp.path() / name).error().starts_with("数据文件不是有效的 JSON: "))
+            << name;
     EXPECT_TRUE(choose_json_document(tmp.path() / "missing.json").error().starts_with("无法读取数据文件: "));
     EXPECT_TRUE(choose_json_document(std::nullopt)->is_null());
 }
@@ -60,6 +73,7 @@ TEST_F(FileExchangeTest, AnUnwritableTargetGetsItsErrorAndWritesNothing) {
     const fs::path target = tmp.path() / "blocker" / "out";
     EXPECT_TRUE(export_json_document(target, json{{"a", 1}}).error().starts_with("无法创建数据目录: "));
     EXPECT_TRUE(save_png_file(target, {1, 2}).error().starts_with("无法写入图片文件: "));
+    EXPECT_TRUE(export_calendar_file(target, "BEGIN:VCALENDAR").error().starts_with("无法创建数据目录: "));
     DiagnosticsState state;
     EXPECT_TRUE(export_diagnostics(state, target).error().starts_with("create diagnostics export: "));
     EXPECT_EQ(read_file(tmp.path() / "blocker"), "");

@@ -1,6 +1,5 @@
 // The commands of the host as the interface calls them: through the bridge of a started host on a
 // temporary profile root, with scripted dialogs, a recording URL opener and a fake restart.
-#include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -11,7 +10,7 @@
 #include "host/lib/host_runtime.h"
 #include "host/lib/shell_facilities.h"
 #include "host/lib/update_addresses.h"
-#include "host_test_files.h"
+#include "tests/support/test_files.h"
 
 namespace calmora::host {
 namespace {
@@ -33,7 +32,7 @@ class RecordingOpener final : public UrlOpener {
 
 class HostCommandsTest : public ::testing::Test {
   protected:
-    testing::TempDir tmp;
+    calmora::testing::TempFolder tmp;
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
     std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
     std::atomic<int> restarts{0};
@@ -78,6 +77,13 @@ TEST_F(HostCommandsTest, DialogsCarryTheirFilterAndDefaultNameAndCancelIsAnOrdin
          "JSON",
          "json",
          "calmora-backup-20260131-0805.json",
+         false},
+        {"export_calendar_file",
+         {{"text", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"}},
+         DialogKind::SaveFile,
+         "iCalendar",
+         "ics",
+         "calmora-calendar.ics",
          false},
         {"save_png_file",
          {{"defaultFileName", "calmora-week-2026-01-26.png"}, {"bytes", {137, 80}}},
@@ -166,6 +172,12 @@ TEST_F(HostCommandsTest, RestartAcknowledgesMarksCleanAndIsNeverAnswered) {
     EXPECT_EQ(restarts.load(), 1);
     EXPECT_FALSE(answered);
     EXPECT_EQ(read_file(marker()), R"({"running":false,"incidentCount":1,"acknowledgedCount":1})");
+    // The next process marks its run as running; the old one's exit handler leaves that alone.
+    DiagnosticsState next;
+    ASSERT_TRUE(start_diagnostics(HostFolders::underRoot(tmp.path()), next));
+    runtime->onExit();
+    EXPECT_EQ(read_file(marker()), R"({"running":true,"incidentCount":1,"acknowledgedCount":1})");
+    mark_clean_exit(next);
 
     runtime.reset();
     start(/*canRestart=*/false); // the command-line tool
@@ -249,10 +261,14 @@ TEST(UrlScope, AcceptsOnlyHttpsOnTheOneHostUnderThePrefix) {
 }
 
 TEST(UrlScope, ThePagesTheInterfaceOpensLieInsideTheBuildScope) {
-    for (const char* url : {kWebsiteUrl, kDownloadUrl, kReleaseNotesUrl})
+    const std::string website(kWebsiteUrl);
+    for (const std::string& url :
+         {website + "/en/support", website + "/zh-CN/beta-terms", std::string(kDownloadUrl),
+          std::string(kReleaseNotesUrl) + "/tag/desktop-v1.4.0"})
         EXPECT_TRUE(url_in_scope(url, kOpenerScope)) << url;
-    EXPECT_TRUE(std::string(kReleaseEndpoint).starts_with("https://"));
-    EXPECT_TRUE(std::string(kReleaseEndpoint).ends_with("/calmora-desktop/channels/"));
+    // The release origin is fetched, never opened; it is a bare https origin.
+    EXPECT_TRUE(kReleaseEndpoint.starts_with("https://"));
+    EXPECT_EQ(kReleaseEndpoint.find('/', 8), std::string_view::npos);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "host_test_files.h"
+#include "tests/support/test_files.h"
 
 namespace calmora::host {
 namespace {
@@ -20,7 +20,7 @@ using nlohmann::json;
 
 class HostProgramTest : public ::testing::Test {
   protected:
-    testing::TempDir tmp;
+    calmora::testing::TempFolder tmp;
 
     QProcessEnvironment environment() const {
         auto env = QProcessEnvironment::systemEnvironment();
@@ -100,14 +100,20 @@ TEST_F(HostProgramTest, BatchDrivesTheTwoStepRelocation) {
             .dump() +
         "\n" + json{{"command", "select_data_directory"}, {"dialog", a.string()}}.dump() + "\n" +
         json{{"command", "move_data_directory"},
-             {"args", {{"selectionId", 1}, {"document", {{"revision", "r1"}}}, {"replace", false}}}}
+             {"args",
+              {{"selectionId", 1},
+               {"document", {{"revision", "r1"}}},
+               {"replace", false},
+               {"expectedRevision", "r1"}}}}
             .dump() +
         "\n" + json{{"command", "select_data_directory"}, {"dialog", b.string()}}.dump() + "\n" +
         json{{"command", "cancel_data_directory_selection"}, {"args", {{"selectionId", 2}}}}.dump() + "\n" +
         json{{"command", "use_existing_directory"}, {"args", {{"selectionId", 2}}}}.dump() + "\n" +
         json{{"command", "select_data_directory"}, {"dialog", b.string()}}.dump() + "\n" +
-        json{{"command", "use_existing_directory"}, {"args", {{"selectionId", 3}}}}.dump() + "\n" +
-        json{{"command", "load_primary_document"}}.dump() + "\n" +
+        json{{"command", "use_existing_directory"},
+             {"args", {{"selectionId", 3}, {"expectedRevision", "r1"}}}}
+            .dump() +
+        "\n" + json{{"command", "load_primary_document"}}.dump() + "\n" +
         json{{"command", "select_data_directory"}, {"dialog", nullptr}}.dump() + "\n";
     std::vector<json> out;
     std::istringstream lines(cli({"batch"}, input));
@@ -127,6 +133,52 @@ TEST_F(HostProgramTest, BatchDrivesTheTwoStepRelocation) {
     // The moved document left the default folder and then the first chosen folder.
     EXPECT_FALSE(fs::exists(tmp.path() / "data" / "calmora-data.json"));
     EXPECT_FALSE(fs::exists(a / "calmora-data.json"));
+}
+
+// A line's dialog answer belongs to that line: a command refused before its dialog, or one that
+// shows none, must not hand its answer to the next dialog.
+TEST_F(HostProgramTest, ABatchLineKeepsItsDialogAnswerToItself) {
+    const fs::path exported = tmp.path() / "export.json", other = tmp.path() / "other.json",
+                   card = tmp.path() / "card.png";
+    const std::string input = json{{"command", "export_json_document"},
+                                   {"args", {{"defaultFileName", 7}}},
+                                   {"dialog", exported.string()}}
+                                  .dump() +
+                              "\n" + json{{"command", "no_such_command"}, {"dialog", other.string()}}.dump() +
+                              "\n" + json{{"command", "app_version"}, {"dialog", other.string()}}.dump() +
+                              "\n" +
+                              json{{"command", "save_png_file"},
+                                   {"args", {{"bytes", {137, 80, 78, 71}}, {"defaultFileName", "card.png"}}},
+                                   {"dialog", card.string()}}
+                                  .dump() +
+                              "\n";
+    std::vector<json> out;
+    std::istringstream lines(cli({"batch"}, input));
+    for (std::string line; std::getline(lines, line);)
+        out.push_back(json::parse(line));
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_TRUE(
+        out[0]["error"].get<std::string>().starts_with("invalid args for command export_json_document"))
+        << out[0];
+    EXPECT_TRUE(out[1].contains("error")) << out[1];
+    EXPECT_EQ(out[2], (json{{"ok", "0.1.1-beta.2"}}));
+    EXPECT_EQ(out[3], (json{{"ok", true}}));
+    EXPECT_EQ(testing::read_file(card), "\x89PNG");
+    EXPECT_FALSE(fs::exists(exported));
+    EXPECT_FALSE(fs::exists(other));
+}
+
+// A directory selection is written selectionId, directory, document, as documented.
+TEST_F(HostProgramTest, ADirectorySelectionKeepsItsDocumentedMemberOrder) {
+    const fs::path chosen = tmp.path() / "chosen";
+    testing::write_file(chosen / "calmora-data.json", R"({"revision":"r"})");
+    const std::string expected = R"({"selectionId":1,"directory":)" + json(chosen.string()).dump() +
+                                 R"(,"document":{"revision":"r"}})";
+    EXPECT_EQ(cli({"invoke", "select_data_directory", "--dialog", QString::fromStdString(chosen.string())}),
+              expected + "\n");
+    EXPECT_EQ(
+        cli({"batch"}, json{{"command", "select_data_directory"}, {"dialog", chosen.string()}}.dump() + "\n"),
+        R"({"ok":)" + expected + "}\n");
 }
 
 TEST_F(HostProgramTest, TheCommandLineCannotRestartButLeavesTheRunAcknowledged) {

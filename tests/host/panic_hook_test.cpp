@@ -7,7 +7,7 @@
 
 #include "host/diagnostics/diagnostic_logger.h"
 #include "host/diagnostics/diagnostics.h"
-#include "host_test_files.h"
+#include "tests/support/test_files.h"
 
 namespace calmora::host {
 namespace {
@@ -33,7 +33,7 @@ void call_abort() {
 
 class PanicHookTest : public ::testing::Test {
   protected:
-    testing::TempDir tmp;
+    calmora::testing::TempFolder tmp;
 
     // Runs `fault` in a child with the hook installed and the given setting.
     void crash(void (*fault)(), int signal, bool enabled) {

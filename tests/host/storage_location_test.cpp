@@ -6,9 +6,9 @@
 #include "tests/host/temp_profile.h"
 
 using namespace calmora::host;
-using calmora::testing::read_text;
+using calmora::testing::read_file;
 using calmora::testing::TempProfile;
-using calmora::testing::write_text;
+using calmora::testing::write_file;
 namespace fs = std::filesystem;
 
 TEST(ResolveDataDirectory, WithoutRecordIsTheDefaultFolderEvenIfMissing) {
@@ -35,10 +35,12 @@ TEST(ResolveDataDirectory, RecordContents) {
         {R"("/a" trailing)", "数据目录配置已损坏: "},
         {"", "数据目录配置已损坏: "},
         {"\"/unterminated", "数据目录配置已损坏: "},
+        {std::string("\"/a\"\0\"/b\"", 9), "数据目录配置已损坏: "}, // a NUL byte does not end the record
+        {"\xEF\xBB\xBF\"/a\"", "数据目录配置已损坏: "},
     };
     for (const auto& c : cases) {
         TempProfile p;
-        write_text(p.config() / "storage-location.json", c.record);
+        write_file(p.config() / "storage-location.json", c.record);
         auto dir = resolve_data_directory(p.folders());
         if (c.expected.starts_with("/") || c.expected.starts_with("relative")) {
             ASSERT_TRUE(dir) << c.record << " -> " << dir.error();
@@ -69,7 +71,7 @@ TEST(WriteStorageLocation, WritesOneCompactStringAndLeavesNoTemporaryFile) {
     TempProfile p;
     const fs::path target = p.root() / "moved \"data\"" / "目录";
     ASSERT_TRUE(write_storage_location(p.folders(), target));
-    EXPECT_EQ(read_text(p.config() / "storage-location.json"),
+    EXPECT_EQ(read_file(p.config() / "storage-location.json"),
               "\"" + (p.root() / "moved \\\"data\\\"" / "目录").string() + "\"");
     EXPECT_FALSE(fs::exists(p.config() / ".calmora-data.json.tmp"));
     EXPECT_EQ(resolve_data_directory(p.folders()).value(), target);
@@ -80,7 +82,7 @@ TEST(ReplaceFileAtomically, CreatesMissingFoldersAndReplaces) {
     const fs::path target = p.root() / "a" / "b" / "file.json";
     ASSERT_TRUE(replace_file_atomically(target, "one"));
     ASSERT_TRUE(replace_file_atomically(target, "two"));
-    EXPECT_EQ(read_text(target), "two");
+    EXPECT_EQ(read_file(target), "two");
     EXPECT_FALSE(fs::exists(target.parent_path() / ".calmora-data.json.tmp"));
 }
 
@@ -90,15 +92,15 @@ TEST(ReplaceFileAtomically, FailuresLeaveTheTargetAsItWas) {
 
     // The rename cannot replace a non-empty folder: the old target stays, the temporary file goes.
     const fs::path target = p.root() / "target";
-    write_text(target / "inside.txt", "old");
+    write_file(target / "inside.txt", "old");
     auto renamed = replace_file_atomically(target, "new");
     ASSERT_FALSE(renamed);
     EXPECT_TRUE(renamed.error().starts_with("无法替换主数据文件: ")) << renamed.error();
-    EXPECT_EQ(read_text(target / "inside.txt"), "old");
+    EXPECT_EQ(read_file(target / "inside.txt"), "old");
     EXPECT_FALSE(fs::exists(p.root() / ".calmora-data.json.tmp"));
 
     // The folder cannot be created because a file stands in its place.
-    write_text(p.root() / "blocker", "file");
+    write_file(p.root() / "blocker", "file");
     auto created = replace_file_atomically(p.root() / "blocker" / "x.json", "x");
     ASSERT_FALSE(created);
     EXPECT_TRUE(created.error().starts_with("无法创建数据目录: ")) << created.error();
@@ -106,9 +108,9 @@ TEST(ReplaceFileAtomically, FailuresLeaveTheTargetAsItWas) {
     // The temporary file cannot be written because a folder has its name.
     const fs::path dir = p.root() / "tmp-blocked";
     fs::create_directories(dir / ".calmora-data.json.tmp");
-    write_text(dir / "doc.json", "old");
+    write_file(dir / "doc.json", "old");
     auto written = replace_file_atomically(dir / "doc.json", "new");
     ASSERT_FALSE(written);
     EXPECT_TRUE(written.error().starts_with("无法写入临时数据文件: ")) << written.error();
-    EXPECT_EQ(read_text(dir / "doc.json"), "old");
+    EXPECT_EQ(read_file(dir / "doc.json"), "old");
 }

@@ -1,54 +1,48 @@
 // Wiring of the frame to the session and the diagnostics client.
 #include "ui/app/AppController.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include <QLayout>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QWidget>
 
-#include "ui/core/DesktopStorageAdapter.h"
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "domain/session/DesktopStorageAdapter.h"
+#include "domain/time/dates.h"
+#include "domain/time/local_time.h"
+#include "ui/app/save_state.h"
+#include "ui/guide/GuideEntryRow.h"
+#include "ui/guide/GuideLayer.h"
 #include "ui/i18n/Localization.h"
 #include "ui/planner/EventEditorController.h"
+#include "ui/planner/WeekSideColumn.h"
+#include "ui/review/share_export.h"
+#include "ui/shell/LoadingView.h"
 #include "ui/shell/MainFrame.h"
+#include "ui/shell/settings/AboutPage.h"
+#include "ui/shell/settings/SettingsSection.h"
+#include "ui/widgets/ReducedMotion.h"
+#include "ui/widgets/fonts.h"
 
 namespace calmora::ui {
 
 namespace {
 
-SaveState frameSaveState(core::SaveState state) {
-    switch (state) {
-    case core::SaveState::Loading:
-        return SaveState::Loading;
-    case core::SaveState::Saved:
-        return SaveState::Saved;
-    case core::SaveState::Error:
-        return SaveState::Error;
-    }
-    return SaveState::Loading;
-}
-
 std::string resolvedCode(Language language) {
     return language == Language::SimplifiedChinese ? "zh-CN" : "en";
 }
 
-// The date of a backup as the user reads it: its local calendar date.
-QString backupDate(const std::string& savedAt) {
-    if (auto instant = core::parseDateTime(savedAt))
-        if (auto local = core::toLocal(*instant)) {
-            const auto days = std::chrono::floor<std::chrono::days>(*local);
-            const std::chrono::year_month_day ymd{days};
-            return QString::asprintf("%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()),
-                                     unsigned(ymd.day()));
-        }
-    return QString::fromStdString(savedAt);
-}
-
 } // namespace
 
-AppController::AppController(Localization& localization, core::HostInvoke invoke,
-                             std::function<core::Instant()> now, Hooks hooks, QObject* parent)
-    : QObject(parent), loc_(localization), hooks_(std::move(hooks)), now_(now) {
-    frame_ = new MainFrame(loc_);
-    frame_->setAnchor(QDateTime::currentDateTime());
+AppController::AppController(Localization& localization, core::HostInvoke invoke, core::Clock& clock,
+                             Confirmations& confirmations, Hooks hooks, QObject* parent)
+    : QObject(parent), loc_(localization), hooks_(std::move(hooks)), clock_(clock),
+      confirmations_(confirmations), invoke_(invoke) {
+    frame_ = new MainFrame(loc_, clock_);
+    auto now = [&clock] { return clock.now(); };
     diagnostics_ = std::make_unique<core::DiagnosticsClient>(invoke, now);
 
     core::DocumentSession::Services services;
@@ -57,18 +51,39 @@ AppController::AppController(Localization& localization, core::HostInvoke invoke
     };
     services.defaultProfileName = [this] { return loc_.text("defaultProfileName").toStdString(); };
     services.readSystemLocale = [this] { return resolvedCode(loc_.systemLanguage()); };
-    services.now = now;
     services.newUuid = core::randomUuid;
     session_ = std::make_unique<core::DocumentSession>(
-        std::make_unique<core::DesktopStorageAdapter>(invoke, now), std::move(services));
+        std::make_unique<core::DesktopStorageAdapter>(invoke, now), std::move(services), clock_);
     diagnostics_->watch(*session_);
+    guide_ = std::make_unique<GuideController>(*session_);
+    about_ = std::make_unique<AboutController>(invoke, *diagnostics_, loc_);
+    settings_ = std::make_unique<SettingsController>(
+        loc_, *session_, *diagnostics_, confirmations_, *about_,
+        SettingsController::Hooks{
+            .reload =
+                [this] {
+                    if (hooks_.reload)
+                        hooks_.reload();
+                },
+            // Stamped with the moment of the export.
+            .exportCalendar = calendarExportThroughHost(
+                invoke, [this]() -> const AppData& { return session_->data(); },
+                [this] { return core::formatInstant(clock_.now()); }, alive_),
+        });
     connect(session_.get(), &core::DocumentSession::changed, this, &AppController::refresh);
     connect(diagnostics_.get(), &core::DiagnosticsClient::changed, this, &AppController::refresh);
     wireFrame();
+    wireGuide();
+    auto* motion = new ReducedMotion(this);
+    connect(motion, &ReducedMotion::changed, this, &AppController::applyReducedMotion);
+    applyReducedMotion(motion->reduced());
     refresh();
 }
 
 AppController::~AppController() {
+    *alive_ = false;
+    // The guide's pieces answer to the controller that goes now.
+    delete guideLayer_.data();
     // The frame belongs to the window's widget tree; it goes with the application it shows.
     if (frame_)
         frame_->deleteLater();
@@ -79,45 +94,56 @@ void AppController::start() {
     session_->start();
 }
 
+void AppController::returnFreedMemory() {
+    // The allocator keeps the memory of freed large JSON trees unless asked to give it back once they are
+    // gone; asked once per load or save, after the event loop has let them go.
+#if defined(__GLIBC__)
+    QTimer::singleShot(0, this, [] { malloc_trim(0); });
+#endif
+}
+
 void AppController::refresh() {
     if (!frame_)
         return;
     // The calendar page is built once the document is there: before that the frame shows its loading
     // view, and building the page first would only hold back the first frame.
-    if (session_->loaded() && !calendar_)
+    if (session_->loaded() && !calendar_) {
         buildCalendarPage();
+        returnFreedMemory();
+    }
+    // A save wrote the whole document (and the host, in this process, read it back): the same large
+    // trees, built and dropped again.
+    const bool saving = session_->saveState() == core::SaveState::Loading;
+    if (wasSaving_ && !saving)
+        returnFreedMemory();
+    wasSaving_ = saving;
+    // The guide's first view, once per start: decided by the load, shown over the first page.
+    if (!guidePresented_ && session_->loaded()) {
+        if (auto presentation = session_->initialGuidePresentation()) {
+            guidePresented_ = true;
+            guide_->present(*presentation);
+        }
+    }
     frame_->setLoaded(session_->loaded());
     frame_->setStorageError(QString::fromStdString(session_->storageError()));
-    frame_->setSaveState(frameSaveState(session_->saveState()));
+    frame_->setSaveState(shownSaveState(session_->saveState()));
     frame_->setProfileName(QString::fromStdString(session_->data().profileName));
     if (diagnostics_->loaded()) {
         auto count = diagnostics_->incidentCount();
         frame_->setDiagnosticIncidentCount(count ? std::optional<int>(static_cast<int>(*count))
                                                  : std::nullopt);
     }
-    FocusButtonState focus = FocusButtonState::Idle;
-    qint64 elapsed = 0;
-    if (const auto& s = session_->data().focusSession) {
-        focus =
-            s->status == core::FocusStatus::Running ? FocusButtonState::Running : FocusButtonState::Pending;
-        auto started = core::parseDateTime(s->startedAt);
-        auto ended = s->endedAt ? core::parseDateTime(*s->endedAt) : std::optional<core::Instant>();
-        if (started) {
-            const auto end = ended.value_or(
-                std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()));
-            elapsed = std::max<qint64>(0, (end - *started).count());
-        }
-    }
-    frame_->setFocusStatus(focus, elapsed);
 }
 
 void AppController::buildCalendarPage() {
+    // The week grid keeps drawings of its blocks: they are made in the text face, never in a fallback.
+    ensureTextFonts();
     WeekCalendarPage::Services services;
     services.dispatch = [this](const PlannerAction& action) { session_->dispatch(action); };
     services.newUuid = core::randomUuid;
-    services.now = [this] { return core::toLocal(now_()).value_or(LocalDateTime{}); };
+    services.now = [this] { return core::toLocal(clock_.now()).value_or(LocalDateTime{}); };
     calendar_ = new WeekCalendarPage(loc_, std::move(services));
-    calendar_->setAnchor(core::toLocal(now_()).value_or(LocalDateTime{}));
+    calendar_->setAnchor(core::toLocal(clock_.now()).value_or(LocalDateTime{}));
     frame_->setPage(ShellPage::Calendar, calendar_);
     // The page's dialogs go over the whole window, below the dialogs added after them.
     calendar_->setDialogLayer(frame_->dialogLayer());
@@ -126,14 +152,19 @@ void AppController::buildCalendarPage() {
     connect(session_.get(), &core::DocumentSession::contentChanged, this, [this] {
         if (calendar_)
             calendar_->setData(session_->data());
+        if (projectsPage_)
+            projectsPage_->setData(session_->data());
+        if (projects_)
+            projects_->setData(session_->data());
+        // Last: a session that turned pending opens its confirmation over everything else.
+        if (focus_)
+            focus_->setData(session_->data());
         updateSearchResults();
     });
     // The shell keeps the anchor: week navigation on the page moves it for every view.
-    connect(calendar_, &WeekCalendarPage::anchorChanged, this, [this](LocalDateTime anchor) {
-        if (auto instant = core::fromLocal(anchor))
-            frame_->setAnchor(QDateTime::fromMSecsSinceEpoch(instant->time_since_epoch().count()));
-        calendar_->setAnchor(anchor);
-    });
+    connect(calendar_, &WeekCalendarPage::anchorChanged, this, &AppController::moveAnchor);
+    connect(calendar_, &WeekCalendarPage::summaryChanged, this, &AppController::showWeekSummary);
+    showWeekSummary();
     connect(frame_, &MainFrame::onSearchQuery, this, [this](const QString& query) {
         searchQuery_ = query;
         calendar_->setQuery(query);
@@ -144,12 +175,179 @@ void AppController::buildCalendarPage() {
         calendar_->setQuery(searchQuery_);
         updateSearchResults();
     });
+    // The guide follows the editor: a new life commitment draft moves its life task to the form, and a
+    // saved new life commitment completes it.
+    connect(calendar_, &WeekCalendarPage::newEventRequested, this,
+            [this] { guide_->advanceToForm("life-commitment"); });
+    connect(calendar_->editor(), &EventEditorController::lifeCommitmentCreated, this,
+            [this] { completeGuideTask("life-commitment"); });
     connect(frame_, &MainFrame::onSearchResult, this, [this](const SearchResultItem& item) {
         for (const auto& occurrence : searchResults_)
             if (QString::fromStdString(occurrence.id()) == item.id &&
                 QString::fromStdString(occurrence.date) == item.date)
                 return calendar_->editor()->openOccurrence(occurrence);
     });
+    buildFocusAndProjects();
+}
+
+void AppController::buildFocusAndProjects() {
+    auto dispatch = [this](const PlannerAction& action) { session_->dispatch(action); };
+    auto ask = [this](const QString& title, const QString& text) { return confirm(title, text); };
+
+    projectsPage_ = new ProjectsPage(loc_);
+    frame_->setPage(ShellPage::Projects, projectsPage_);
+    projectsPage_->setData(session_->data());
+
+    // The dialog layer stacks in this order: the page's editor, log past focus, timer, confirmation, project,
+    // priority.
+    focus_ = new FocusController(loc_, clock_, {dispatch, core::randomUuid, ask}, frame_);
+    focus_->setDialogLayer(frame_->dialogLayer());
+    projects_ = new ProjectsController(loc_, clock_, {dispatch, core::randomUuid, ask}, frame_);
+    projects_->setDialogLayer(frame_->dialogLayer());
+    projects_->setData(session_->data());
+
+    connect(focus_, &FocusController::statusChanged, this, &AppController::showFocusStatus);
+    connect(focus_, &FocusController::anchorRequested, this, &AppController::moveAnchor);
+    // A new timer (from any focus button, when no session existed) or a logged past record completes the
+    // guide's focus task; opening a running or pending session does not.
+    connect(focus_, &FocusController::focusStarted, this, [this] { completeGuideTask("focus-record"); });
+    connect(focus_, &FocusController::pastFocusLogged, this, [this] { completeGuideTask("focus-record"); });
+    connect(frame_, &MainFrame::onOpenFocus, this, [this] { focus_->openFocusEntry(); });
+    connect(calendar_, &WeekCalendarPage::focusRequested, this, [this] { focus_->openFocusEntry(); });
+    connect(calendar_, &WeekCalendarPage::logFocusRequested, focus_, &FocusController::openFocusDraft);
+    connect(calendar_, &WeekCalendarPage::editPriorityRequested, projects_,
+            &ProjectsController::editPriority);
+    connect(projectsPage_, &ProjectsPage::focusRequested, this,
+            [this](const std::string& projectId) { focus_->openFocusEntry(projectId); });
+    connect(projectsPage_, &ProjectsPage::addProjectRequested, projects_, &ProjectsController::addProject);
+    connect(projectsPage_, &ProjectsPage::editProjectRequested, projects_, &ProjectsController::editProject);
+    connect(projectsPage_, &ProjectsPage::archiveProjectRequested, projects_,
+            &ProjectsController::archiveProject);
+    connect(projectsPage_, &ProjectsPage::restoreProjectRequested, projects_,
+            &ProjectsController::archiveProject);
+    connect(projectsPage_, &ProjectsPage::deleteProjectRequested, projects_,
+            &ProjectsController::deleteProject);
+
+    applyReducedMotion(reducedMotion_);
+    // Last, so that a pending session found at load opens its confirmation with everything in place.
+    focus_->setData(session_->data());
+}
+
+void AppController::showWeekSummary() {
+    if (!calendar_)
+        return;
+    const auto& openTime = calendar_->summary().openTime;
+    if (openTime)
+        frame_->setOpenTime(openTime->minutes, openTime->rate);
+    else
+        frame_->setNoOpenTime();
+}
+
+void AppController::showFocusStatus(FocusButtonState state, qint64 elapsedMilliseconds) {
+    frame_->setFocusStatus(state, elapsedMilliseconds);
+    if (calendar_)
+        calendar_->sideColumn()->setFocusStatus(state, elapsedMilliseconds);
+    if (projectsPage_)
+        projectsPage_->setFocusStatus(state, elapsedMilliseconds);
+}
+
+void AppController::applyReducedMotion(bool reduced) {
+    reducedMotion_ = reduced;
+    frame_->setReducedMotion(reduced);
+    if (calendar_)
+        calendar_->sideColumn()->setReducedMotion(reduced);
+    if (projectsPage_)
+        projectsPage_->setReducedMotion(reduced);
+}
+
+bool AppController::confirm(const QString& title, const QString& text) {
+    return confirmations_.confirm({.title = title, .text = text});
+}
+
+QWidget* AppController::openInsightsPage() {
+    // The click is answered at once with "Opening insights…"; the page itself is built on the next turn.
+    auto* holder = new QStackedWidget;
+    holder->setObjectName(QStringLiteral("insightsHolder"));
+    auto* loading = new LoadingView(holder);
+    loading->setObjectName(QStringLiteral("insightsLoading"));
+    loading->setText(loc_.text("loading", "insights"));
+    holder->addWidget(loading);
+    QTimer::singleShot(0, holder, [this, holder, loading] {
+        holder->setCurrentIndex(holder->addWidget(buildInsightsPage()));
+        holder->removeWidget(loading);
+        loading->deleteLater();
+    });
+    return holder;
+}
+
+InsightsView* AppController::buildInsightsPage() {
+    InsightsView::Services services;
+    services.now = [this] { return core::toLocal(clock_.now()).value_or(LocalDateTime{}); };
+    services.share.saveImage = [this](const QByteArray& png, const std::string& fileName,
+                                      core::Callback<bool> done) {
+        saveShareImage(invoke_, png, fileName, alive_, std::move(done));
+    };
+    services.share.reportUnhandled = [this] { diagnostics_->record("frontend_unhandled_error"); };
+    insights_ = new InsightsView(loc_, std::move(services));
+    insights_->setDialogLayer(frame_->dialogLayer());
+    insights_->setData(session_->data());
+    insights_->setAnchor(frameAnchor());
+    connect(session_.get(), &core::DocumentSession::contentChanged, insights_, [this] {
+        if (insights_)
+            insights_->setData(session_->data());
+    });
+    connect(insights_, &InsightsView::anchorChanged, this, &AppController::moveAnchor);
+    return insights_;
+}
+
+LocalDateTime AppController::frameAnchor() const {
+    const core::Instant instant(
+        std::chrono::duration_cast<std::chrono::milliseconds>(frame_->state().anchor.time_since_epoch()));
+    return core::toLocal(instant).value_or(LocalDateTime{});
+}
+
+void AppController::moveAnchor(LocalDateTime anchor) {
+    if (auto instant = core::fromLocal(anchor))
+        frame_->setAnchor(QDateTime::fromMSecsSinceEpoch(instant->time_since_epoch().count()));
+}
+
+void AppController::wireGuide() {
+    connect(guide_.get(), &GuideController::changed, this, &AppController::ensureGuideLayer);
+    connect(guide_.get(), &GuideController::taskChosen, this, &AppController::startGuideTask);
+    // Deleting all data starts over: the welcome shows again.
+    connect(settings_.get(), &SettingsController::presentWelcome, guide_.get(),
+            &GuideController::presentWelcome);
+}
+
+void AppController::ensureGuideLayer() {
+    if (guideLayer_ || !frame_)
+        return;
+    const GuideModel model = guide_->model();
+    const GuideLayerView view = guideLayerView(model);
+    if (!view.welcome && !view.checklist && !view.invite && !model.flags.spotlightActive)
+        return;
+    guideLayer_ = new GuideLayer(loc_, *guide_, frame_, frame_->dialogLayer(), frame_);
+}
+
+void AppController::startGuideTask(const QString& taskId) {
+    const auto start = guide_->startTask(taskId.toStdString());
+    if (!start)
+        return;
+    if (auto page = shellPageNamed(start->page))
+        frame_->setState(navigate(frame_->state(), *page));
+    if (calendar_)
+        calendar_->editor()->resetTaskSurface();
+    if (focus_)
+        focus_->resetTaskSurface();
+    if (start->openLifeForm && calendar_) {
+        const LocalDateTime now = core::toLocal(clock_.now()).value_or(LocalDateTime{});
+        calendar_->editor()->openLifeDraft(QString::fromStdString(toDateKey(now)));
+    }
+}
+
+void AppController::completeGuideTask(const char* taskId) {
+    if (guide_->activeTaskId() == taskId)
+        guide_->finishActiveTask(TaskStatus::Completed);
 }
 
 void AppController::updateSearchResults() {
@@ -167,11 +365,20 @@ void AppController::updateSearchResults() {
     frame_->setSearchResults(items);
 }
 
-void AppController::reportFailure(const std::string&) {
+void AppController::reportFailure(const core::Failure&) {
     diagnostics_->record("frontend_unhandled_error");
 }
 
 void AppController::wireFrame() {
+    frame_->setPageFactory(ShellPage::Insights, [this] { return openInsightsPage(); });
+    // The shell keeps the anchor; every page that shows a week follows it, whoever moved it.
+    connect(frame_, &MainFrame::stateChanged, this, [this] {
+        const LocalDateTime anchor = frameAnchor();
+        if (calendar_ && std::chrono::floor<std::chrono::seconds>(calendar_->anchor()) != anchor)
+            calendar_->setAnchor(anchor);
+        if (insights_)
+            insights_->setAnchor(anchor);
+    });
     connect(frame_, &MainFrame::onRenameProfile, this,
             [this](const QString& name) { session_->dispatch(action::ProfileRename{name.toStdString()}); });
     connect(frame_, &MainFrame::onRetryStorage, this, [this] {
@@ -190,45 +397,46 @@ void AppController::wireFrame() {
                 reportFailure(r.error());
         });
     });
-    connect(frame_, &MainFrame::onRestartApplication, this, [this] { diagnostics_->restart(); });
-    connect(frame_, &MainFrame::onRestoreData, this, [this] {
-        QPointer<MainFrame> frame = frame_;
-        session_->restoreData(
-            [this, frame](const core::BackupSummary& summary) {
-                const QString text = loc_.text("restoreConfirm", "settings",
-                                               {{"date", backupDate(summary.savedAt).toStdString()},
-                                                {"events", summary.events},
-                                                {"projects", summary.projects},
-                                                {"priorities", summary.priorities}});
-                return QMessageBox::question(frame, loc_.text("restoreJson", "settings"), text) ==
-                       QMessageBox::Yes;
-            },
-            [this](core::Result<bool> r) {
-                if (!r)
-                    reportFailure(r.error());
-            });
+    connect(frame_, &MainFrame::onRestartApplication, this, [this] {
+        diagnostics_->restart([this](core::Result<core::Done> r) {
+            if (!r)
+                reportFailure(r.error());
+        });
     });
-    connect(frame_, &MainFrame::onChooseDirectory, this, [this] {
-        QPointer<MainFrame> frame = frame_;
-        session_->changeDirectory(
-            [this, frame](const core::BackupSummary& summary) {
-                const QString text = loc_.text("existingDataConfirm", "settings",
-                                               {{"events", summary.events},
-                                                {"projects", summary.projects},
-                                                {"priorities", summary.priorities}});
-                return QMessageBox::question(frame, loc_.text("changeLocation", "settings"), text) ==
-                       QMessageBox::Yes;
-            },
-            [this, frame] {
-                return QMessageBox::question(frame, loc_.text("changeLocation", "settings"),
-                                             loc_.text("replaceTargetConfirm", "settings")) ==
-                       QMessageBox::Yes;
-            },
-            [this](core::Result<core::DirectoryOutcome> r) {
-                if (!r)
-                    reportFailure(r.error());
-            });
+    // The storage-recovery view runs the settings' restore and change-of-location flows; their
+    // outcomes show on the data management page.
+    connect(frame_, &MainFrame::onRestoreData, settings_.get(), &SettingsController::restoreCompleteData);
+    connect(frame_, &MainFrame::onChooseDirectory, settings_.get(), &SettingsController::changeDataDirectory);
+    // The settings container is built the first time the settings open.
+    frame_->setPageFactory(ShellPage::Settings, [this] { return buildSettingsPage(); });
+    connect(frame_, &MainFrame::stateChanged, this, [this](const ShellState& state) {
+        if (settingsPage_)
+            settingsPage_->setSettingsPage(state.settingsPage);
     });
+}
+
+QWidget* AppController::buildSettingsPage() {
+    settingsPage_ = new SettingsContainer(loc_);
+    // The guide's entry row lives on "About and help", built with that page.
+    auto placeGuideRow = [this](AboutPage* about) {
+        auto* row = new GuideEntryRow(loc_, gettingStartedGuide(), about->guideEntrySlot());
+        about->guideEntrySlot()->layout()->addWidget(row);
+        guide_->bindEntryRow(row);
+        about->generalSection()->setRowVisible(about->guideEntrySlot(), true);
+    };
+    connect(settingsPage_, &SettingsContainer::pageBuilt, this,
+            [placeGuideRow](SettingsPage page, QWidget* widget) {
+                if (page == SettingsPage::About)
+                    placeGuideRow(static_cast<AboutPage*>(widget));
+            });
+    if (AboutPage* about = settingsPage_->aboutPage())
+        placeGuideRow(about);
+    settingsPage_->setDialogLayer(frame_->dialogLayer());
+    settingsPage_->setSettingsPage(frame_->state().settingsPage);
+    settings_->attach(settingsPage_);
+    connect(settingsPage_, &SettingsContainer::pageRequested, this,
+            [this](SettingsPage page) { frame_->setState(showSettingsPage(frame_->state(), page)); });
+    return settingsPage_;
 }
 
 bool AppController::readyToClose(std::function<void()> proceed) {
@@ -236,18 +444,17 @@ bool AppController::readyToClose(std::function<void()> proceed) {
         return true;
     if (!session_->hasPendingWrites() && session_->saveState() != core::SaveState::Error)
         return true;
-    QPointer<MainFrame> frame = frame_;
-    session_->flush([this, frame, proceed = std::move(proceed)](core::Result<core::Done> r) {
+    session_->flush([this, proceed = std::move(proceed)](core::Result<core::Done> r) {
         if (r && session_->saveState() != core::SaveState::Error)
             return proceed();
-        QMessageBox box(QMessageBox::Warning, loc_.text("saveFailed", "settings"),
-                        loc_.text("saveRecoveryCopy", "settings"), QMessageBox::NoButton, frame);
-        if (!r)
-            box.setInformativeText(QString::fromStdString(r.error()));
-        auto* closeAnyway = box.addButton(loc_.text("close"), QMessageBox::DestructiveRole);
-        box.addButton(loc_.text("cancel"), QMessageBox::RejectRole);
-        box.exec();
-        if (box.clickedButton() == static_cast<QAbstractButton*>(closeAnyway))
+        const bool closeAnyway =
+            confirmations_.confirm({.kind = Confirmation::Kind::Warning,
+                                    .title = loc_.text("saveFailed", "settings"),
+                                    .text = loc_.text("saveRecoveryCopy", "settings"),
+                                    .details = r ? QString() : QString::fromStdString(r.error().text),
+                                    .acceptLabel = loc_.text("close"),
+                                    .rejectLabel = loc_.text("cancel")});
+        if (closeAnyway)
             proceed();
     });
     return false;

@@ -7,9 +7,19 @@
 #include <functional>
 #include <memory>
 
+#include "ui/app/AboutController.h"
+#include "ui/app/Confirmations.h"
+#include "ui/app/SettingsController.h"
+#include "ui/core/Clock.h"
 #include "ui/core/DiagnosticsClient.h"
 #include "ui/core/DocumentSession.h"
+#include "ui/guide/GuideController.h"
+#include "ui/guide/GuideLayer.h"
+#include "ui/planner/FocusController.h"
+#include "ui/planner/ProjectsController.h"
+#include "ui/planner/ProjectsPage.h"
 #include "ui/planner/WeekCalendarPage.h"
+#include "ui/review/InsightsView.h"
 #include "ui/shell/MainFrame.h"
 
 class QWidget;
@@ -25,13 +35,26 @@ class AppController : public QObject {
         std::function<void()> reload;
     };
 
-    AppController(Localization& localization, core::HostInvoke invoke, std::function<core::Instant()> now,
-                  Hooks hooks, QObject* parent = nullptr);
+    // `clock` and `confirmations` outlive the controller.
+    AppController(Localization& localization, core::HostInvoke invoke, core::Clock& clock,
+                  Confirmations& confirmations, Hooks hooks, QObject* parent = nullptr);
     ~AppController() override;
 
     MainFrame* frame() const { return frame_; }
     core::DocumentSession& session() { return *session_; }
     core::DiagnosticsClient& diagnostics() { return *diagnostics_; }
+    // The guide controller: the settings entry row binds to it, and deleting all data presents the welcome.
+    GuideController& guide() { return *guide_; }
+    // The guide's layer, built the first time the guide has something to show.
+    GuideLayer* guideLayer() const { return guideLayer_; }
+    // Built once the document is loaded (null before). The guide listens to the focus controller's
+    // focusStarted and pastFocusLogged, and hides its dialogs with resetTaskSurface.
+    WeekCalendarPage* calendar() const { return calendar_; }
+    FocusController* focus() const { return focus_; }
+    ProjectsController* projects() const { return projects_; }
+    ProjectsPage* projectsPage() const { return projectsPage_; }
+    SettingsController& settings() { return *settings_; }
+    AboutController& about() { return *about_; }
 
     // Starts the diagnostics status request and the document load, side by side.
     void start();
@@ -44,19 +67,56 @@ class AppController : public QObject {
     void refresh();
     void wireFrame();
     void buildCalendarPage();
+    // The settings container (the frame's factory for the settings page).
+    QWidget* buildSettingsPage();
+    // Built by the frame on the first visit of the insights page: the loading view, then the page.
+    QWidget* openInsightsPage();
+    InsightsView* buildInsightsPage();
+    // The shell's anchor as local time, and moving it (every page follows through stateChanged).
+    LocalDateTime frameAnchor() const;
+    void moveAnchor(LocalDateTime anchor);
+    void wireGuide();
+    // A task chosen in the checklist: its page, a clean surface, and for the life task's form a new draft.
+    void startGuideTask(const QString& taskId);
+    // The guide's completion signals: the task completes only while it is the active one.
+    void completeGuideTask(const char* taskId);
+    void ensureGuideLayer();
+    void returnFreedMemory();
+    void buildFocusAndProjects();
+    void showWeekSummary();
+    void showFocusStatus(FocusButtonState state, qint64 elapsedMilliseconds);
+    void applyReducedMotion(bool reduced);
+    bool confirm(const QString& title, const QString& text);
     void updateSearchResults();
-    // Runs a whole-document flow started from a button; a failure is recorded, not shown here.
-    void reportFailure(const std::string& what);
+    // A failure of an operation started from a button: recorded, not shown here.
+    void reportFailure(const core::Failure& failure);
 
     Localization& loc_;
     Hooks hooks_;
-    std::function<core::Instant()> now_;
+    core::Clock& clock_;
+    Confirmations& confirmations_;
+    core::HostInvoke invoke_;
+    // Host replies for the pages' own commands (the share dialog's save) reach nothing once it is false.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QPointer<WeekCalendarPage> calendar_;
+    QPointer<InsightsView> insights_;
+    QPointer<FocusController> focus_;
+    QPointer<ProjectsController> projects_;
+    QPointer<ProjectsPage> projectsPage_;
+    bool reducedMotion_ = false;
     QString searchQuery_;
     std::vector<EventOccurrence> searchResults_;
     QPointer<MainFrame> frame_;
     std::unique_ptr<core::DiagnosticsClient> diagnostics_;
     std::unique_ptr<core::DocumentSession> session_;
+    // After the session: it goes first.
+    std::unique_ptr<GuideController> guide_;
+    QPointer<GuideLayer> guideLayer_;
+    bool guidePresented_ = false;
+    bool wasSaving_ = false;
+    std::unique_ptr<AboutController> about_;
+    std::unique_ptr<SettingsController> settings_;
+    QPointer<SettingsContainer> settingsPage_;
 };
 
 } // namespace calmora::ui

@@ -1,19 +1,18 @@
 // Boot, reload and the fatal-error guard.
 #include "ui/app/Interface.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 
-#include "host/lib/HostApplication.h"
-#include "host/lib/app_identity.h"
-#include "host/lib/command_bridge.h"
+#include "domain/session/DesktopStorageAdapter.h"
 #include "ui/app/AppController.h"
-#include "ui/core/DesktopStorageAdapter.h"
 #include "ui/core/DiagnosticsClient.h"
 #include "ui/shell/FatalRecoveryScreen.h"
 #include "ui/shell/MainFrame.h"
@@ -48,49 +47,69 @@ bool isDrawingEvent(int type) {
 
 } // namespace
 
-Interface::Interface(QWidget& window, core::HostInvoke invoke, std::function<core::Instant()> now)
-    : QObject(&window), window_(window), invoke_(std::move(invoke)), now_(std::move(now)) {
+Interface::Interface(QWidget& window, core::HostInvoke invoke, std::shared_ptr<core::Clock> clock,
+                     std::shared_ptr<Confirmations> confirmations, InstallExceptionHook installExceptionHook)
+    : QObject(&window), window_(window), invoke_(std::move(invoke)), clock_(std::move(clock)),
+      confirmations_(std::move(confirmations)), installExceptionHook_(std::move(installExceptionHook)) {
     traceStartup_ = qEnvironmentVariableIsSet("CALMORA_TRACE_STARTUP");
-    loadShippedFonts();
+    if (traceStartup_)
+        traceStartup("interface");
+    // The text face waits for the language: Chinese needs it for the first frame, English only after it.
+    loadLatinFonts();
     QApplication::setFont(textFont(14));
+    if (traceStartup_)
+        traceStartup("fonts");
     (void)loc_.loadBundledTables();
+    if (traceStartup_)
+        traceStartup("tables");
 
-    guardDiagnostics_ = std::make_unique<core::DiagnosticsClient>(invoke_, now_);
+    auto now = [clock = clock_] { return clock->now(); };
+    guardDiagnostics_ = std::make_unique<core::DiagnosticsClient>(invoke_, now);
     auto* layout = new QVBoxLayout(&window_);
     layout->setContentsMargins(0, 0, 0, 0);
     stack_ = new QStackedWidget(&window_);
     layout->addWidget(stack_);
     fatal_ = new FatalRecoveryScreen(loc_, stack_);
     stack_->addWidget(fatal_);
-    connect(fatal_, &FatalRecoveryScreen::restartApplication, this, [this] { guardDiagnostics_->restart(); });
+    // Once the application has failed nothing of it runs, so a failed restart here is not recorded
+    // as the application's unhandled failure.
+    connect(fatal_, &FatalRecoveryScreen::restartApplication, this,
+            [this] { guardDiagnostics_->restart([](core::Result<core::Done>) {}); });
     connect(fatal_, &FatalRecoveryScreen::exportDiagnostics, this, [this] {
         guardDiagnostics_->exportLogs([this](core::Result<bool> r) {
             if (r && *r)
                 fatal_->setExported(true);
         });
     });
-    connect(&loc_, &Localization::languageChanged, this,
-            [this] { window_.setWindowTitle(loc_.windowTitle()); });
+    connect(&loc_, &Localization::languageChanged, this, [this](Language language) {
+        if (language == Language::SimplifiedChinese)
+            ensureTextFonts();
+        window_.setWindowTitle(loc_.windowTitle());
+    });
 
-    if (auto* app = host::HostApplication::instance())
-        app->setExceptionHandler(
-            [this](QEvent::Type type, std::exception_ptr) { handleEscapedException(type); });
+    if (installExceptionHook_)
+        installExceptionHook_([this](int type, std::exception_ptr) { handleEscapedException(type); });
     window_.installEventFilter(this);
 }
 
 Interface::~Interface() {
-    if (auto* app = host::HostApplication::instance())
-        app->setExceptionHandler(nullptr);
+    if (installExceptionHook_)
+        installExceptionHook_(nullptr);
 }
 
 void Interface::boot() {
     // The language comes first: nothing is drawn before it is known.
-    auto adapter = std::make_shared<core::DesktopStorageAdapter>(invoke_, now_);
+    auto adapter =
+        std::make_shared<core::DesktopStorageAdapter>(invoke_, [clock = clock_] { return clock->now(); });
     adapter->loadLegacy([this, adapter](core::Result<core::LegacyData> legacy) {
         std::optional<std::string> preference;
         if (legacy)
             preference = std::string(core::toString(legacy->languagePreference));
-        initLocalization(loc_, preference);
+        if (traceStartup_)
+            traceStartup("language");
+        const LocalizationStart start = initLocalization(loc_, preference);
+        if (start.language == Language::SimplifiedChinese)
+            ensureTextFonts();
         window_.setWindowTitle(loc_.windowTitle());
         build();
     });
@@ -102,14 +121,21 @@ void Interface::build() {
     try {
         AppController::Hooks hooks;
         hooks.reload = [this] { QTimer::singleShot(0, this, &Interface::reload); };
-        app_ = new AppController(loc_, invoke_, now_, std::move(hooks), this);
+        app_ = new AppController(loc_, invoke_, *clock_, *confirmations_, std::move(hooks), this);
         stack_->insertWidget(0, app_->frame());
         stack_->setCurrentWidget(app_->frame());
+        // The frame's first paint tells when the first frame is out (and the text face may follow).
+        app_->frame()->installEventFilter(this);
         if (traceStartup_) {
-            app_->frame()->installEventFilter(this);
+            traceStartup("frame-built");
             connect(&app_->session(), &core::DocumentSession::changed, this, [this] {
-                if (app_ && app_->session().loaded() && app_->frame())
+                if (app_ && app_->session().loaded() && app_->frame()) {
+                    if (!documentReadSeen_) {
+                        documentReadSeen_ = true;
+                        traceStartup("document-read");
+                    }
                     app_->frame()->update();
+                }
             });
         }
         app_->start();
@@ -147,24 +173,37 @@ void Interface::handleEscapedException(int eventType) {
 }
 
 void Interface::traceStartup(const char* what) {
-    std::fprintf(stderr, "calmora-startup %s\n", what);
+    // The monotonic clock in milliseconds, which a driver compares with the moment it started the program.
+    const auto now =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch());
+    std::fprintf(stderr, "calmora-startup %s %.1f\n", what, now.count());
     std::fflush(stderr);
 }
 
 bool Interface::eventFilter(QObject* watched, QEvent* event) {
-    if (traceStartup_ && event->type() == QEvent::Paint && app_ && watched == app_->frame()) {
+    if (event->type() == QEvent::Paint && app_ && watched == app_->frame()) {
         if (!firstFrameSeen_) {
             firstFrameSeen_ = true;
-            QTimer::singleShot(0, this, [this] { traceStartup("first-frame"); });
-        } else if (!loadedFrameSeen_ && app_->session().loaded()) {
+            QTimer::singleShot(0, this, [this] {
+                if (traceStartup_)
+                    traceStartup("first-frame");
+                if (!textFontsLoaded()) {
+                    ensureTextFonts();
+                    if (traceStartup_)
+                        traceStartup("text-fonts");
+                }
+            });
+        } else if (traceStartup_ && !loadedFrameSeen_ && app_->session().loaded()) {
             loadedFrameSeen_ = true;
             QTimer::singleShot(0, this, [this] { traceStartup("document-loaded"); });
         }
     }
     if (watched == &window_ && event->type() == QEvent::Close && !closing_ && app_ && !failed_) {
+        // The answer may come while this close event is still being handled (the save had failed
+        // and nothing was left to write); a close asked for from inside it would be refused.
         const bool ready = app_->readyToClose([this] {
             closing_ = true;
-            window_.close();
+            QTimer::singleShot(0, &window_, [this] { window_.close(); });
         });
         if (!ready) {
             event->ignore();
@@ -174,15 +213,10 @@ bool Interface::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void startInterface(QWidget& window, host::CommandBridge& bridge) {
-    core::HostInvoke invoke = [&bridge](const std::string& command, nlohmann::json args,
-                                        core::HostReply reply) {
-        bridge.invoke(host::kMainWindowLabel, command, std::move(args), std::move(reply));
-    };
-    auto now = [] {
-        return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
-    };
-    auto* interface = new Interface(window, std::move(invoke), now);
+void startInterface(QWidget& window, core::HostInvoke invoke, InstallExceptionHook installExceptionHook) {
+    auto* interface =
+        new Interface(window, std::move(invoke), std::make_shared<core::SystemClock>(),
+                      std::make_shared<MessageBoxConfirmations>(&window), std::move(installExceptionHook));
     interface->boot();
 }
 

@@ -6,19 +6,18 @@
 
 #include <QObject>
 #include <QPointer>
+#include <exception>
+#include <functional>
 #include <memory>
 
+#include "domain/session/host_invoker.h"
 #include "ui/app/AppController.h"
-#include "ui/core/host_invoker.h"
-#include "ui/core/local_time.h"
+#include "ui/app/Confirmations.h"
+#include "ui/core/Clock.h"
 #include "ui/i18n/Localization.h"
 
 class QStackedWidget;
 class QWidget;
-
-namespace calmora::host {
-class CommandBridge;
-}
 
 namespace calmora::core {
 class DiagnosticsClient;
@@ -28,10 +27,16 @@ namespace calmora::ui {
 
 class FatalRecoveryScreen;
 
+// Told of an exception that escaped an event handler, with the type of that event.
+using ExceptionHook = std::function<void(int eventType, std::exception_ptr)>;
+// Installs the exception hook where the application can call it (an empty hook removes it).
+using InstallExceptionHook = std::function<void(ExceptionHook)>;
+
 class Interface : public QObject {
     Q_OBJECT
   public:
-    Interface(QWidget& window, core::HostInvoke invoke, std::function<core::Instant()> now);
+    Interface(QWidget& window, core::HostInvoke invoke, std::shared_ptr<core::Clock> clock,
+              std::shared_ptr<Confirmations> confirmations, InstallExceptionHook installExceptionHook = {});
     ~Interface() override;
 
     // Boot: language, then the application. Runs again for a reload.
@@ -55,7 +60,9 @@ class Interface : public QObject {
 
     QWidget& window_;
     core::HostInvoke invoke_;
-    std::function<core::Instant()> now_;
+    std::shared_ptr<core::Clock> clock_;
+    std::shared_ptr<Confirmations> confirmations_;
+    InstallExceptionHook installExceptionHook_;
     Localization loc_;
     QStackedWidget* stack_ = nullptr;
     FatalRecoveryScreen* fatal_ = nullptr;
@@ -67,9 +74,11 @@ class Interface : public QObject {
     bool traceStartup_ = false;
     bool firstFrameSeen_ = false;
     bool loadedFrameSeen_ = false;
+    bool documentReadSeen_ = false;
 };
 
-// The entry point handed to the host: builds the interface into `window`.
-void startInterface(QWidget& window, host::CommandBridge& bridge);
+// The entry point app/main.cpp hands to the host: builds the interface into `window`, calling the
+// host through `invoke` (as the window `main`).
+void startInterface(QWidget& window, core::HostInvoke invoke, InstallExceptionHook installExceptionHook);
 
 } // namespace calmora::ui

@@ -18,19 +18,16 @@ DiagnosticsClient::~DiagnosticsClient() {
 
 void DiagnosticsClient::call(const std::string& command, nlohmann::json args,
                              std::function<void(Result<nlohmann::json>)> reply) {
-    std::weak_ptr<bool> alive = alive_;
-    invoke_(command, std::move(args),
-            [alive, reply = std::move(reply)](std::expected<nlohmann::json, std::string> r) {
-                if (auto a = alive.lock(); a && *a)
-                    reply(std::move(r));
-            });
+    callHost(invoke_, command, std::move(args), alive_, std::move(reply));
 }
 
 void DiagnosticsClient::requestStatus() {
     call("get_diagnostics_status", nlohmann::json::object(), [this](Result<nlohmann::json> r) {
-        if (r && r->is_object()) {
+        // A status of another shape counts as a failed request: diagnostics off, no incident.
+        const bool valid = r && r->is_object() && r->value("enabled", nlohmann::json(false)).is_boolean();
+        if (valid) {
             enabled_ = r->value("enabled", false);
-            const auto& count = (*r)["incidentCount"];
+            const auto count = r->value("incidentCount", nlohmann::json(nullptr));
             if (count.is_number_integer())
                 incidentCount_ = count.get<std::int64_t>();
             else
@@ -38,7 +35,7 @@ void DiagnosticsClient::requestStatus() {
         }
         loaded_ = true;
         emit changed();
-        if (r)
+        if (valid)
             record("app_ready");
     });
 }
@@ -47,7 +44,7 @@ void DiagnosticsClient::setEnabled(bool enabled, Callback<Done> done) {
     call("set_diagnostics_enabled", {{"enabled", enabled}},
          [this, enabled, done = std::move(done)](Result<nlohmann::json> r) {
              if (!r)
-                 return done(std::unexpected(r.error()));
+                 return done(std::unexpected(std::move(r.error())));
              enabled_ = enabled;
              emit changed();
              done(Done{});
@@ -58,7 +55,7 @@ void DiagnosticsClient::dismissIncident(Callback<Done> done) {
     call("acknowledge_diagnostic_incident", nlohmann::json::object(),
          [this, done = std::move(done)](Result<nlohmann::json> r) {
              if (!r)
-                 return done(std::unexpected(r.error()));
+                 return done(std::unexpected(std::move(r.error())));
              incidentCount_.reset();
              emit changed();
              done(Done{});
@@ -69,8 +66,10 @@ void DiagnosticsClient::exportLogs(Callback<bool> done) {
     call("export_diagnostics", {{"defaultFileName", diagnosticsFileName(now_())}},
          [done = std::move(done)](Result<nlohmann::json> r) {
              if (!r)
-                 return done(std::unexpected(r.error()));
-             done(r->is_boolean() && r->get<bool>());
+                 return done(std::unexpected(std::move(r.error())));
+             if (!r->is_boolean())
+                 return done(std::unexpected(unexpectedReply("export_diagnostics")));
+             done(r->get<bool>());
          });
 }
 
@@ -78,13 +77,17 @@ void DiagnosticsClient::clearLogs(Callback<Done> done) {
     call("clear_diagnostic_logs", nlohmann::json::object(),
          [done = std::move(done)](Result<nlohmann::json> r) {
              if (!r)
-                 return done(std::unexpected(r.error()));
+                 return done(std::unexpected(std::move(r.error())));
              done(Done{});
          });
 }
 
-void DiagnosticsClient::restart() {
-    call("restart_application", nlohmann::json::object(), [](Result<nlohmann::json>) {});
+void DiagnosticsClient::restart(Callback<Done> done) {
+    call("restart_application", nlohmann::json::object(), [done = std::move(done)](Result<nlohmann::json> r) {
+        if (!r)
+            return done(std::unexpected(std::move(r.error())));
+        done(Done{});
+    });
 }
 
 void DiagnosticsClient::record(const std::string& event) {

@@ -5,9 +5,9 @@
 #include <QObject>
 #include <optional>
 
-#include "ui/core/host_invoker.h"
-#include "ui/core/local_time.h"
-#include "ui/core/storage_adapter.h"
+#include "domain/session/failure.h"
+#include "domain/session/host_invoker.h"
+#include "domain/time/local_time.h"
 
 namespace calmora::core {
 
@@ -31,7 +31,8 @@ class DiagnosticsClient : public QObject {
     // true when a file was written, false when the user cancelled the save dialog.
     void exportLogs(Callback<bool> done);
     void clearLogs(Callback<Done> done);
-    void restart();
+    // A restart that works is never answered: the program ends. `done` hears only of a failure.
+    void restart(Callback<Done> done);
     // Sends and does not wait; a failure is ignored and not itself recorded.
     void record(const std::string& event);
 

@@ -1,6 +1,8 @@
 // Document session: content, automatic saving and whole-document operations.
 #include "ui/core/DocumentSession.h"
 
+#include "domain/session/join.h"
+
 namespace calmora::core {
 
 std::string_view toString(DirectoryOutcome outcome) {
@@ -29,6 +31,20 @@ AppData settleRunningFocus(AppData data, const std::string& savedAt) {
     return data;
 }
 
+// What a restore carries from step to step.
+struct DocumentSession::RestoreFlow {
+    std::function<bool(const BackupSummary&)> confirm;
+    Callback<bool> done;
+};
+
+// What a change of folder carries from step to step; `selection` is set once a folder is chosen.
+struct DocumentSession::DirectoryFlow {
+    std::function<bool(const BackupSummary&)> confirmAdopt;
+    std::function<bool()> confirmReplace;
+    Callback<DirectoryOutcome> done;
+    DirectorySelection selection;
+};
+
 template <class F> auto DocumentSession::guarded(F f) {
     return [alive = std::weak_ptr<bool>(alive_), f = std::move(f)](auto&&... args) mutable {
         if (auto a = alive.lock(); a && *a)
@@ -36,13 +52,11 @@ template <class F> auto DocumentSession::guarded(F f) {
     };
 }
 
-DocumentSession::DocumentSession(std::unique_ptr<StorageAdapter> adapter, Services services, QObject* parent)
-    : QObject(parent), adapter_(std::move(adapter)), services_(std::move(services)) {
+DocumentSession::DocumentSession(std::unique_ptr<StorageAdapter> adapter, Services services, Clock& clock,
+                                 QObject* parent)
+    : QObject(parent), adapter_(std::move(adapter)), services_(std::move(services)), clock_(clock) {
     content_ = ui::newCompleteData(services_.defaultProfileName());
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5% early
-    timer_.setInterval(kSaveDelayMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { save(false, [](Result<Done>) {}); });
+    saveTimer_ = clock_.makeTimer([this] { save(false, [](Result<Done>) {}); });
 }
 
 DocumentSession::~DocumentSession() {
@@ -50,73 +64,65 @@ DocumentSession::~DocumentSession() {
 }
 
 DocumentEnvelope DocumentSession::envelopeOf(const CompleteData& content, DocumentType type) const {
-    return buildEnvelope(content, services_.now(), services_.newUuid, type);
+    return buildEnvelope(content, clock_.now(), services_.newUuid, type);
 }
 
 void DocumentSession::start() {
-    struct Pending {
-        std::optional<Result<LoadResult>> loaded;
-        std::optional<Result<LegacyData>> legacy;
+    struct Replies {
+        Result<LoadResult> loaded = std::unexpected(Failure{});
+        Result<LegacyData> legacy = std::unexpected(Failure{});
     };
-    auto pending = std::make_shared<Pending>();
-    auto finish = guarded([this, pending] {
-        if (!pending->loaded || !pending->legacy)
-            return;
-        std::optional<std::string> error;
-        if (!*pending->loaded)
-            error = pending->loaded->error();
-        else if (!*pending->legacy)
-            error = pending->legacy->error();
-        Result<StartupContent> merged = std::unexpected(std::string());
-        if (!error) {
-            merged = mergeStartup(**pending->loaded, **pending->legacy, services_.defaultProfileName());
-            if (!merged)
-                error = merged.error();
-        }
-        if (error) {
-            storageError_ = *error;
-            loaded_ = true;
-            saveState_ = SaveState::Error;
-            emit changed();
-            return;
-        }
-        expectedRevision_ = merged->expectedRevision;
-        storageDirectory_ = (*pending->loaded)->directory;
-        content_ = std::move(merged->content);
-        services_.applyLanguage(content_.languagePreference);
-        initialPresentation_ = merged->presentation;
-        loaded_ = true;
-        saveState_ = SaveState::Saved;
-        emit contentChanged();
-        emit changed();
-        scheduleSave(); // the successful load counts as a change: it is saved once
+    auto replies = std::make_shared<Replies>();
+    auto both = afterCalls(
+        2, guarded([this, replies] { finishStart(std::move(replies->loaded), std::move(replies->legacy)); }));
+    adapter_->load([replies, both](Result<LoadResult> r) {
+        replies->loaded = std::move(r);
+        both();
     });
-    adapter_->load([pending, finish](Result<LoadResult> r) mutable {
-        pending->loaded = std::move(r);
-        finish();
-    });
-    adapter_->loadLegacy([pending, finish](Result<LegacyData> r) mutable {
-        pending->legacy = std::move(r);
-        finish();
+    adapter_->loadLegacy([replies, both](Result<LegacyData> r) {
+        replies->legacy = std::move(r);
+        both();
     });
 }
 
-void DocumentSession::setContent(CompleteData content) {
+void DocumentSession::finishStart(Result<LoadResult> loaded, Result<LegacyData> legacy) {
+    Result<StartupContent> merged = std::unexpected(Failure{});
+    if (!loaded)
+        merged = std::unexpected(loaded.error());
+    else // the legacy data counts only where there is no primary document yet
+        merged = mergeStartup(*loaded, legacy, services_.defaultProfileName());
+    if (!merged) {
+        storageError_ = merged.error().text;
+        loaded_ = true;
+        saveState_ = SaveState::Error;
+        emit changed();
+        return;
+    }
+    expectedRevision_ = merged->expectedRevision;
+    storageDirectory_ = loaded->directory;
+    content_ = std::move(merged->content);
+    services_.applyLanguage(content_.languagePreference);
+    initialPresentation_ = merged->presentation;
+    loaded_ = true;
+    saveState_ = SaveState::Saved;
+    emit contentChanged();
+    emit changed();
+    scheduleSave(); // the successful load counts as a change: it is saved once
+}
+
+void DocumentSession::setContent(CompleteData content, Autosave autosave) {
     content_ = std::move(content);
     emit contentChanged();
     emit changed();
-    scheduleSave();
+    if (autosave == Autosave::Schedule)
+        scheduleSave();
 }
 
 void DocumentSession::scheduleSave() {
     if (!loaded_ || !storageError_.empty())
         return;
-    if (skipNextSave_) {
-        skipNextSave_ = false;
-        return;
-    }
     setSaveState(SaveState::Loading);
-    timer_.start();
+    saveTimer_->start(kSaveDelay);
 }
 
 void DocumentSession::setSaveState(SaveState state) {
@@ -126,14 +132,6 @@ void DocumentSession::setSaveState(SaveState state) {
     emit changed();
 }
 
-void DocumentSession::setStorageError(std::string error) {
-    if (storageError_ == error)
-        return;
-    storageError_ = std::move(error);
-    emit changed();
-    scheduleSave();
-}
-
 void DocumentSession::dispatch(const ui::PlannerAction& action) {
     CompleteData next = content_;
     next.appData = ui::applyPlannerAction(content_.appData, action);
@@ -141,6 +139,10 @@ void DocumentSession::dispatch(const ui::PlannerAction& action) {
 }
 
 void DocumentSession::setGuideState(GuideState state) {
+    // The guide asks on every completion signal and step; one that changes nothing is neither shown again
+    // nor written.
+    if (state == content_.guideState)
+        return;
     CompleteData next = content_;
     next.guideState = std::move(state);
     setContent(std::move(next));
@@ -194,7 +196,7 @@ void DocumentSession::pump() {
                            lastSaveError_.reset();
                            saveState_ = SaveState::Saved;
                        } else {
-                           saveConflict_ = r.error().find("REVISION_CONFLICT") != std::string::npos;
+                           saveConflict_ = r.error().is(REVISION_CONFLICT);
                            lastSaveError_ = r.error();
                            saveState_ = SaveState::Error;
                        }
@@ -220,8 +222,8 @@ void DocumentSession::forceSave(Callback<Done> done) {
 }
 
 void DocumentSession::flush(Callback<Done> done) {
-    if (timer_.isActive()) {
-        timer_.stop();
+    if (saveTimer_->isActive()) {
+        saveTimer_->stop();
         save(false, [](Result<Done>) {});
     }
     whenIdle(guarded([this, done = std::move(done)]() mutable {
@@ -237,24 +239,24 @@ void DocumentSession::exportData(Callback<bool> done) {
 }
 
 void DocumentSession::adoptDocument(DocumentEnvelope envelope, Callback<Done> done) {
-    timer_.stop();
+    saveTimer_->stop();
     whenIdle(guarded([this, envelope = std::move(envelope), done = std::move(done)]() mutable {
         const bool hasContent =
             !envelope.data.appData.events.empty() || !envelope.data.appData.projects.empty();
         CompleteData next = envelope.data;
         next.guideState =
             ui::normalizeGuideState(std::move(next.guideState), ui::gettingStartedGuide(), hasContent);
-        skipNextSave_ = true;
         expectedRevision_ = envelope.revision;
-        setContent(std::move(next));
+        // The document is already stored: writing it back at once would only give it a new revision.
+        setContent(std::move(next), Autosave::Skip);
         services_.applyLanguage(content_.languagePreference);
         adapter_->writeLegacyLanguage(content_.languagePreference,
                                       guarded([this, done = std::move(done)](Result<Done> r) {
                                           if (!r)
-                                              return done(std::unexpected(r.error()));
+                                              return done(std::unexpected(std::move(r.error())));
                                           saveConflict_ = false;
-                                          setSaveState(SaveState::Saved);
-                                          setStorageError("");
+                                          saveState_ = SaveState::Saved;
+                                          storageError_.clear();
                                           emit changed();
                                           done(Done{});
                                       }));
@@ -262,143 +264,153 @@ void DocumentSession::adoptDocument(DocumentEnvelope envelope, Callback<Done> do
 }
 
 void DocumentSession::restoreData(std::function<bool(const BackupSummary&)> confirm, Callback<bool> done) {
-    flush(guarded([this, confirm = std::move(confirm), done = std::move(done)](Result<Done>) mutable {
-        adapter_->chooseRestore(guarded([this, confirm = std::move(confirm), done = std::move(done)](
-                                            Result<std::optional<DocumentEnvelope>> chosen) mutable {
-            if (!chosen)
-                return done(std::unexpected(chosen.error()));
-            if (!*chosen)
-                return done(false);
-            const DocumentEnvelope& backup = **chosen;
-            if (!confirm(summarizeBackup(backup)))
-                return done(false);
-            CompleteData data = backup.data;
-            data.appData = settleRunningFocus(std::move(data.appData), backup.savedAt);
-            auto fresh = std::make_shared<DocumentEnvelope>(envelopeOf(data, DocumentType::Primary));
-            whenIdle(guarded([this, fresh, done = std::move(done)]() mutable {
-                adapter_->replace(*fresh,
-                                  guarded([this, fresh, done = std::move(done)](Result<Done> r) mutable {
-                                      if (!r)
-                                          return done(std::unexpected(r.error()));
-                                      adoptDocument(*fresh, [done = std::move(done)](Result<Done> a) {
-                                          if (!a)
-                                              return done(std::unexpected(a.error()));
-                                          done(true);
-                                      });
-                                  }));
-            }));
-        }));
+    auto flow = std::make_shared<RestoreFlow>(RestoreFlow{std::move(confirm), std::move(done)});
+    flush(guarded([this, flow](Result<Done>) { chooseBackup(flow); }));
+}
+
+void DocumentSession::chooseBackup(std::shared_ptr<RestoreFlow> flow) {
+    adapter_->chooseRestore(guarded([this, flow](Result<std::optional<DocumentEnvelope>> chosen) {
+        if (!chosen)
+            return flow->done(std::unexpected(std::move(chosen.error())));
+        if (!*chosen || !flow->confirm(summarizeBackup(**chosen)))
+            return flow->done(false);
+        const DocumentEnvelope& backup = **chosen;
+        CompleteData data = backup.data;
+        data.appData = settleRunningFocus(std::move(data.appData), backup.savedAt);
+        storeBackup(flow, envelopeOf(data, DocumentType::Primary));
+    }));
+}
+
+void DocumentSession::storeBackup(std::shared_ptr<RestoreFlow> flow, DocumentEnvelope fresh) {
+    whenIdle(guarded([this, flow, fresh = std::move(fresh)] {
+        adapter_->replace(fresh, guarded([this, flow, fresh](Result<Done> r) {
+                              if (!r)
+                                  return flow->done(std::unexpected(std::move(r.error())));
+                              adoptDocument(fresh, [flow](Result<Done> a) {
+                                  if (!a)
+                                      return flow->done(std::unexpected(std::move(a.error())));
+                                  flow->done(true);
+                              });
+                          }));
     }));
 }
 
 void DocumentSession::changeDirectory(std::function<bool(const BackupSummary&)> confirmAdopt,
                                       std::function<bool()> confirmReplace, Callback<DirectoryOutcome> done) {
-    flush(guarded([this, confirmAdopt = std::move(confirmAdopt), confirmReplace = std::move(confirmReplace),
-                   done = std::move(done)](Result<Done>) mutable {
-        if (!adapter_->canChooseDirectory())
-            return done(DirectoryOutcome::Cancelled);
-        adapter_->selectDirectory(
-            guarded([this, confirmAdopt = std::move(confirmAdopt), confirmReplace = std::move(confirmReplace),
-                     done = std::move(done)](Result<std::optional<DirectorySelection>> r) mutable {
-                if (!r)
-                    return done(std::unexpected(r.error()));
-                if (!*r)
-                    return done(DirectoryOutcome::Cancelled);
-                const DirectorySelection selection = std::move(**r);
-                auto cancelSelection = [this, id = selection.selectionId] {
-                    adapter_->cancelDirectorySelection(id, [](Result<Done>) {});
-                };
-                if (selection.invalidDocument) {
-                    cancelSelection();
-                    return done(std::unexpected(*selection.invalidDocument));
-                }
-                if (selection.directory == storageDirectory_) {
-                    cancelSelection();
-                    return done(DirectoryOutcome::Cancelled);
-                }
-                whenIdle(guarded([this, selection, cancelSelection, confirmAdopt = std::move(confirmAdopt),
-                                  confirmReplace = std::move(confirmReplace),
-                                  done = std::move(done)]() mutable {
-                    auto move = [this, selection](bool replace, DirectoryOutcome outcome,
-                                                  Callback<DirectoryOutcome> done) {
-                        auto envelope =
-                            std::make_shared<DocumentEnvelope>(envelopeOf(content_, DocumentType::Primary));
-                        adapter_->moveDirectory(selection.selectionId, *envelope, replace,
-                                                guarded([this, envelope, selection, outcome,
-                                                         done = std::move(done)](Result<Done> r) {
-                                                    if (!r)
-                                                        return done(std::unexpected(r.error()));
-                                                    expectedRevision_ = envelope->revision;
-                                                    storageDirectory_ = selection.directory;
-                                                    emit changed();
-                                                    done(outcome);
-                                                }));
-                    };
-                    if (!selection.document)
-                        return move(false, DirectoryOutcome::Created, std::move(done));
-                    if (confirmAdopt(summarizeBackup(*selection.document))) {
-                        adapter_->activateDirectory(
-                            selection.selectionId,
-                            guarded([this, selection, done = std::move(done)](Result<Done> r) mutable {
-                                if (!r)
-                                    return done(std::unexpected(r.error()));
-                                storageDirectory_ = selection.directory;
-                                adoptDocument(*selection.document, [done = std::move(done)](Result<Done> a) {
-                                    if (!a)
-                                        return done(std::unexpected(a.error()));
-                                    done(DirectoryOutcome::Adopted);
-                                });
-                            }));
-                        return;
-                    }
-                    if (!confirmReplace()) {
-                        cancelSelection();
-                        return done(DirectoryOutcome::Cancelled);
-                    }
-                    move(true, DirectoryOutcome::Replaced, std::move(done));
-                }));
-            }));
+    auto flow = std::make_shared<DirectoryFlow>(
+        DirectoryFlow{std::move(confirmAdopt), std::move(confirmReplace), std::move(done), {}});
+    flush(guarded([this, flow](Result<Done>) { chooseFolder(flow); }));
+}
+
+void DocumentSession::chooseFolder(std::shared_ptr<DirectoryFlow> flow) {
+    if (!adapter_->canChooseDirectory())
+        return flow->done(DirectoryOutcome::Cancelled);
+    adapter_->selectDirectory(guarded([this, flow](Result<std::optional<DirectorySelection>> r) {
+        if (!r)
+            return flow->done(std::unexpected(std::move(r.error())));
+        if (!*r)
+            return flow->done(DirectoryOutcome::Cancelled);
+        flow->selection = std::move(**r);
+        checkFolder(flow);
     }));
 }
 
+// Every way out before a move or an activation is asked of the host cancels the selection; after
+// that the host has consumed it, also when the request fails.
+void DocumentSession::cancelFolder(const DirectoryFlow& flow) {
+    adapter_->cancelDirectorySelection(flow.selection.selectionId, [](Result<Done>) {});
+}
+
+void DocumentSession::checkFolder(std::shared_ptr<DirectoryFlow> flow) {
+    if (flow->selection.invalidDocument) {
+        cancelFolder(*flow);
+        return flow->done(std::unexpected(codeFailure(*flow->selection.invalidDocument)));
+    }
+    if (flow->selection.directory == storageDirectory_) {
+        cancelFolder(*flow);
+        return flow->done(DirectoryOutcome::Cancelled);
+    }
+    whenIdle(guarded([this, flow] { settleFolder(flow); }));
+}
+
+void DocumentSession::settleFolder(std::shared_ptr<DirectoryFlow> flow) {
+    const auto& found = flow->selection.document;
+    if (!found)
+        return moveToFolder(flow, false, DirectoryOutcome::Created);
+    if (flow->confirmAdopt(summarizeBackup(*found)))
+        return adoptFolder(flow);
+    if (!flow->confirmReplace()) {
+        cancelFolder(*flow);
+        return flow->done(DirectoryOutcome::Cancelled);
+    }
+    moveToFolder(flow, true, DirectoryOutcome::Replaced);
+}
+
+void DocumentSession::moveToFolder(std::shared_ptr<DirectoryFlow> flow, bool replace,
+                                   DirectoryOutcome outcome) {
+    auto envelope = envelopeOf(content_, DocumentType::Primary);
+    const std::string revision = envelope.revision;
+    // The old folder's file goes only if it still holds what this session loaded or saved there: after
+    // a failed start (no expected revision) nothing in memory stands for it.
+    adapter_->moveDirectory(flow->selection.selectionId, envelope, replace, expectedRevision_,
+                            guarded([this, flow, revision, outcome](Result<Done> r) {
+                                if (!r)
+                                    return flow->done(std::unexpected(std::move(r.error())));
+                                expectedRevision_ = revision;
+                                storageDirectory_ = flow->selection.directory;
+                                emit changed();
+                                flow->done(outcome);
+                            }));
+}
+
+void DocumentSession::adoptFolder(std::shared_ptr<DirectoryFlow> flow) {
+    adapter_->activateDirectory(flow->selection.selectionId, expectedRevision_,
+                                guarded([this, flow](Result<Done> r) {
+                                    if (!r)
+                                        return flow->done(std::unexpected(std::move(r.error())));
+                                    storageDirectory_ = flow->selection.directory;
+                                    adoptDocument(*flow->selection.document, [flow](Result<Done> a) {
+                                        if (!a)
+                                            return flow->done(std::unexpected(std::move(a.error())));
+                                        flow->done(DirectoryOutcome::Adopted);
+                                    });
+                                }));
+}
+
 void DocumentSession::reset(Callback<Done> done) {
-    timer_.stop();
+    saveTimer_->stop();
     whenIdle(guarded([this, done = std::move(done)]() mutable {
         adapter_->deleteDocument(guarded([this, done = std::move(done)](Result<Done> r) mutable {
             if (!r)
-                return done(std::unexpected(r.error()));
-            struct Join {
-                int remaining = 3;
-                std::optional<std::string> error;
-            };
-            auto join = std::make_shared<Join>();
-            auto settle = guarded([this, join, done = std::move(done)](Result<Done> r) mutable {
-                if (!r && !join->error)
-                    join->error = r.error();
-                if (--join->remaining > 0)
-                    return;
-                if (join->error)
-                    return done(std::unexpected(*join->error));
-                services_.applyLanguage(LanguagePreference::System);
-                // The new content goes in before the error is cleared, so the skip flag is used up
-                // by whichever of the two changes reaches the scheduler: no save follows a reset.
-                skipNextSave_ = true;
-                expectedRevision_.reset();
-                setContent(ui::newCompleteData(services_.defaultProfileName()));
-                saveConflict_ = false;
-                languageSaveFailed_ = false;
-                setSaveState(SaveState::Saved);
-                setStorageError("");
-                emit changed();
-                done(Done{});
-            });
-            auto shared = std::make_shared<decltype(settle)>(std::move(settle));
-            auto part = [shared](Result<Done> r) { (*shared)(std::move(r)); };
-            adapter_->clearLegacyAppData(part);
-            adapter_->clearLegacyGuideState(part);
-            adapter_->clearLegacyLanguage(part);
+                return done(std::unexpected(std::move(r.error())));
+            clearLegacyData(guarded([this, done = std::move(done)](Result<Done> cleared) mutable {
+                if (!cleared)
+                    return done(std::unexpected(std::move(cleared.error())));
+                startOver(std::move(done));
+            }));
         }));
     }));
+}
+
+void DocumentSession::clearLegacyData(Callback<Done> done) {
+    auto part = joinDone(3, std::move(done));
+    adapter_->clearLegacyAppData(part);
+    adapter_->clearLegacyGuideState(part);
+    adapter_->clearLegacyLanguage(part);
+}
+
+void DocumentSession::startOver(Callback<Done> done) {
+    services_.applyLanguage(LanguagePreference::System);
+    // Nothing is stored any more: the next change the user makes creates a new primary document
+    // (a save that expects none), and until then nothing is written.
+    expectedRevision_.reset();
+    setContent(ui::newCompleteData(services_.defaultProfileName()), Autosave::Skip);
+    saveConflict_ = false;
+    languageSaveFailed_ = false;
+    saveState_ = SaveState::Saved;
+    storageError_.clear();
+    emit changed();
+    done(Done{});
 }
 
 } // namespace calmora::core

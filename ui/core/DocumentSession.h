@@ -3,19 +3,20 @@
 // carrying the revision the session believes is on disk), and the whole-document operations:
 // export, restore, change of data folder, adoption and deletion of all saved data.
 //
-// Everything runs on the interface's event thread; adapter callbacks arrive there too.
+// Everything runs on the interface's event thread; adapter callbacks arrive there too. The clock
+// and the debounce timer come from outside, so tests move time themselves.
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 #include <deque>
 #include <memory>
 
-#include "ui/core/envelope.h"
-#include "ui/core/startup_merge.h"
-#include "ui/core/storage_adapter.h"
-#include "ui/guide/guide_rules.h"
-#include "ui/planner/planner_actions.h"
+#include "domain/document/envelope.h"
+#include "domain/guide/guide_rules.h"
+#include "domain/planner/planner_actions.h"
+#include "domain/session/startup_merge.h"
+#include "domain/session/storage_adapter.h"
+#include "ui/core/Clock.h"
 
 namespace calmora::core {
 
@@ -31,13 +32,14 @@ class DocumentSession : public QObject {
         std::function<std::string(LanguagePreference)> applyLanguage;
         std::function<std::string()> defaultProfileName;
         std::function<std::string()> readSystemLocale;
-        std::function<Instant()> now;
         UuidGenerator newUuid;
     };
 
-    static constexpr int kSaveDelayMs = 250;
+    static constexpr std::chrono::milliseconds kSaveDelay{250};
 
-    DocumentSession(std::unique_ptr<StorageAdapter> adapter, Services services, QObject* parent = nullptr);
+    // `clock` outlives the session.
+    DocumentSession(std::unique_ptr<StorageAdapter> adapter, Services services, Clock& clock,
+                    QObject* parent = nullptr);
     ~DocumentSession() override;
 
     // The start-up load: the stored document and the legacy data side by side, then the merge.
@@ -58,9 +60,10 @@ class DocumentSession : public QObject {
     std::string readSystemLocale() const { return services_.readSystemLocale(); }
     const std::optional<std::string>& expectedRevision() const { return expectedRevision_; }
     // A change not yet written: the debounce is waiting or a save is queued or running.
-    bool hasPendingWrites() const { return timer_.isActive() || saving_ || !queue_.empty(); }
+    bool hasPendingWrites() const { return saveTimer_->isActive() || saving_ || !queue_.empty(); }
 
     void dispatch(const ui::PlannerAction& action);
+    // A new guide state, or a change of the current one. A state equal to the current one changes nothing.
     void setGuideState(GuideState state);
     void setGuideState(const std::function<GuideState(const GuideState&)>& update);
     std::string updateLanguage(LanguagePreference preference);
@@ -89,20 +92,46 @@ class DocumentSession : public QObject {
         bool force = false;
         Callback<Done> done;
     };
+    // A replaced content is written by the next automatic save, unless it is a document that is
+    // already stored (adopted, or the new start after a reset).
+    enum class Autosave { Schedule, Skip };
+    struct RestoreFlow;
+    struct DirectoryFlow;
 
-    void setContent(CompleteData content);
+    // Start-up load.
+    void finishStart(Result<LoadResult> loaded, Result<LegacyData> legacy);
+
+    // Saving.
+    void setContent(CompleteData content, Autosave autosave = Autosave::Schedule);
     void scheduleSave();
     void save(bool force, Callback<Done> done);
     void pump();
     void whenIdle(std::function<void()> then);
     void setSaveState(SaveState state);
-    void setStorageError(std::string error);
     DocumentEnvelope envelopeOf(const CompleteData& content, DocumentType type) const;
+
+    // Restore: choose a backup, confirm, store it under a new revision, adopt it.
+    void chooseBackup(std::shared_ptr<RestoreFlow> flow);
+    void storeBackup(std::shared_ptr<RestoreFlow> flow, DocumentEnvelope fresh);
+
+    // Change of folder: choose, check the choice, then create, adopt or replace.
+    void chooseFolder(std::shared_ptr<DirectoryFlow> flow);
+    void checkFolder(std::shared_ptr<DirectoryFlow> flow);
+    void settleFolder(std::shared_ptr<DirectoryFlow> flow);
+    void moveToFolder(std::shared_ptr<DirectoryFlow> flow, bool replace, DirectoryOutcome outcome);
+    void adoptFolder(std::shared_ptr<DirectoryFlow> flow);
+    void cancelFolder(const DirectoryFlow& flow);
+
+    // Reset: delete the document, clear the legacy keys, start over.
+    void clearLegacyData(Callback<Done> done);
+    void startOver(Callback<Done> done);
+
     // Wraps a continuation so that it does nothing once the session is gone.
     template <class F> auto guarded(F f);
 
     std::unique_ptr<StorageAdapter> adapter_;
     Services services_;
+    Clock& clock_;
     CompleteData content_;
     bool loaded_ = false;
     SaveState saveState_ = SaveState::Loading;
@@ -112,11 +141,10 @@ class DocumentSession : public QObject {
     bool languageSaveFailed_ = false;
     std::optional<ui::GuidePresentation> initialPresentation_;
     std::optional<std::string> expectedRevision_;
-    bool skipNextSave_ = false;
-    QTimer timer_;
+    std::unique_ptr<Timer> saveTimer_;
     std::deque<SaveStep> queue_;
     bool saving_ = false;
-    std::optional<std::string> lastSaveError_;
+    std::optional<Failure> lastSaveError_;
     std::vector<std::function<void()>> idleWaiters_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -78,11 +78,18 @@ void Localization::setSystemLanguageSource(std::function<Language()> source) {
     systemLanguageSource_ = std::move(source);
 }
 
-std::vector<std::string> systemLocaleCandidates() {
-    const QLocale system = QLocale::system();
-    const QString name = system.name();
-    if (!name.isEmpty() && name != QLatin1String("C"))
-        return {name.toStdString()};
+std::vector<std::string> systemLocaleCandidates(const QLocale& system) {
+    // Language, territory and, when it is not the usual one there, the script: name() always leaves the
+    // script out ("zh_HK"), and a Simplified Chinese locale for Hong Kong or Macao would then read as the
+    // territory's usual Traditional Chinese.
+    if (system.language() != QLocale::C && system.language() != QLocale::AnyLanguage) {
+        QStringList parts{QLocale::languageToCode(system.language())};
+        if (system.script() != QLocale(system.language(), system.territory()).script()) // not the usual one
+            parts << QLocale::scriptToCode(system.script());
+        if (system.territory() != QLocale::AnyTerritory)
+            parts << QLocale::territoryToCode(system.territory());
+        return {parts.join(QLatin1Char('-')).toStdString()};
+    }
     std::vector<std::string> candidates;
     for (const QString& tag : system.uiLanguages())
         candidates.push_back(tag.toStdString());

@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 
-#include "ui/i18n/Translator.h"
-#include "ui/i18n/language.h"
+#include "domain/i18n/Translator.h"
+#include "domain/i18n/language.h"
 
 namespace calmora::ui {
 
@@ -58,9 +59,10 @@ class Localization : public QObject {
     bool tablesLoaded_ = false;
 };
 
-// Locale tags of this machine in the order the mapping tries them: the operating system's locale, or when it
-// names none (the "C" locale), the user's preferred interface languages.
-std::vector<std::string> systemLocaleCandidates();
+// Locale tags of this machine in the order the mapping tries them: the operating system's locale as a full
+// tag with its script ("zh-Hans-HK"), or when it names none (the "C" locale), the user's preferred interface
+// languages. Tests pass a locale of their own.
+std::vector<std::string> systemLocaleCandidates(const QLocale& system = QLocale::system());
 
 // detectSystemLanguage over systemLocaleCandidates.
 Language detectQtSystemLanguage();

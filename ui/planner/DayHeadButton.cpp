@@ -3,15 +3,16 @@
 
 #include <QPainter>
 
-#include "ui/planner/week_palette.h"
+#include "ui/widgets/Theme.h"
+#include "ui/widgets/fonts.h"
 
 namespace calmora::ui {
-
-namespace pal = week_palette;
 
 DayHeadButton::DayHeadButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // Qt tracks the pointer and repaints on entering and leaving; paintEvent reads underMouse().
+    setAttribute(Qt::WA_Hover);
 }
 
 void DayHeadButton::setDay(const QString& weekday, int dayOfMonth, bool today) {
@@ -21,40 +22,28 @@ void DayHeadButton::setDay(const QString& weekday, int dayOfMonth, bool today) {
     update();
 }
 
-void DayHeadButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void DayHeadButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void DayHeadButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
-    if (hovered_ || hasFocus()) {
-        p.setPen(hasFocus() ? QPen(pal::kFocusRing, 1.5) : Qt::NoPen);
-        p.setBrush(QColor(0xf4, 0xf1, 0xe8));
+    if (underMouse() || hasFocus()) {
+        p.setPen(hasFocus() ? QPen(theme::kAccent, 1.5) : Qt::NoPen);
+        p.setBrush(theme::kSurfaceHover);
         p.drawRoundedRect(r.adjusted(4, 3, -4, -3), 10, 10);
     }
-    p.setFont(pal::font(11));
-    p.setPen(pal::kMutedText);
+    p.setFont(sizedFont(11));
+    p.setPen(theme::kMuted);
     p.drawText(QRectF(0, 6, r.width(), 16), Qt::AlignCenter, weekday_);
     const QRectF number(r.width() / 2 - 13, 24, 26, 26);
     if (today_) {
         p.setPen(Qt::NoPen);
-        p.setBrush(pal::kHeadToday);
+        p.setBrush(theme::kAccent);
         p.drawEllipse(number);
-        p.setPen(pal::kOnToday);
+        p.setPen(theme::kOnAccent);
     } else {
-        p.setPen(pal::kPageText);
+        p.setPen(theme::kInk);
     }
-    p.setFont(pal::font(15, QFont::DemiBold));
+    p.setFont(sizedFont(15, QFont::DemiBold));
     p.drawText(number, Qt::AlignCenter, QString::number(day_));
 }
 

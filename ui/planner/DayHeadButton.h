@@ -17,14 +17,11 @@ class DayHeadButton : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
   private:
     QString weekday_;
     int day_ = 1;
     bool today_ = false;
-    bool hovered_ = false;
 };
 
 } // namespace calmora::ui

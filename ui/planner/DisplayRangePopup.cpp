@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "ui/i18n/Localization.h"
-#include "ui/planner/week_view.h"
+#include "domain/planner/week_view.h"
 #include "ui/widgets/TimeField.h"
 #include "ui/widgets/style.h"
 

@@ -7,7 +7,7 @@
 
 #include <QFrame>
 
-#include "ui/core/document_model.h"
+#include "domain/document/document_model.h"
 
 class QLabel;
 class QPushButton;

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
-#include "ui/planner/week_palette.h"
+#include "ui/widgets/Theme.h"
 
 namespace calmora::ui {
 namespace {
@@ -102,7 +102,7 @@ void EventChooserForm::setChoices(const QString& title, std::vector<EventOccurre
         auto* dot = new QLabel(button);
         dot->setFixedSize(10, 10);
         dot->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 5px;").arg(week_palette::typeDot(e.type).name()));
+            QStringLiteral("background: %1; border-radius: 5px;").arg(theme::typeDot(e.type).name()));
         row->addWidget(dot);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);

@@ -9,32 +9,18 @@
 #include "ui/i18n/Localization.h"
 #include "ui/planner/EventEditorForm.h"
 #include "ui/planner/RecurringScopeForm.h"
+#include "ui/planner/planner_dialog_style.h"
 #include "ui/widgets/DialogLayer.h"
 #include "ui/widgets/ModalFrame.h"
-#include "ui/widgets/style.h"
 
 namespace calmora::ui {
 namespace {
-
-// The frames may end up in the shell's layer, outside the page, so they carry their own rules.
-const char* const kDialogRules = R"(
-QLabel[role="fieldLabel"] { color: @muted; font-size: 12px; margin-top: 6px; }
-#eventOverlap { color: @warning; }
-QPushButton[role="danger"] { color: @danger; }
-QPushButton[role="danger"]:hover { background: @warningSoft; }
-#recurringScopeForm QPushButton { min-height: 58px; padding: 0; }
-#scopeMain { font-size: 14px; font-weight: 600; }
-#scopeCopy { font-size: 12px; color: @muted; }
-#scopeSeries QLabel { color: @onAccent; }
-QPlainTextEdit { border: 1px solid @borderStrong; border-radius: 10px; padding: 4px 6px; background: @surface; }
-QPlainTextEdit:focus { border: 2px solid @accent; padding: 3px 5px; }
-)";
 
 ModalFrame* frameFor(QWidget* host, const QString& name, QWidget* content, int width) {
     auto* frame = new ModalFrame(host);
     frame->setObjectName(name);
     frame->setCardWidth(width);
-    frame->setStyleSheet(withThemeColours(QString::fromLatin1(kDialogRules)));
+    frame->setStyleSheet(plannerDialogStyleSheet());
     content->setParent(frame->card());
     frame->bodyLayout()->addWidget(content);
     return frame;
@@ -90,8 +76,8 @@ EventEditorController::~EventEditorController() {
 void EventEditorController::setDialogLayer(DialogLayer* layer) {
     if (!layer)
         return;
-    layer->addOverlay(editorCard_);
-    layer->addOverlay(scopeCard_);
+    layer->addOverlay(editorCard_, DialogOrder::EventEditor);
+    layer->addOverlay(scopeCard_, DialogOrder::RecurringScope);
 }
 
 void EventEditorController::setEvents(EventList events) {

@@ -8,8 +8,8 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ui/core/uuid.h"
-#include "ui/planner/event_editor.h"
+#include "domain/document/uuid.h"
+#include "domain/planner/event_editor.h"
 #include "ui/widgets/ModalFrame.h"
 
 class QWidget;
@@ -30,8 +30,8 @@ class EventEditorController : public QObject {
                           QWidget* host);
     ~EventEditorController() override;
 
-    // Moves both frames into `layer`, the editor below the scope question. Call it before adding the dialogs
-    // that must lie above the editor.
+    // Moves both frames into `layer`, in their places of the shell's order (the editor below the scope
+    // question).
     void setDialogLayer(DialogLayer* layer);
 
     // The stored events, for looking up a series and for the overlap notice.

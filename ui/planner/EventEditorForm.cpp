@@ -10,8 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "domain/i18n/white_space.h"
+#include "domain/planner/event_editor.h"
 #include "ui/i18n/Localization.h"
-#include "ui/planner/event_editor.h"
 #include "ui/widgets/DateField.h"
 #include "ui/widgets/DigitsField.h"
 #include "ui/widgets/TimeField.h"
@@ -127,7 +128,12 @@ EventEditorForm::EventEditorForm(const Localization& localization, QWidget* pare
         draft_.date = key.toStdString();
         refresh();
     });
-    connect(duration_, &DigitsField::valueChanged, this, changed);
+    connect(duration_, &DigitsField::valueChanged, this, [this] {
+        if (loading_)
+            return;
+        durationEdited_ = true;
+        refresh();
+    });
     connect(note_, &QPlainTextEdit::textChanged, this, changed);
     connect(type_, &QComboBox::currentIndexChanged, this, changed);
     connect(start_, &TimeField::valueChanged, this, [this](const QString& value) {
@@ -206,6 +212,7 @@ void EventEditorForm::open(const EventDraft& draft, bool existing, EventList eve
     existing_ = existing;
     events_ = std::move(events);
     editedId_ = std::move(editedId);
+    durationEdited_ = false;
     name_->setText(qs(draft.title));
     date_->setDateKey(qs(draft.date));
     start_->setValue(qs(draft.start));
@@ -224,7 +231,8 @@ void EventEditorForm::open(const EventDraft& draft, bool existing, EventList eve
 
 void EventEditorForm::refresh() {
     draft_.title = name_->text().toStdString();
-    draft_.duration = static_cast<double>(duration_->value());
+    if (durationEdited_)
+        draft_.duration = static_cast<double>(duration_->value());
     draft_.note = note_->toPlainText().toStdString();
     draft_.type = kTypes[std::clamp(type_->currentIndex(), 0, 3)];
     const bool monthly = draft_.recurrence && draft_.recurrence->frequency == Frequency::Monthly;

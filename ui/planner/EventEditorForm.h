@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "ui/planner/recurrence.h"
+#include "domain/planner/recurrence.h"
 
 class QCheckBox;
 class QComboBox;
@@ -54,6 +54,9 @@ class EventEditorForm : public QWidget {
     std::string editedId_;
     bool existing_ = false;
     bool loading_ = false;
+    // The field shows whole minutes and five digits at most; until the user edits it, the draft keeps the
+    // stored length (22.5 or 100000 minutes) instead of what the field could show of it.
+    bool durationEdited_ = false;
 
     QLabel* nameLabel_;
     QLineEdit* name_;

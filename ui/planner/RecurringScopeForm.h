@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "ui/planner/recurrence.h"
+#include "domain/planner/recurrence.h"
 
 class QPushButton;
 

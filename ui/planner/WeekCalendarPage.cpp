@@ -1,7 +1,6 @@
 // The calendar page (see WeekCalendarPage.h).
 #include "ui/planner/WeekCalendarPage.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,24 +11,29 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
-#include "ui/planner/AnchoredPopover.h"
 #include "ui/planner/DisplayRangePopup.h"
 #include "ui/planner/EventChooserForm.h"
 #include "ui/planner/EventEditorController.h"
 #include "ui/planner/WeekDayHeads.h"
 #include "ui/planner/WeekGridView.h"
-#include "ui/planner/week_palette.h"
+#include "ui/planner/WeekSideColumn.h"
+#include "ui/planner/WeeklyEnergyCard.h"
+#include "ui/planner/WeeklyPriorityCard.h"
+#include "ui/widgets/AnchoredPopover.h"
 #include "ui/widgets/DialogLayer.h"
 #include "ui/widgets/ModalFrame.h"
+#include "ui/widgets/WindowWidthWatcher.h"
 #include "ui/widgets/style.h"
 
 namespace calmora::ui {
 
-namespace pal = week_palette;
-
 namespace {
 
 constexpr int kWideWindowLimit = 1250;
+// The narrow size's panel is 600 pixels wide. The frame's always-present scroll bar gutter (12 pixels) was
+// not counted when that size was chosen: in a 1180-pixel window 597 pixels remain beside the column, so the
+// panel may take those few pixels less rather than push the column past the edge.
+constexpr int kNarrowPanelWidth = 596;
 
 QToolButton* toolButton(const QString& objectName, const QString& text, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -56,9 +60,9 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     principle_->setWordWrap(true);
     root->addWidget(principle_);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(24);
-    root->addLayout(row, 1);
+    row_ = new QHBoxLayout;
+    row_->setSpacing(24);
+    root->addLayout(row_, 1);
 
     panel_ = new QWidget(this);
     panel_->setObjectName(QStringLiteral("weekCalendarPanel"));
@@ -66,7 +70,7 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     auto* panelLayout = new QVBoxLayout(panel_);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
-    row->addWidget(panel_, 1);
+    row_->addWidget(panel_, 1);
 
     // The toolbar sits above the scrolling part of the panel, so it stays in view.
     auto* toolbar = new QWidget(panel_);
@@ -113,7 +117,7 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     heads_ = new WeekDayHeads(loc_, content);
     grid_ = new WeekGridView(loc_, content);
     grid_->setScrollArea(scroll_);
-    grid_->setClock([this] { return now(); });
+    grid_->setClock([this] { return now(); }, services_.startTimer);
     contentLayout->addWidget(heads_);
     contentLayout->addSpacing(10);
     contentLayout->addWidget(grid_);
@@ -121,7 +125,7 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     outsideBar_ = new QWidget(content);
     outsideBar_->setObjectName(QStringLiteral("weekOutsideBar"));
     auto* bar = new QHBoxLayout(outsideBar_);
-    bar->setContentsMargins(pal::kAxisWidth, 12, 0, 0);
+    bar->setContentsMargins(AXIS_WIDTH_PX, 12, 0, 0);
     earlier_ = new QPushButton(outsideBar_);
     earlier_->setObjectName(QStringLiteral("weekEarlierEvents"));
     earlier_->setProperty("role", QStringLiteral("quiet"));
@@ -136,9 +140,17 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     scroll_->setWidget(content);
     panelLayout->addWidget(scroll_, 1);
 
-    side_ = new QWidget(this);
-    side_->setObjectName(QStringLiteral("weekSideColumn"));
-    row->addWidget(side_, 0);
+    side_ = new WeekSideColumn(loc_, this);
+    row_->addWidget(side_, 0);
+    connect(side_->energyCard(), &WeeklyEnergyCard::focusRequested, this, &WeekCalendarPage::focusRequested);
+    connect(side_->energyCard(), &WeeklyEnergyCard::logFocusRequested, this,
+            &WeekCalendarPage::logFocusRequested);
+    connect(side_->priorityCard(), &WeeklyPriorityCard::tickRequested, this, [this] {
+        if (services_.dispatch)
+            services_.dispatch(tickPriority(summary_.priority));
+    });
+    connect(side_->priorityCard(), &WeeklyPriorityCard::editRequested, this,
+            [this] { emit editPriorityRequested(summary_.priority.priority); });
 
     editor_ = new EventEditorController(loc_, services_.dispatch, services_.newUuid, this);
     connect(this, &WeekCalendarPage::newEventRequested, editor_,
@@ -204,37 +216,41 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     connect(&localization, &Localization::languageChanged, this, [this] {
         retranslate();
         rebuild();
+        resummarize();
     });
 
-    setStyleSheet(QStringLiteral(
-        "#weekCalendarPanel { background: #ffffff; border: 1px solid #e4dfd2; border-radius: 18px; }"
+    setStyleSheet(withThemeColours(QStringLiteral(
+        "#weekCalendarPanel { background: @surface; border: 1px solid @border; border-radius: 18px; }"
         "#weekToolbar, #weekScrollContent, #weekOutsideBar { background: transparent; }"
         "#weekScroll, #weekScroll > QWidget { background: transparent; }"
-        "#weekPrinciple { color: #5f6b63; font-size: 14px; }"
-        "#weekHeading { color: #24352c; font-size: 20px; font-weight: 600; }"
-        "#weekRangeLabel { color: #5f6b63; font-size: 13px; }"
-        "#weekToolbar QToolButton { border: 1px solid #e4dfd2; border-radius: 18px; background: #ffffff;"
-        "  color: #24352c; font-size: 18px; }"
-        "#weekToolbar QToolButton:hover, #weekToday:hover { background: #f1eee4; }"
-        "#weekToday { border: 1px solid #e4dfd2; border-radius: 18px; background: #ffffff; color: #24352c;"
+        "#weekPrinciple { color: @muted; font-size: 14px; }"
+        "#weekHeading { color: @ink; font-size: 20px; font-weight: 600; }"
+        "#weekRangeLabel { color: @muted; font-size: 13px; }"
+        "#weekToolbar QToolButton { border: 1px solid @border; border-radius: 18px; background: @surface;"
+        "  color: @ink; font-size: 18px; }"
+        "#weekToolbar QToolButton:hover, #weekToday:hover { background: @surfaceMuted; }"
+        "#weekToday { border: 1px solid @border; border-radius: 18px; background: @surface; color: @ink;"
         "  padding: 0 14px; min-height: 34px; font-size: 13px; }"
-        "#weekAddLife { border: none; border-radius: 18px; background: #557660; color: #ffffff;"
+        "#weekAddLife { border: none; border-radius: 18px; background: @accent; color: @onAccent;"
         "  padding: 0 16px; min-height: 36px; font-size: 13px; font-weight: 600; }"
-        "#weekAddLife:hover { background: #476651; }"
+        "#weekAddLife:hover { background: @accentHover; }"
         "#weekScroll QScrollBar:vertical { width: 8px; background: transparent; margin: 4px 0; }"
-        "#weekScroll QScrollBar::handle:vertical { background: #d9d3c4; border-radius: 4px; min-height: "
+        "#weekScroll QScrollBar::handle:vertical { background: @scrollHandle; border-radius: 4px; "
+        "min-height: "
         "40px; }"
         "#weekScroll QScrollBar::add-line, #weekScroll QScrollBar::sub-line { height: 0; }"
         "#weekScroll QScrollBar::add-page, #weekScroll QScrollBar::sub-page { background: transparent; }"
-        "#weekOutsideBar QPushButton { border: 1px solid #e4dfd2; border-radius: 14px; background: #f6f3ea;"
-        "  color: #5f6b63; padding: 4px 12px; font-size: 12px; }"));
+        "#weekOutsideBar QPushButton { border: 1px solid @border; border-radius: 14px; background: @window;"
+        "  color: @muted; padding: 4px 12px; font-size: 12px; }")));
 
     retranslate();
     rebuild();
+    resummarize();
 
     // Built last, so it starts above every other child of the page.
     ownDialogs_ = new DialogLayer(this);
     addOverlays(ownDialogs_);
+    new WindowWidthWatcher(this, [this](int width) { setWindowWidth(width); });
 }
 
 WeekCalendarPage::~WeekCalendarPage() {
@@ -281,11 +297,19 @@ void WeekCalendarPage::setData(const AppData& data) {
         displayPopup_->setStored(data_.calendarDisplay);
     editor_->setEvents(data_.events);
     rebuild();
+    resummarize();
 }
 
 void WeekCalendarPage::setAnchor(LocalDateTime anchor) {
     anchor_ = anchor;
     rebuild();
+    resummarize();
+}
+
+void WeekCalendarPage::resummarize() {
+    summary_ = weekSummary(data_, anchor_, loc_.text("priorityDefault", "calendar").toStdString());
+    side_->setSummary(summary_);
+    emit summaryChanged();
 }
 
 void WeekCalendarPage::setQuery(const QString& query) {
@@ -347,24 +371,20 @@ void WeekCalendarPage::closeChooser() {
     chooserCard_->finish();
 }
 
-bool WeekCalendarPage::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
-        updateNarrow();
-    return QWidget::event(event);
-}
-
-void WeekCalendarPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    updateNarrow();
-}
-
-void WeekCalendarPage::updateNarrow() {
+void WeekCalendarPage::setWindowWidth(int width) {
     // The narrow sizes follow the window, not the page: the page is what remains beside the sidebar.
-    const bool narrow = window()->width() <= kWideWindowLimit;
+    const bool narrow = width <= kWideWindowLimit;
     narrow_ = narrow;
-    panel_->setMinimumWidth(narrow ? 600 : 710);
+    // The panel is at least 710 pixels wide whenever the window leaves room for that beside the column. From
+    // 1251 to about 1340 pixels it does not: there the panel gives way, down to the narrow size's 600, and
+    // the column keeps its full width instead of being cut off at the right.
+    panel_->setMinimumWidth(kNarrowPanelWidth);
     side_->setFixedWidth(narrow ? 255 : 278);
     grid_->setNarrow(narrow);
+    // A page the frame does not show is not laid out again by itself, yet its minimum width counts for the
+    // pages shown beside it: the new sizes must reach the row's cached minimum now.
+    row_->invalidate();
+    updateGeometry();
 }
 
 } // namespace calmora::ui

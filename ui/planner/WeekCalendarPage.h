@@ -9,10 +9,12 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/core/uuid.h"
-#include "ui/planner/planner_actions.h"
-#include "ui/planner/week_view.h"
+#include "domain/document/uuid.h"
+#include "domain/planner/planner_actions.h"
+#include "domain/planner/week_summary.h"
+#include "domain/planner/week_view.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -27,6 +29,7 @@ class EventChooserForm;
 class EventEditorController;
 class Localization;
 class ModalFrame;
+class WeekSideColumn;
 class WeekDayHeads;
 class WeekGridView;
 
@@ -39,6 +42,8 @@ class WeekCalendarPage : public QWidget {
         core::UuidGenerator newUuid;
         // Local wall-clock time: the now line, today's head, "Today" and the add button read it.
         std::function<LocalDateTime()> now;
+        // The timer that moves the now line when the minute turns; empty: a Qt timer.
+        std::function<void(std::chrono::milliseconds, std::function<void()>)> startTimer;
     };
 
     WeekCalendarPage(const Localization& localization, Services services, QWidget* parent = nullptr);
@@ -46,7 +51,7 @@ class WeekCalendarPage : public QWidget {
 
     // The page's dialogs (chooser, display range popover, event editor, scope question) are overlays in a
     // dialog layer. Until one is given they sit in a layer of the page's own, over the page; the shell gives
-    // its window-wide layer once, before adding the dialogs that must lie above the event editor.
+    // its window-wide layer once.
     void setDialogLayer(DialogLayer* layer);
     DialogLayer* dialogLayer() const { return dialogs_; }
 
@@ -57,6 +62,8 @@ class WeekCalendarPage : public QWidget {
     const AppData& data() const { return data_; }
     LocalDateTime anchor() const { return anchor_; }
     const WeekView& weekView() const { return *view_; }
+    // The anchor week's focus minutes, open time and priority, whatever the search text.
+    const WeekSummary& summary() const { return summary_; }
     bool isNarrow() const { return narrow_; }
 
     WeekGridView* grid() const { return grid_; }
@@ -69,8 +76,8 @@ class WeekCalendarPage : public QWidget {
     void openChooser(const QString& title, std::vector<EventOccurrence> occurrences);
     void closeChooser();
     QScrollArea* calendarScroll() const { return scroll_; }
-    // The right-hand column's place (weekly energy and priority cards).
-    QWidget* sideColumn() const { return side_; }
+    // The right-hand column: the weekly energy and priority cards.
+    WeekSideColumn* sideColumn() const { return side_; }
 
   signals:
     // Week navigation: the shell keeps the anchor and hands it back with setAnchor.
@@ -79,16 +86,20 @@ class WeekCalendarPage : public QWidget {
     // it).
     void newEventRequested(const QString& dateKey, const QString& start, int durationMinutes);
     void editOccurrenceRequested(const calmora::ui::EventOccurrence& occurrence);
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
+    // The energy card's focus button and "Log past focus".
+    void focusRequested();
+    void logFocusRequested();
+    // The priority card's edit button, with the priority shown (stored or the week's default).
+    void editPriorityRequested(const calmora::core::WeeklyPriority& priority);
+    // The anchor week's summary was computed again (new data, another week or another language).
+    void summaryChanged();
 
   private:
     void rebuild();
+    void resummarize();
     void retranslate();
     void addOverlays(DialogLayer* layer);
-    void updateNarrow();
+    void setWindowWidth(int width);
     void onGroupActivated(int groupIndex);
     LocalDateTime now() const;
 
@@ -98,9 +109,11 @@ class WeekCalendarPage : public QWidget {
     LocalDateTime anchor_{};
     QString query_;
     std::shared_ptr<const WeekView> view_;
+    WeekSummary summary_;
     bool narrow_ = false;
 
     QLabel* principle_;
+    QHBoxLayout* row_;
     QWidget* panel_;
     QLabel* heading_;
     QLabel* rangeLabel_;
@@ -115,7 +128,7 @@ class WeekCalendarPage : public QWidget {
     QWidget* outsideBar_;
     QPushButton* earlier_;
     QPushButton* later_;
-    QWidget* side_;
+    WeekSideColumn* side_;
     EventEditorController* editor_;
     // Guarded: in the shell's layer they are not the page's children, and the layer may go first.
     QPointer<ModalFrame> chooserCard_;

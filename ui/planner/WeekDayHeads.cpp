@@ -3,19 +3,19 @@
 
 #include <QPainter>
 
+#include "domain/i18n/date_names.h"
+#include "domain/planner/week_grid_geometry.h"
 #include "ui/i18n/Localization.h"
-#include "ui/i18n/date_names.h"
 #include "ui/planner/DayHeadButton.h"
-#include "ui/planner/week_palette.h"
+#include "ui/widgets/Theme.h"
+#include "ui/widgets/fonts.h"
 
 namespace calmora::ui {
-
-namespace pal = week_palette;
 
 WeekDayHeads::WeekDayHeads(const Localization& localization, QWidget* parent)
     : QWidget(parent), loc_(localization) {
     setObjectName(QStringLiteral("weekDayHeads"));
-    setFixedHeight(pal::kDayHeadHeight);
+    setFixedHeight(DAY_HEAD_HEIGHT_PX);
     for (int i = 0; i < 7; ++i) {
         auto* head = new DayHeadButton(this);
         head->setObjectName(QStringLiteral("weekDayHead%1").arg(i));
@@ -48,18 +48,18 @@ void WeekDayHeads::retranslate() {
 
 void WeekDayHeads::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const double column = (width() - pal::kAxisWidth) / 7.0;
+    // The heads share the grid's width, so its columns are theirs.
+    const WeekGridGeometry grid(width(), view_);
     for (int i = 0; i < 7; ++i) {
-        const int left = pal::kAxisWidth + static_cast<int>(std::round(i * column));
-        const int right = pal::kAxisWidth + static_cast<int>(std::round((i + 1) * column));
-        heads_[static_cast<std::size_t>(i)]->setGeometry(left, 0, right - left, height());
+        const int left = grid.columnEdge(i);
+        heads_[static_cast<std::size_t>(i)]->setGeometry(left, 0, grid.columnEdge(i + 1) - left, height());
     }
 }
 
 void WeekDayHeads::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), pal::kPanel);
-    p.setPen(pal::kGridLine);
+    p.fillRect(rect(), theme::kSurface);
+    p.setPen(theme::kGridLine);
     p.drawLine(0, height() - 1, width(), height() - 1);
 }
 

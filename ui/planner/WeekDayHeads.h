@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "ui/planner/week_view.h"
+#include "domain/planner/week_view.h"
 
 namespace calmora::ui {
 

@@ -12,22 +12,28 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QToolTip>
 
 #include "ui/i18n/Localization.h"
-#include "ui/planner/week_palette.h"
+#include "ui/planner/block_text.h"
+#include "ui/widgets/Theme.h"
+#include "ui/widgets/fonts.h"
 
 namespace calmora::ui {
 namespace {
 
-namespace pal = week_palette;
-
 constexpr double kRadius = 10;
 constexpr double kPadX = 7;
 constexpr double kIconSize = 12;
+// Room for the block pictures of several busy weeks.
+constexpr int kBlockImagesKiB = 32 * 1024;
+constexpr qsizetype kBlocksSeenOnceLimit = 4096;
+// The now line's dot, and how far from its height the line draws.
+constexpr double kNowDotRadius = 4;
+constexpr double kNowLineReach = kNowDotRadius + 2;
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
@@ -35,6 +41,15 @@ QString qs(const std::string& s) {
 
 QString minutesText(double m) {
     return qs(formatMinutes(m));
+}
+
+QRectF toQt(const PixelRect& r) {
+    return QRectF(r.left, r.top, r.width, r.height);
+}
+
+QRect toQtRect(const PixelRect& r) {
+    return QRect(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.width),
+                 static_cast<int>(r.height));
 }
 
 // The little pictures of the blocks: a dumbbell, a play sign, a coffee cup; a calendar for a group.
@@ -49,44 +64,19 @@ IconKind glyphFor(EventType type) {
     }
 }
 
-// Word-wrapped text from y downwards, at most maxLines and never below `bottom`; the last line shown is
-// elided when text remains. The first line may start `indent` pixels further right (beside an icon).
-// Returns the y under the last line drawn.
-double drawWrapped(QPainter& p, const QString& text, const QFont& font, double left, double y, double width,
-                   double bottom, int maxLines, double indent = 0) {
-    if (text.isEmpty() || width <= 0)
-        return y;
-    const QFontMetricsF fm(font);
-    const double lineHeight = fm.height();
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    std::vector<std::pair<int, int>> lines;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(lines.empty() ? std::max(1.0, width - indent) : width);
-        lines.emplace_back(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
+// Lines of text from y downwards, as many of at most maxLines as fit above `bottom` (block_text.h wraps
+// them); the first line starts `indent` pixels further right, beside the icon. Returns the y under them.
+double drawLines(QPainter& p, const QString& text, const QFont& font, double left, double y, double width,
+                 double bottom, int maxLines, double indent = 0) {
+    const double lineHeight = QFontMetricsF(font).height();
+    maxLines = std::min(maxLines, static_cast<int>(std::floor((bottom - y) / lineHeight)));
+    const QStringList lines = wrapBlockText(text, font, width, indent, maxLines);
     p.setFont(font);
-    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < maxLines; ++i) {
-        if (y + lineHeight > bottom)
-            break;
-        const bool last =
-            i + 1 == lines.size() || static_cast<int>(i) + 1 == maxLines || y + 2 * lineHeight > bottom;
-        QString part = last ? text.mid(lines[i].first) : text.mid(lines[i].first, lines[i].second);
-        const double shift = i == 0 ? indent : 0;
-        if (last)
-            part = fm.elidedText(part.trimmed(), Qt::ElideRight, width - shift);
-        p.drawText(QRectF(left + shift, y, width - shift, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   part);
+    const double ascent = QFontMetricsF(font).ascent();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // At the baseline: a text drawn into a rectangle is laid out once more for its alignment.
+        p.drawText(QPointF(left + (i == 0 ? indent : 0), y + ascent), lines[i]);
         y += lineHeight;
-        if (last)
-            break;
     }
     return y;
 }
@@ -112,6 +102,26 @@ void drawGlyph(QPainter& p, IconKind glyph, const QRectF& r, const QColor& colou
     p.drawImage(r.topLeft(), *it);
 }
 
+// The dashed one-pixel outline of a block of this size, at the origin.
+const QPainterPath& dashedOutline(const QSizeF& size) {
+    static QHash<QPair<qint64, qint64>, QPainterPath> outlines;
+    const QPair<qint64, qint64> key(std::llround(size.width() * 64), std::llround(size.height() * 64));
+    auto it = outlines.find(key);
+    if (it == outlines.end()) {
+        if (outlines.size() > 256)
+            outlines.clear();
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(QPointF(0, 0), size), kRadius, kRadius);
+        QPainterPathStroker stroker;
+        stroker.setWidth(1);
+        stroker.setDashPattern(Qt::DashLine);
+        stroker.setCapStyle(Qt::SquareCap);
+        stroker.setJoinStyle(Qt::BevelJoin);
+        it = outlines.insert(key, stroker.createStroke(shape));
+    }
+    return *it;
+}
+
 void paintArrow(QPainter& p, const QPointF& tip, bool up, const QColor& colour) {
     QPainterPath path;
     const double d = up ? 1 : -1;
@@ -127,8 +137,10 @@ void paintArrow(QPainter& p, const QPointF& tip, bool up, const QColor& colour) 
 } // namespace
 
 WeekGridView::WeekGridView(const Localization& localization, QWidget* parent)
-    : QWidget(parent), loc_(localization), view_(std::make_shared<WeekView>()) {
+    : QWidget(parent), loc_(localization), view_(std::make_shared<WeekView>()),
+      blockImages_(kBlockImagesKiB) {
     setObjectName(QStringLiteral("weekGrid"));
+    updateFonts();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -141,6 +153,11 @@ WeekGridView::WeekGridView(const Localization& localization, QWidget* parent)
     });
 }
 
+void WeekGridView::updateFonts() {
+    fonts_ =
+        Fonts{sizedFont(12, QFont::DemiBold), sizedFont(11), sizedFont(11), sizedFont(11, QFont::DemiBold)};
+}
+
 void WeekGridView::setView(std::shared_ptr<const WeekView> view) {
     view_ = view ? std::move(view) : std::make_shared<WeekView>();
     // A new week or document may remove the block under the pointer or in focus.
@@ -148,14 +165,67 @@ void WeekGridView::setView(std::shared_ptr<const WeekView> view) {
     pressedBlock_ = -1;
     relayout();
     focusedBlock_ = std::min(focusedBlock_, blockCount() - 1);
+    tickedNowMinute_ = nowLineMinute();
     updateGeometry();
     setFixedHeight(sizeHint().height());
     update();
 }
 
-void WeekGridView::setClock(std::function<LocalDateTime()> now) {
+void WeekGridView::setClock(std::function<LocalDateTime()> now, StartTimer startTimer) {
     now_ = std::move(now);
+    startTimer_ = std::move(startTimer);
+    ++tickGeneration_;
+    tickedNowMinute_ = nowLineMinute();
+    scheduleMinuteTick();
     update();
+}
+
+std::optional<int> WeekGridView::nowLineMinute() const {
+    if (!now_)
+        return std::nullopt;
+    const LocalDateTime now = now_();
+    const auto sinceMidnight = now - std::chrono::floor<std::chrono::days>(now);
+    const int minute =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::minutes>(sinceMidnight).count());
+    if (view_->dayIndexOf(toDateKey(now)) < 0 || minute < view_->calendarStartMinute ||
+        minute >= view_->calendarEndMinute)
+        return std::nullopt;
+    return minute;
+}
+
+std::optional<double> WeekGridView::nowLineY() const {
+    const auto minute = nowLineMinute();
+    return minute ? std::optional(gridGeometry().yOf(*minute)) : std::nullopt;
+}
+
+void WeekGridView::scheduleMinuteTick() {
+    if (!now_)
+        return;
+    // Due when the minute turns, so the line moves with the clock and the grid repaints once a minute.
+    using namespace std::chrono;
+    const LocalDateTime now = now_();
+    const auto intoMinute = duration_cast<milliseconds>(now - floor<minutes>(now));
+    const milliseconds delay = minutes(1) - intoMinute;
+    auto fire = [this, guard = QPointer<WeekGridView>(this), generation = tickGeneration_] {
+        if (guard && generation == tickGeneration_)
+            onMinuteTick();
+    };
+    if (startTimer_)
+        startTimer_(delay, std::move(fire));
+    else
+        QTimer::singleShot(delay, Qt::PreciseTimer, this, std::move(fire));
+}
+
+void WeekGridView::onMinuteTick() {
+    const auto minute = nowLineMinute();
+    if (minute != tickedNowMinute_) {
+        const WeekGridGeometry grid = gridGeometry();
+        for (const auto& m : {tickedNowMinute_, minute})
+            if (m)
+                update(toQtRect(grid.strip(*m, kNowLineReach)));
+        tickedNowMinute_ = minute;
+    }
+    scheduleMinuteTick();
 }
 
 void WeekGridView::setNarrow(bool narrow) {
@@ -167,26 +237,26 @@ void WeekGridView::setNarrow(bool narrow) {
 }
 
 QSize WeekGridView::sizeHint() const {
-    return QSize(pal::kAxisWidth + 7 * 90, static_cast<int>(std::ceil(view_->calendarHeight)) + 1);
+    return QSize(AXIS_WIDTH_PX + 7 * 90, static_cast<int>(std::ceil(view_->calendarHeight)) + 1);
 }
 
 QSize WeekGridView::minimumSizeHint() const {
-    return QSize(pal::kAxisWidth + 7 * 40, sizeHint().height());
+    return QSize(AXIS_WIDTH_PX + 7 * 40, sizeHint().height());
+}
+
+WeekGridGeometry WeekGridView::gridGeometry() const {
+    return WeekGridGeometry(width(), *view_);
 }
 
 QRectF WeekGridView::hourArea() const {
-    return QRectF(pal::kAxisWidth, 0, std::max(0, width() - pal::kAxisWidth), view_->calendarHeight);
-}
-
-double WeekGridView::yOf(double minute) const {
-    return minuteToY(*view_, minute);
+    return toQt(gridGeometry().hourArea());
 }
 
 void WeekGridView::relayout() {
     blocks_.clear();
     const WeekView& v = *view_;
     blocks_.reserve(v.visibleEventGroups.size());
-    const double areaWidth = hourArea().width();
+    const WeekGridGeometry grid = gridGeometry();
     for (std::size_t i = 0; i < v.visibleEventGroups.size(); ++i) {
         const EventGroup& g = v.visibleEventGroups[i];
         const int day = v.dayIndexOf(g.date);
@@ -194,7 +264,7 @@ void WeekGridView::relayout() {
             continue;
         Block b;
         b.group = static_cast<int>(i);
-        b.geometry = blockGeometry(g, day, v, areaWidth);
+        b.geometry = grid.block(g, day);
         b.single = g.events.size() == 1;
         const QString end = minutesText(g.endMinute);
         if (b.single) {
@@ -229,18 +299,14 @@ void WeekGridView::resizeEvent(QResizeEvent* event) {
 BlockGeometry WeekGridView::shownGeometry(int index) const {
     const auto& g = blocks_[static_cast<std::size_t>(index)].geometry;
     if (index == hoveredBlock_ || (index == focusedBlock_ && hasFocus()))
-        return expandedGeometry(g, view_->calendarHeight);
+        return gridGeometry().expanded(g);
     return g;
-}
-
-QRectF WeekGridView::toWidget(const BlockGeometry& g) const {
-    return QRectF(pal::kAxisWidth + g.left, g.top, g.width, g.height);
 }
 
 QRectF WeekGridView::blockRect(int index) const {
     if (index < 0 || index >= blockCount())
         return {};
-    return toWidget(shownGeometry(index));
+    return toQt(shownGeometry(index).rect);
 }
 
 QString WeekGridView::blockAccessibleName(int index) const {
@@ -256,18 +322,16 @@ QString WeekGridView::blockAccessibleName(int index) const {
 int WeekGridView::blockAt(const QPointF& pos) const {
     // A grown block lies over its neighbours, so it is asked first.
     for (int i : {hoveredBlock_, focusedBlock_})
-        if (i >= 0 && i < blockCount() && blockRect(i).contains(pos))
+        if (i >= 0 && i < blockCount() && shownGeometry(i).rect.contains(pos.x(), pos.y()))
             return i;
     for (int i = blockCount() - 1; i >= 0; --i)
-        if (toWidget(blocks_[static_cast<std::size_t>(i)].geometry).contains(pos))
+        if (blocks_[static_cast<std::size_t>(i)].geometry.rect.contains(pos.x(), pos.y()))
             return i;
     return -1;
 }
 
 GridSlot WeekGridView::slotFor(const QPointF& pos, int upperBound) const {
-    const QRectF area = hourArea();
-    return slotAt(pos.x() - area.left(), pos.y() - area.top(), area.width(), area.height(),
-                  view_->calendarStartMinute, view_->calendarEndMinute, upperBound);
+    return gridGeometry().slotAt(pos.x(), pos.y(), upperBound);
 }
 
 std::optional<MinuteSpan> WeekGridView::selection() const {
@@ -302,36 +366,34 @@ void WeekGridView::renderInto(QPainter& p, const QRect& clip) {
 
 void WeekGridView::paintStatic(QPainter& p) {
     const WeekView& v = *view_;
-    p.fillRect(rect(), pal::kPanel);
+    p.fillRect(rect(), theme::kSurface);
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QRectF area = hourArea();
+    const WeekGridGeometry grid = gridGeometry();
+    const PixelRect area = grid.hourArea();
 
     // Day columns.
-    p.setPen(QPen(pal::kColumnLine, 1));
+    p.setPen(QPen(theme::kColumnLine, 1));
     for (int d = 0; d <= 7; ++d) {
-        const double x = std::round(area.left() + d * area.width() / 7.0);
+        const double x = grid.columnEdge(d);
         p.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, area.bottom()));
     }
     // Hour lines at every mark but the first and the last.
-    p.setPen(QPen(pal::kGridLine, 1));
+    p.setPen(QPen(theme::kGridLine, 1));
     for (std::size_t i = 1; i + 1 < v.timeMarks.size(); ++i) {
-        const double y = std::round(yOf(v.timeMarks[i]));
-        p.drawLine(QPointF(area.left(), y + 0.5), QPointF(area.right(), y + 0.5));
+        const double y = std::round(grid.yOf(v.timeMarks[i]));
+        p.drawLine(QPointF(area.left, y + 0.5), QPointF(area.right(), y + 0.5));
     }
-    // Axis labels: the first hangs below its line, the last sits above it, the others are centred on it.
-    p.setFont(pal::font(11));
-    p.setPen(pal::kFaintText);
-    const QFontMetricsF fm(p.font());
-    const double labelHeight = fm.height();
+    // Axis labels: the first hangs below its line, the last sits above it, the others are centred on it;
+    // one pixel apart from the line.
+    p.setFont(fonts_.axis);
+    p.setPen(theme::kFaint);
+    const double labelHeight = QFontMetricsF(p.font()).height() + 2;
     for (std::size_t i = 0; i < v.timeMarks.size(); ++i) {
-        const double y = yOf(v.timeMarks[i]);
-        double top = y - labelHeight / 2;
-        if (i == 0)
-            top = y + 1;
-        else if (i + 1 == v.timeMarks.size())
-            top = y - labelHeight - 1;
-        p.drawText(QRectF(0, top, pal::kAxisWidth - 10, labelHeight), Qt::AlignRight | Qt::AlignVCenter,
-                   minutesText(v.timeMarks[i]));
+        const auto placement = i == 0                        ? LabelPlacement::Below
+                               : i + 1 == v.timeMarks.size() ? LabelPlacement::Above
+                                                             : LabelPlacement::Centred;
+        p.drawText(toQt(grid.axisLabel(v.timeMarks[i], labelHeight, placement, 0, 10)),
+                   Qt::AlignRight | Qt::AlignVCenter, minutesText(v.timeMarks[i]));
     }
     p.setRenderHint(QPainter::Antialiasing, true);
     for (int i = 0; i < blockCount(); ++i)
@@ -339,16 +401,81 @@ void WeekGridView::paintStatic(QPainter& p) {
                    false, false);
 }
 
-void WeekGridView::paintBlock(QPainter& p, const Block& b, const BlockGeometry& g, bool grown,
-                              bool focused) const {
-    const auto colours = b.single ? pal::typeColours(b.type) : pal::kGroupColours;
-    const QRectF r = toWidget(g);
-    QPen border = colours.border.isValid() ? QPen(colours.border, 1) : QPen(Qt::NoPen);
-    if (colours.dashed)
-        border.setStyle(Qt::DashLine);
-    p.setPen(border);
-    p.setBrush(colours.background);
-    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+void WeekGridView::paintBlock(QPainter& p, const Block& b, const BlockGeometry& g, bool grown, bool focused) {
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (dpr != std::floor(dpr)) {
+        // A whole logical pixel is not a whole device pixel: a cached picture would be resampled.
+        drawBlock(p, b, g, grown, focused);
+        return;
+    }
+    const int flags = (b.single ? 1 : 0) | (g.compact ? 2 : 0) | (g.startsBefore ? 4 : 0) |
+                      (g.endsAfter ? 8 : 0) | (grown ? 16 : 0) | (focused ? 32 : 0) | (narrow_ ? 64 : 0);
+    // Whole pixels around the block; the picture keeps the block's sub-pixel position inside it.
+    const double left = std::floor(g.rect.left) - 1;
+    const double top = std::floor(g.rect.top) - 1;
+    // The numbers go in as raw code units: formatting them would cost more than the look-up saves.
+    const double numbers[] = {static_cast<double>(flags),
+                              static_cast<double>(b.type),
+                              g.rect.left - left,
+                              g.rect.top - top,
+                              g.rect.width,
+                              g.rect.height,
+                              dpr};
+    QString key;
+    key.reserve(b.heading.size() + b.span.size() + b.titles.size() + 2 + sizeof numbers / sizeof(QChar));
+    key += b.heading;
+    key += QChar(0x1f);
+    key += b.span;
+    key += QChar(0x1f);
+    key += b.titles;
+    key.append(reinterpret_cast<const QChar*>(numbers), sizeof numbers / sizeof(QChar));
+    if (const QImage* image = blockImages_.object(key)) {
+        p.drawImage(QPointF(left, top), *image);
+        return;
+    }
+    // A block seen for the first time is drawn straight away: a picture pays for itself only when the
+    // block is drawn again (another change of the document, a repaint of the week), not for a week shown
+    // once on the way to another.
+    if (!blocksSeenOnce_.contains(key)) {
+        if (blocksSeenOnce_.size() >= kBlocksSeenOnceLimit)
+            blocksSeenOnce_.clear();
+        blocksSeenOnce_.insert(key);
+        drawBlock(p, b, g, grown, focused);
+        return;
+    }
+    blocksSeenOnce_.remove(key);
+    const QSize size(static_cast<int>(std::ceil(g.rect.right() - left)) + 1,
+                     static_cast<int>(std::ceil(g.rect.bottom() - top)) + 1);
+    auto image = std::make_unique<QImage>(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    image->setDevicePixelRatio(dpr);
+    image->fill(Qt::transparent);
+    {
+        QPainter ip(image.get());
+        ip.setRenderHint(QPainter::Antialiasing);
+        ip.translate(-left, -top);
+        drawBlock(ip, b, g, grown, focused);
+    }
+    p.drawImage(QPointF(left, top), *image);
+    const auto cost = static_cast<int>(image->sizeInBytes() / 1024) + 1;
+    blockImages_.insert(key, image.release(), cost);
+}
+
+void WeekGridView::drawBlock(QPainter& p, const Block& b, const BlockGeometry& g, bool grown,
+                             bool focused) const {
+    const theme::BlockColours& colours = b.single ? theme::blockColours(b.type) : theme::kGroupBlock;
+    const QRectF r = toQt(g.rect);
+    const QRectF edge = r.adjusted(0.5, 0.5, -0.5, -0.5);
+    if (colours.dashed) {
+        // Dashing and stroking the outline was most of a focus block's cost; blocks of one size share it.
+        p.setPen(Qt::NoPen);
+        p.setBrush(colours.background);
+        p.drawRoundedRect(edge, kRadius, kRadius);
+        p.fillPath(dashedOutline(edge.size()).translated(edge.topLeft()), colours.border);
+    } else {
+        p.setPen(colours.border.isValid() ? QPen(colours.border, 1) : QPen(Qt::NoPen));
+        p.setBrush(colours.background);
+        p.drawRoundedRect(edge, kRadius, kRadius);
+    }
     if (grown) {
         // A grown block covers its neighbours; a soft edge keeps it readable.
         p.setPen(QPen(colours.text.lighter(190), 1));
@@ -356,7 +483,7 @@ void WeekGridView::paintBlock(QPainter& p, const Block& b, const BlockGeometry& 
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     }
     if (focused) {
-        p.setPen(QPen(pal::kFocusRing, 2));
+        p.setPen(QPen(theme::kAccent, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), kRadius, kRadius);
     }
@@ -367,8 +494,8 @@ void WeekGridView::paintBlock(QPainter& p, const Block& b, const BlockGeometry& 
     // Room for the arrow at the top right.
     const double arrowRoom = g.startsBefore ? 10 : 0;
     const double textWidth = std::max(0.0, r.right() - kPadX - textLeft - arrowRoom);
-    const QFont headFont = pal::font(12, QFont::DemiBold);
-    const QFont smallFont = pal::font(11);
+    const QFont& headFont = fonts_.heading;
+    const QFont& smallFont = fonts_.small;
     const QFontMetricsF headMetrics(headFont);
     const bool oneLine = g.compact && !grown;
     const double lineH = headMetrics.height();
@@ -380,19 +507,19 @@ void WeekGridView::paintBlock(QPainter& p, const Block& b, const BlockGeometry& 
     p.setPen(colours.text);
     if (oneLine) {
         p.setFont(headFont);
-        p.drawText(QRectF(textLeft, y, textWidth, lineH), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(QPointF(textLeft, y + headMetrics.ascent()),
                    headMetrics.elidedText(b.heading, Qt::ElideRight, textWidth));
     } else {
         // Narrow columns: texts wrap onto the lines the block's height offers rather than vanish in an
         // ellipsis.
         const double lineW = r.width() - 2 * kPadX;
-        y = drawWrapped(p, b.heading, headFont, r.left() + kPadX, y, lineW - arrowRoom, bottom, 2,
-                        textLeft - r.left() - kPadX) +
+        y = drawLines(p, b.heading, headFont, r.left() + kPadX, y, lineW - arrowRoom, bottom, 2,
+                      textLeft - r.left() - kPadX) +
             1;
         p.setOpacity(0.85);
         if (!narrow_)
-            y = drawWrapped(p, b.span, smallFont, r.left() + kPadX, y, lineW, bottom, 2);
-        drawWrapped(p, b.titles, smallFont, r.left() + kPadX, y, lineW, bottom, 4);
+            y = drawLines(p, b.span, smallFont, r.left() + kPadX, y, lineW, bottom, 2);
+        drawLines(p, b.titles, smallFont, r.left() + kPadX, y, lineW, bottom, 4);
         p.setOpacity(1);
     }
     p.restore();
@@ -403,8 +530,8 @@ void WeekGridView::paintBlock(QPainter& p, const Block& b, const BlockGeometry& 
 }
 
 void WeekGridView::paintOverlay(QPainter& p) {
-    const WeekView& v = *view_;
-    const QRectF area = hourArea();
+    const WeekGridGeometry grid = gridGeometry();
+    const QRectF area = toQt(grid.hourArea());
     p.setRenderHint(QPainter::Antialiasing, true);
 
     // The grown block and the keyboard focus are drawn over the resting picture.
@@ -414,89 +541,75 @@ void WeekGridView::paintOverlay(QPainter& p) {
         const bool focused = i == focusedBlock_ && hasFocus();
         const Block& b = blocks_[static_cast<std::size_t>(i)];
         const BlockGeometry g = shownGeometry(i);
-        if (!focused && g.height == b.geometry.height)
+        const bool grown = g.rect != b.geometry.rect;
+        if (!focused && !grown)
             continue;
-        paintBlock(p, b, g, g.height != b.geometry.height, focused);
+        paintBlock(p, b, g, grown, focused);
     }
 
-    if (now_) {
-        const LocalDateTime now = now_();
-        const int day = v.dayIndexOf(toDateKey(now));
-        const auto sinceMidnight = now - std::chrono::floor<std::chrono::days>(now);
-        const int minute =
-            static_cast<int>(std::chrono::duration_cast<std::chrono::minutes>(sinceMidnight).count());
-        if (day >= 0 && minute >= v.calendarStartMinute && minute < v.calendarEndMinute) {
-            const double y = yOf(minute);
-            p.setPen(QPen(pal::kNowLine, 1.5));
-            p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-            p.setPen(Qt::NoPen);
-            p.setBrush(pal::kNowLine);
-            p.drawEllipse(QPointF(area.left() + 3, y), 4, 4);
-        }
-    }
-
-    auto axisLabel = [&](int minute, int placement /* -1 above, 0 centred, 1 below */) {
-        const QFont f = pal::font(11, QFont::DemiBold);
-        const QFontMetricsF fm(f);
-        const double h = fm.height() + 4;
-        const double y = yOf(minute);
-        double top = placement < 0 ? y - h : placement > 0 ? y : y - h / 2;
-        top = std::clamp(top, 0.0, std::max(0.0, area.bottom() - h));
-        const QRectF r(3, top, pal::kAxisWidth - 6, h);
+    if (const auto minute = nowLineMinute()) {
+        const double y = grid.yOf(*minute);
+        p.setPen(QPen(theme::kNowLine, 1.5));
+        p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         p.setPen(Qt::NoPen);
-        p.setBrush(pal::kHoverLabel);
+        p.setBrush(theme::kNowLine);
+        p.drawEllipse(QPointF(area.left() + 3, y), kNowDotRadius, kNowDotRadius);
+    }
+
+    auto axisLabel = [&](int minute, LabelPlacement placement) {
+        const QFont& f = fonts_.label;
+        const QRectF r = toQt(grid.axisLabel(minute, QFontMetricsF(f).height() + 4, placement, 3));
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme::kAccent);
         p.drawRoundedRect(r, 6, 6);
-        p.setPen(pal::kOnToday);
+        p.setPen(theme::kOnAccent);
         p.setFont(f);
         p.drawText(r, Qt::AlignCenter, minutesText(minute));
     };
 
     if (const auto span = selection()) {
-        const double col = area.width() / 7.0;
-        const double x = area.left() + press_->dayIndex * col + 4;
-        const QRectF r(x, yOf(span->start), col - 8, yOf(span->end) - yOf(span->start));
-        p.setPen(QPen(pal::kSelectionEdge, 1.5));
-        p.setBrush(pal::kSelectionFill);
+        const QRectF r = toQt(grid.selection(press_->dayIndex, *span));
+        p.setPen(QPen(theme::kAccent, 1.5));
+        p.setBrush(theme::kSelectionFill);
         p.drawRoundedRect(r, 8, 8);
-        p.setPen(QPen(pal::kSelectionEdge, 1, Qt::DashLine));
+        p.setPen(QPen(theme::kAccent, 1, Qt::DashLine));
         for (int m : {press_->anchorMinute, press_->currentMinute})
-            p.drawLine(QPointF(area.left(), yOf(m)), QPointF(area.right(), yOf(m)));
-        p.setPen(pal::kSelectionEdge);
-        p.setFont(pal::font(12, QFont::DemiBold));
+            p.drawLine(QPointF(area.left(), grid.yOf(m)), QPointF(area.right(), grid.yOf(m)));
+        p.setPen(theme::kAccent);
+        p.setFont(fonts_.heading);
         p.drawText(r, Qt::AlignCenter,
                    loc_.text("selectionMinutes", "calendar", {{"count", span->length()}}));
-        axisLabel(span->start, -1);
-        axisLabel(span->end, 1);
+        axisLabel(span->start, LabelPlacement::Above);
+        axisLabel(span->end, LabelPlacement::Below);
     } else if (hoverMinute_) {
-        p.setPen(QPen(pal::kHover, 1));
-        const double y = yOf(*hoverMinute_);
+        p.setPen(QPen(theme::kHoverLine, 1));
+        const double y = grid.yOf(*hoverMinute_);
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        axisLabel(*hoverMinute_, 0);
+        axisLabel(*hoverMinute_, LabelPlacement::Centred);
     }
 }
 
 // ---- pointer input ----
 
+// How far from its minute's height a hover line or a selection end draws (its axis label included).
+constexpr double kHoverReach = 14;
+constexpr double kSelectionEndReach = 24;
+
 QRect WeekGridView::hoverStrip(std::optional<int> minute) const {
     if (!minute)
         return {};
-    const int y = static_cast<int>(yOf(*minute));
-    return QRect(0, y - 14, width(), 28);
+    return toQtRect(gridGeometry().strip(*minute, kHoverReach));
 }
 
 QRegion WeekGridView::selectionRegion() const {
     const auto span = selection();
     if (!span)
         return {};
-    const int top = static_cast<int>(yOf(span->start)) - 24;
-    const int bottom = static_cast<int>(yOf(span->end)) + 24;
     // Lines at both ends run across the area; the rectangle stays in its column.
-    QRegion region(0, top, width(), 48);
-    region += QRect(0, bottom - 48, width(), 48);
-    const QRectF area = hourArea();
-    const double col = area.width() / 7.0;
-    region += QRect(static_cast<int>(area.left() + press_->dayIndex * col), top, static_cast<int>(col) + 2,
-                    bottom - top);
+    const WeekGridGeometry grid = gridGeometry();
+    QRegion region(toQtRect(grid.strip(span->start, kSelectionEndReach)));
+    region += toQtRect(grid.strip(span->end, kSelectionEndReach));
+    region += toQtRect(grid.columnStrip(press_->dayIndex, span->start, span->end, kSelectionEndReach));
     return region;
 }
 
@@ -556,9 +669,9 @@ void WeekGridView::mouseMoveEvent(QMouseEvent* event) {
     }
     if (pressedBlock_ >= 0)
         return;
-    const int block = blockAt(pos);
-    setHoveredBlock(block);
-    if (block < 0 && hourArea().contains(pos))
+    setHoveredBlock(blockAt(pos));
+    // Over a block too: the marker shows the time under the pointer wherever it is in the hour area.
+    if (hourArea().contains(pos))
         setHover(slotFor(pos, view_->latestCalendarStartMinute).minute);
     else if (!press_)
         setHover(std::nullopt);
@@ -667,6 +780,15 @@ bool WeekGridView::event(QEvent* event) {
                            this, blockRect(block).toAlignedRect());
         return true;
     }
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+        // Pictures and layouts of the old face must go.
+        updateFonts();
+        blockImages_.clear();
+        blocksSeenOnce_.clear();
+        invalidateCache();
+        update();
+        break;
     case QEvent::UngrabMouse:
     case QEvent::WindowDeactivate:
     case QEvent::Hide:

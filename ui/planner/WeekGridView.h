@@ -4,18 +4,23 @@
 // and pointer handlers only change state and repaint the strips that changed.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include <QCache>
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
-#include "ui/planner/week_pointer.h"
-#include "ui/planner/week_view.h"
+#include "domain/planner/week_grid_geometry.h"
+#include "domain/planner/week_pointer.h"
+#include "domain/planner/week_view.h"
 
 namespace calmora::ui {
 
@@ -29,13 +34,20 @@ class WeekGridView : public QWidget {
 
     void setView(std::shared_ptr<const WeekView> view);
     const WeekView* view() const { return view_.get(); }
-    // The clock the now line reads each time the grid is drawn.
-    void setClock(std::function<LocalDateTime()> now);
+    // Starts a single-shot timer: `fire` runs once, `delay` from now.
+    using StartTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
+    // The clock the now line reads each time the grid is drawn, and the timer that redraws the line when
+    // the minute turns (a precise single-shot QTimer unless one is given; tests give a fake).
+    void setClock(std::function<LocalDateTime()> now, StartTimer startTimer = {});
+    // The height of the now line, while it shows: today in this week and within the display range.
+    std::optional<double> nowLineY() const;
     // Narrow windows: blocks drop their time line.
     void setNarrow(bool narrow);
     // The scrolling panel the grid sits in; drags near its edges scroll it.
     void setScrollArea(QScrollArea* area) { scrollArea_ = area; }
 
+    // Where everything is for the current width and display range.
+    WeekGridGeometry gridGeometry() const;
     // The hour area in widget coordinates (right of the time axis).
     QRectF hourArea() const;
     int blockCount() const { return static_cast<int>(blocks_.size()); }
@@ -94,13 +106,13 @@ class WeekGridView : public QWidget {
     void relayout();
     void invalidateCache();
     void paintStatic(QPainter& p);
-    void paintBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused) const;
+    void paintBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused);
+    void drawBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused) const;
+    void updateFonts();
     void paintOverlay(QPainter& p);
     BlockGeometry shownGeometry(int index) const;
-    QRectF toWidget(const BlockGeometry& g) const;
     int blockAt(const QPointF& pos) const;
     GridSlot slotFor(const QPointF& pos, int upperBound) const;
-    double yOf(double minute) const;
     QRect hoverStrip(std::optional<int> minute) const;
     QRegion selectionRegion() const;
     void setHover(std::optional<int> minute);
@@ -108,16 +120,34 @@ class WeekGridView : public QWidget {
     void updateDrag(const QPoint& globalPos);
     void cancelPress();
     void autoScrollTick();
+    std::optional<int> nowLineMinute() const;
+    void scheduleMinuteTick();
+    void onMinuteTick();
 
     const Localization& loc_;
     std::shared_ptr<const WeekView> view_;
     std::function<LocalDateTime()> now_;
+    StartTimer startTimer_;
+    // Timers started before the last setClock find a newer generation and do nothing.
+    int tickGeneration_ = 0;
+    std::optional<int> tickedNowMinute_;
     bool narrow_ = false;
     QPointer<QScrollArea> scrollArea_;
     std::vector<Block> blocks_;
 
     QImage cache_;
     bool cacheValid_ = false;
+    // Finished pictures of blocks by everything that shapes them (texts, colours, size, state, sub-pixel
+    // position): a changed document or week draws again only the blocks that changed. Text layout is most
+    // of a block's cost.
+    QCache<QString, QImage> blockImages_;
+    QSet<QString> blocksSeenOnce_;
+    struct Fonts {
+        QFont heading;
+        QFont small;
+        QFont axis;
+        QFont label;
+    } fonts_;
 
     std::optional<Press> press_;
     std::optional<int> hoverMinute_;

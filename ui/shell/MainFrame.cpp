@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
-#include "ui/shell/FocusButton.h"
 #include "ui/shell/LoadingView.h"
 #include "ui/shell/OpenTimeCard.h"
 #include "ui/shell/RenameDialog.h"
@@ -19,6 +18,7 @@
 #include "ui/shell/UnexpectedExitBanner.h"
 #include "ui/shell/shell_style.h"
 #include "ui/widgets/DialogLayer.h"
+#include "ui/widgets/FocusButton.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/style.h"
@@ -29,15 +29,43 @@ namespace {
 
 constexpr int kBottomPadding = 44;
 
+// The pages, sized by the one shown: a page with a wide minimum (the week) must not widen or lengthen the
+// others once it has been built.
+class PageStack : public QStackedWidget {
+  public:
+    explicit PageStack(QWidget* parent) : QStackedWidget(parent) {
+        connect(this, &QStackedWidget::currentChanged, this, &QWidget::updateGeometry);
+    }
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
+    // The shown page's own minimum: its explicit one where set, else its hint.
+    QSize minimumSizeHint() const override {
+        const QWidget* page = currentWidget();
+        if (!page)
+            return {};
+        QSize size = page->minimumSizeHint();
+        if (page->minimumWidth() > 0)
+            size.setWidth(page->minimumWidth());
+        if (page->minimumHeight() > 0)
+            size.setHeight(page->minimumHeight());
+        return size;
+    }
+    bool hasHeightForWidth() const override {
+        return currentWidget() && currentWidget()->hasHeightForWidth();
+    }
+    int heightForWidth(int width) const override {
+        return currentWidget() ? currentWidget()->heightForWidth(width) : -1;
+    }
+};
+
 } // namespace
 
-MainFrame::MainFrame(const Localization& localization, QWidget* parent)
+MainFrame::MainFrame(const Localization& localization, const core::Clock& clock, QWidget* parent)
     : QWidget(parent), loc_(localization) {
     setObjectName(QStringLiteral("mainFrame"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(applicationStyleSheet() + shellStyleSheet());
     setFont(textFont(theme::kTextBody));
-    state_.anchor = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    state_.anchor = std::chrono::time_point_cast<std::chrono::seconds>(clock.now());
 
     // The root is never narrower than the minimum page width; a narrower window shows its left part.
     root_ = new QWidget(this);
@@ -74,7 +102,7 @@ MainFrame::MainFrame(const Localization& localization, QWidget* parent)
     contentLayout->addWidget(storage_);
     banner_ = new UnexpectedExitBanner(loc_, content_);
     contentLayout->addWidget(banner_);
-    pages_ = new QStackedWidget(content_);
+    pages_ = new PageStack(content_);
     pages_->setObjectName(QStringLiteral("pageStack"));
     emptyPage_ = new QWidget(pages_);
     pages_->addWidget(emptyPage_);
@@ -84,8 +112,6 @@ MainFrame::MainFrame(const Localization& localization, QWidget* parent)
     rootLayout->addWidget(workspace, 1);
 
     dialogs_ = new DialogLayer(this);
-    rename_ = new RenameDialog(loc_, dialogs_);
-    dialogs_->addOverlay(rename_);
 
     // Navigation.
     connect(sidebar_, &Sidebar::pageChosen, this, [this](ShellPage page) {
@@ -123,11 +149,6 @@ MainFrame::MainFrame(const Localization& localization, QWidget* parent)
     };
     connect(sidebar_, &Sidebar::editProfile, this, editProfile);
     connect(topBar_, &TopBar::editProfile, this, editProfile);
-    connect(rename_, &ModalFrame::dismissed, this, [this] { apply(closeTextModal(state_)); });
-    connect(rename_, &RenameDialog::renameRequested, this, [this](const QString& name) {
-        apply(closeTextModal(state_));
-        emit onRenameProfile(name);
-    });
 
     // Open time, focus.
     connect(sidebar_->openTimeCard(), &OpenTimeCard::displayChosen, this, [this](WhitespaceDisplay display) {
@@ -181,8 +202,8 @@ void MainFrame::apply(const ShellState& next) {
     sidebar_->openTimeCard()->setDisplay(state_.whitespaceDisplay);
 
     if (state_.textModal && !previous.textModal)
-        rename_->openWith(QString::fromStdString(state_.textModal->value));
-    else if (!state_.textModal && rename_->isVisible())
+        renameDialog()->openWith(QString::fromStdString(state_.textModal->value));
+    else if (!state_.textModal && rename_ && rename_->isVisible())
         rename_->finish();
 
     refreshContent();
@@ -219,6 +240,10 @@ void MainFrame::setOpenTime(qint64 minutes, double rate) {
     sidebar_->openTimeCard()->setOpenTime(minutes, rate);
 }
 
+void MainFrame::setNoOpenTime() {
+    sidebar_->openTimeCard()->setNoOpenTime();
+}
+
 void MainFrame::setFocusStatus(FocusButtonState state, qint64 elapsedMilliseconds) {
     topBar_->focusButton()->setStatus(state, elapsedMilliseconds);
 }
@@ -242,8 +267,38 @@ void MainFrame::setPage(ShellPage page, QWidget* widget) {
     refreshContent();
 }
 
+void MainFrame::setPageFactory(ShellPage page, PageFactory factory) {
+    pageFactories_[page] = std::move(factory);
+    refreshContent();
+}
+
 QWidget* MainFrame::page(ShellPage page) const {
     return pageWidgets_.value(page);
+}
+
+QWidget* MainFrame::ensurePage(ShellPage page) {
+    if (QWidget* built = pageWidgets_.value(page))
+        return built;
+    // Taken out first: building may come back here through setPage's refresh.
+    PageFactory factory = pageFactories_.take(page);
+    if (!factory)
+        return nullptr;
+    setPage(page, factory());
+    return pageWidgets_.value(page);
+}
+
+RenameDialog* MainFrame::renameDialog() {
+    // Built when first opened: start-up draws no dialog.
+    if (!rename_) {
+        rename_ = new RenameDialog(loc_, dialogs_);
+        dialogs_->addOverlay(rename_, DialogOrder::Rename);
+        connect(rename_, &ModalFrame::dismissed, this, [this] { apply(closeTextModal(state_)); });
+        connect(rename_, &RenameDialog::renameRequested, this, [this](const QString& name) {
+            apply(closeTextModal(state_));
+            emit onRenameProfile(name);
+        });
+    }
+    return rename_;
 }
 
 FocusButton* MainFrame::focusButton() const {
@@ -273,7 +328,7 @@ void MainFrame::refreshContent() {
     storage_->setVisible(showStorage);
     banner_->setVisible(showPage && incidentCount_.has_value());
     pages_->setVisible(showPage);
-    QWidget* current = pageWidgets_.value(state_.activePage);
+    QWidget* current = showPage ? ensurePage(state_.activePage) : page(state_.activePage);
     pages_->setCurrentWidget(current ? current : emptyPage_);
 
     // The licence browser scrolls its own lists: the content then takes exactly the viewport's height.

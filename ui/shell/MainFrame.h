@@ -6,6 +6,7 @@
 // timer, dispatch the rename…). Everything it shows comes in through setters as plain values.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QDateTime>
@@ -14,7 +15,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/shell/shell_state.h"
+#include "domain/shell/shell_state.h"
+#include "ui/core/Clock.h"
 #include "ui/shell/shell_types.h"
 
 class QScrollArea;
@@ -37,7 +39,8 @@ class MainFrame : public QWidget {
     Q_OBJECT
 
   public:
-    explicit MainFrame(const Localization& localization, QWidget* parent = nullptr);
+    // The frame opens on the week of `clock`'s present moment.
+    MainFrame(const Localization& localization, const core::Clock& clock, QWidget* parent = nullptr);
 
     const ShellState& state() const { return state_; }
     // For the controller's own moves (a guide task opens its page, a focus record moves the anchor).
@@ -53,6 +56,8 @@ class MainFrame : public QWidget {
     // Other views' values.
     void setProfileName(const QString& name);
     void setOpenTime(qint64 minutes, double rate);
+    // The anchor week's display range has no displayed minutes: the card shows "—".
+    void setNoOpenTime();
     void setFocusStatus(FocusButtonState state, qint64 elapsedMilliseconds);
     void setSearchResults(const QList<SearchResultItem>& results);
     void setReducedMotion(bool reduced);
@@ -60,11 +65,19 @@ class MainFrame : public QWidget {
     // The page shown for `page`; the frame takes ownership. For Settings one container serves every sub
     // page (it reads state().settingsPage, or follows onSettingsPage).
     void setPage(ShellPage page, QWidget* widget);
+    // The page shown for `page`, built by `factory` only when it is first shown (or asked for with
+    // ensurePage): start-up builds nothing the first frame does not show. A page set with setPage wins.
+    using PageFactory = std::function<QWidget*()>;
+    void setPageFactory(ShellPage page, PageFactory factory);
+    // The page for `page`, or none when it has not been built yet.
     QWidget* page(ShellPage page) const;
+    // The page for `page`, built now by its factory when it has one and was not built yet.
+    QWidget* ensurePage(ShellPage page);
 
-    // Where the lead's dialogs go: event editor, focus dialogs, project dialogs, guide layer — in that order.
+    // Where the dialogs go, each at its place of DialogOrder; the guide layer keeps its pieces above it.
     DialogLayer* dialogLayer() const { return dialogs_; }
-    RenameDialog* renameDialog() const { return rename_; }
+    // The rename dialog, built the first time it is asked for.
+    RenameDialog* renameDialog();
     FocusButton* focusButton() const;
 
     // The profile initial shown for the current name (the fallback initial for an empty one).
@@ -113,9 +126,10 @@ class MainFrame : public QWidget {
     UnexpectedExitBanner* banner_;
     QStackedWidget* pages_;
     QMap<ShellPage, QPointer<QWidget>> pageWidgets_;
+    QMap<ShellPage, PageFactory> pageFactories_;
     QWidget* emptyPage_;
     DialogLayer* dialogs_;
-    RenameDialog* rename_;
+    RenameDialog* rename_ = nullptr;
 
     bool loaded_ = false;
     QString storageError_;

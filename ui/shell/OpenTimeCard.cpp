@@ -56,6 +56,12 @@ OpenTimeCard::OpenTimeCard(const Localization& localization, QWidget* parent)
 void OpenTimeCard::setOpenTime(qint64 minutes, double rate) {
     minutes_ = minutes;
     rate_ = rate;
+    known_ = true;
+    refreshValue();
+}
+
+void OpenTimeCard::setNoOpenTime() {
+    known_ = false;
     refreshValue();
 }
 
@@ -66,6 +72,8 @@ void OpenTimeCard::setDisplay(WhitespaceDisplay display) {
 }
 
 QString OpenTimeCard::valueText() const {
+    if (!known_)
+        return QString(QChar(0x2014));
     if (display_ == WhitespaceDisplay::Hours)
         return loc_.text("whitespaceHoursValue", "calendar", {{"hours", openHoursText(minutes_)}});
     return QString::fromStdString(openRateText(rate_)) + QLatin1Char('%');

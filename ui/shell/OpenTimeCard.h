@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "ui/shell/shell_state.h"
+#include "domain/shell/shell_state.h"
 
 class QLabel;
 
@@ -19,6 +19,8 @@ class OpenTimeCard : public QWidget {
     explicit OpenTimeCard(const Localization& localization, QWidget* parent = nullptr);
 
     void setOpenTime(qint64 minutes, double rate);
+    // A week whose display range has no displayed minutes: "—" in both displays.
+    void setNoOpenTime();
     void setDisplay(WhitespaceDisplay display);
     QString valueText() const;
 
@@ -35,6 +37,7 @@ class OpenTimeCard : public QWidget {
     QLabel* value_;
     qint64 minutes_ = 0;
     double rate_ = 0;
+    bool known_ = true;
     WhitespaceDisplay display_ = WhitespaceDisplay::Rate;
 };
 

@@ -1,4 +1,5 @@
-// Rename dialog; trimming follows the shell's rule (trimmedName) so the test of one covers both.
+// Rename dialog; it trims with the one rule for typed text (trimmed), so the dialog enables Save for
+// exactly the names the rule keeps.
 #include "ui/shell/RenameDialog.h"
 
 #include <QLabel>
@@ -6,16 +7,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "domain/i18n/white_space.h"
 #include "ui/i18n/Localization.h"
-#include "ui/shell/shell_state.h"
 #include "ui/widgets/Theme.h"
 
 namespace calmora::ui {
 
 namespace {
 
-QString trimmed(const QString& text) {
-    return QString::fromStdString(trimmedName(text.toStdString()));
+QString trimmedText(const QString& text) {
+    return QString::fromStdString(trimmed(text.toStdString()));
 }
 
 } // namespace
@@ -39,7 +40,7 @@ RenameDialog::RenameDialog(const Localization& localization, QWidget* parent)
     buttonLayout()->addWidget(save_);
 
     connect(field_, &QLineEdit::textChanged, this,
-            [this] { save_->setEnabled(!trimmed(field_->text()).isEmpty()); });
+            [this] { save_->setEnabled(!trimmedText(field_->text()).isEmpty()); });
     connect(field_, &QLineEdit::returnPressed, this, &RenameDialog::confirm);
     connect(save_, &QPushButton::clicked, this, &RenameDialog::confirm);
     connect(&loc_, &Localization::languageChanged, this, &RenameDialog::retranslate);
@@ -48,13 +49,13 @@ RenameDialog::RenameDialog(const Localization& localization, QWidget* parent)
 
 void RenameDialog::openWith(const QString& name) {
     field_->setText(name);
-    save_->setEnabled(!trimmed(name).isEmpty());
+    save_->setEnabled(!trimmedText(name).isEmpty());
     open(field_);
     field_->selectAll();
 }
 
 void RenameDialog::confirm() {
-    const QString name = trimmed(field_->text());
+    const QString name = trimmedText(field_->text());
     if (name.isEmpty())
         return;
     finish();

@@ -13,6 +13,8 @@ SearchResultButton::SearchResultButton(const SearchResultItem& item, QWidget* pa
     setObjectName(QStringLiteral("searchResult"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // Qt tracks the pointer and repaints on entering and leaving; paintEvent reads underMouse().
+    setAttribute(Qt::WA_Hover);
     setText(item.title);
     setAccessibleName(item.title);
     setAccessibleDescription(detail());
@@ -26,23 +28,11 @@ QSize SearchResultButton::sizeHint() const {
     return {220, 50};
 }
 
-void SearchResultButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SearchResultButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void SearchResultButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (hovered_ || hasFocus() || isDown()) {
+    if (underMouse() || hasFocus() || isDown()) {
         painter.setPen(hasFocus() ? QPen(theme::kAccent, 1.5) : Qt::NoPen);
         painter.setBrush(theme::kSurfaceMuted);
         painter.drawRoundedRect(box, 8, 8);

@@ -18,14 +18,11 @@ class SearchResultButton : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
   private:
     QString detail() const;
 
     SearchResultItem item_;
-    bool hovered_ = false;
 };
 
 } // namespace calmora::ui

@@ -48,7 +48,7 @@ Sidebar::Sidebar(const Localization& localization, QWidget* parent) : QWidget(pa
     brand->setSpacing(10);
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("brandLogo"));
-    logo->setPixmap(logoIcon().pixmap(27, 27));
+    logo->setPixmap(logoPixmap(27, devicePixelRatioF()));
     logo->setFixedSize(27, 27);
     brand->addWidget(logo);
     appName_ = new QLabel(this);

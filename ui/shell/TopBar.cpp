@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
-#include "ui/shell/FocusButton.h"
 #include "ui/shell/InitialBadge.h"
 #include "ui/shell/SearchBox.h"
+#include "ui/widgets/FocusButton.h"
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
@@ -80,6 +80,8 @@ TopBar::TopBar(const Localization& localization, QWidget* panelHost, QWidget* pa
     layout_->addWidget(settingsHeader_, 1);
 
     focus_ = new FocusButton(loc_, this);
+    focus_->setObjectName(QStringLiteral("focusButton"));
+    focus_->setProperty("guideTarget", QStringLiteral("start-focus"));
     layout_->addWidget(focus_, 0, Qt::AlignVCenter);
     search_ = new SearchBox(loc_, panelHost, this);
     layout_->addWidget(search_, 0, Qt::AlignVCenter);

@@ -59,7 +59,7 @@ QLineEdit[role="search"]:focus { border: none; padding: 0 4px 0 16px; }
 #storageError {
     color: @danger; background: @surfaceMuted; border-radius: 8px; padding: 8px 10px;
 }
-#unexpectedExitBanner { background: @warningSoft; border: 1px solid #ecd9b8; border-radius: 14px; }
+#unexpectedExitBanner { background: @warningSoft; border: 1px solid @warningLine; border-radius: 14px; }
 #bannerCopy { color: @muted; }
 )");
     return withThemeColours(sheet);

@@ -5,12 +5,12 @@
 #include <QMetaType>
 #include <QString>
 
-#include "ui/shell/shell_state.h"
+#include "domain/shell/shell_state.h"
+#include "ui/widgets/FocusButton.h"
 
 namespace calmora::ui {
 
 enum class SaveState { Loading, Saved, Error };
-enum class FocusButtonState { Idle, Running, Pending };
 
 // One occurrence found by the event search.
 struct SearchResultItem {

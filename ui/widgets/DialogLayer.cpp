@@ -6,6 +6,16 @@
 
 namespace calmora::ui {
 
+namespace {
+
+constexpr const char* kOrderProperty = "dialogOrder";
+
+int orderOf(const QWidget* overlay) {
+    return overlay->property(kOrderProperty).toInt();
+}
+
+} // namespace
+
 DialogLayer::DialogLayer(QWidget* host) : QWidget(host) {
     setObjectName(QStringLiteral("dialogLayer"));
     setAttribute(Qt::WA_NoSystemBackground);
@@ -14,13 +24,28 @@ DialogLayer::DialogLayer(QWidget* host) : QWidget(host) {
     hide();
 }
 
-void DialogLayer::addOverlay(QWidget* overlay) {
+void DialogLayer::addOverlay(QWidget* overlay, DialogOrder order) {
     const bool visible = overlay->isVisibleTo(overlay->parentWidget());
+    overlay->setProperty(kOrderProperty, static_cast<int>(order));
     overlay->setParent(this);
+    // Children stack in the order of the list: the new one goes under the first of a higher order.
+    overlay->raise();
+    for (QObject* child : children()) {
+        auto* other = qobject_cast<QWidget*>(child);
+        if (other && other != overlay && orderOf(other) > static_cast<int>(order)) {
+            overlay->stackUnder(other);
+            break;
+        }
+    }
     overlay->setGeometry(rect());
     overlay->setVisible(visible);
     overlay->installEventFilter(this);
     syncVisibility();
+}
+
+void DialogLayer::keepAbove(QWidget* widget) {
+    above_.append(widget);
+    widget->raise();
 }
 
 bool DialogLayer::hasVisibleOverlay() const {
@@ -38,7 +63,7 @@ bool DialogLayer::eventFilter(QObject* watched, QEvent* event) {
             setGeometry(parentWidget()->rect());
         // A page added to the host later must not end up above the dialogs.
         if (event->type() == QEvent::ChildAdded && isVisible())
-            raise();
+            raiseLayer();
     } else if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
         syncVisibility();
     }
@@ -49,9 +74,17 @@ void DialogLayer::syncVisibility() {
     const bool wanted = hasVisibleOverlay();
     if (wanted) {
         setGeometry(parentWidget()->rect());
-        raise();
+        raiseLayer();
     }
     setVisible(wanted);
+}
+
+void DialogLayer::raiseLayer() {
+    raise();
+    above_.removeAll(nullptr);
+    for (QWidget* widget : above_)
+        if (widget->parentWidget() == parentWidget())
+            widget->raise();
 }
 
 } // namespace calmora::ui

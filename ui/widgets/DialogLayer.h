@@ -1,11 +1,31 @@
 // The layer of in-window dialogs: a transparent child that covers its host and holds the overlays (modal
-// frames, the guide's layer). Overlays stack in the order they were added, later ones on top. The layer is
-// shown only while one of its overlays is, so an empty layer never takes a click from the page below.
+// frames, popovers). Overlays stack by their place in the shell's order of dialogs, and among equals in the
+// order they were added, later ones on top. The layer is shown only while one of its overlays is, so an
+// empty layer never takes a click from the page below.
+//
+// Above the layer lie the widgets it is told to keep above itself (the guide's pieces): they are the host's
+// own children, not the layer's, because the guide's spotlight leaves a hole that must pass the pointer
+// through to whatever lies below, and a layer covering the host would take it.
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 namespace calmora::ui {
+
+// The shell's order of dialogs, lowest first.
+enum class DialogOrder {
+    PageDialogs, // a page's own choosers and popovers
+    EventEditor,
+    RecurringScope,
+    LogFocus,
+    FocusTimer,
+    FocusConfirmation,
+    ProjectDialog,
+    PriorityDialog,
+    Rename,
+};
 
 class DialogLayer : public QWidget {
     Q_OBJECT
@@ -13,8 +33,13 @@ class DialogLayer : public QWidget {
   public:
     explicit DialogLayer(QWidget* host);
 
-    // Makes `overlay` a child of the layer, sized to it, above the overlays added before.
-    void addOverlay(QWidget* overlay);
+    // Makes `overlay` a child of the layer, sized to it, above the overlays of a lower or the same order
+    // and below those of a higher one.
+    void addOverlay(QWidget* overlay, DialogOrder order = DialogOrder::PageDialogs);
+
+    // Keeps `widget`, a child of the host, above the layer whenever the layer comes to the front. Widgets
+    // kept above stay in the order they were given.
+    void keepAbove(QWidget* widget);
 
     bool hasVisibleOverlay() const;
 
@@ -23,6 +48,9 @@ class DialogLayer : public QWidget {
 
   private:
     void syncVisibility();
+    void raiseLayer();
+
+    QList<QPointer<QWidget>> above_;
 };
 
 } // namespace calmora::ui

@@ -10,6 +10,8 @@ namespace calmora::ui {
 IconButton::IconButton(IconKind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // Qt tracks the pointer and repaints on entering and leaving; paintEvent reads underMouse().
+    setAttribute(Qt::WA_Hover);
     setFixedSize(diameter_, diameter_);
 }
 
@@ -42,18 +44,6 @@ QSize IconButton::sizeHint() const {
     return {diameter_, diameter_};
 }
 
-void IconButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void IconButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void IconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -61,8 +51,8 @@ void IconButton::paintEvent(QPaintEvent*) {
     QColor fill = filled_ ? theme::kSurface : QColor(Qt::transparent);
     if (isDown() || isChecked())
         fill = theme::kAccentSoft;
-    else if (hovered_)
-        fill = filled_ ? theme::kSurfaceMuted : theme::kSurfaceMuted;
+    else if (underMouse())
+        fill = theme::kSurfaceMuted;
     painter.setBrush(fill);
     painter.setPen(filled_ ? QPen(theme::kBorder, 1) : Qt::NoPen);
     painter.drawEllipse(circle);

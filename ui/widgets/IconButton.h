@@ -28,15 +28,12 @@ class IconButton : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
   private:
     IconKind kind_;
     int diameter_ = 38;
     int iconSize_ = 18;
     bool filled_ = true;
-    bool hovered_ = false;
 };
 
 } // namespace calmora::ui

@@ -2,7 +2,6 @@
 #include "ui/widgets/ModalFrame.h"
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,11 +24,6 @@ ModalFrame::ModalFrame(QWidget* parent) : ParentFillingOverlay(parent) {
     card_ = new QWidget(this);
     card_->setObjectName(QStringLiteral("modalCard"));
     card_->setAttribute(Qt::WA_StyledBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(card_);
-    shadow->setBlurRadius(40);
-    shadow->setOffset(0, 12);
-    shadow->setColor(QColor(20, 30, 25, 60));
-    card_->setGraphicsEffect(shadow);
 
     auto* cardLayout = new QVBoxLayout(card_);
     cardLayout->setContentsMargins(28, 24, 24, 24);
@@ -85,6 +79,8 @@ ModalFrame::ModalFrame(QWidget* parent) : ParentFillingOverlay(parent) {
     outer->addStretch(1);
     setCardWidth(460);
 
+    setFocusScope(card_);
+    card_->installEventFilter(this);
     connect(close_, &IconButton::clicked, this, &ModalFrame::dismiss);
 }
 
@@ -92,6 +88,11 @@ void ModalFrame::setIcon(std::optional<IconKind> icon) {
     icon_->setVisible(icon.has_value());
     if (icon)
         icon_->setKind(*icon);
+}
+
+void ModalFrame::setIconColours(const QColor& icon, const QColor& disc) {
+    icon_->setColour(icon);
+    icon_->setDisc(disc, 9);
 }
 
 void ModalFrame::setTitle(const QString& title) {
@@ -147,9 +148,51 @@ void ModalFrame::hideAndRestoreFocus() {
     emit closed();
 }
 
+namespace {
+
+constexpr int kShadowSpread = 20;
+constexpr int kShadowOffset = 12;
+constexpr qreal kCardRadius = 18;
+
+// A soft shadow for a card of `size`: rounded rectangles growing outwards with fading strength, which is
+// close to a blur of the card's outline and needs no image filter.
+QPixmap cardShadow(QSize size) {
+    QPixmap pixmap(size + QSize(2 * kShadowSpread, 2 * kShadowSpread));
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF card(kShadowSpread, kShadowSpread, size.width(), size.height());
+    for (int step = kShadowSpread; step >= 1; --step) {
+        QColor colour = theme::kShadow;
+        // Each ring adds a little; the inner rings overlap, so the strength rises towards the card.
+        const qreal fade = 1.0 - qreal(step) / (kShadowSpread + 1);
+        colour.setAlphaF(theme::kShadow.alphaF() * fade * fade * 0.16);
+        painter.setBrush(colour);
+        painter.drawRoundedRect(card.adjusted(-step, -step, step, step), kCardRadius + step,
+                                kCardRadius + step);
+    }
+    return pixmap;
+}
+
+} // namespace
+
 void ModalFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), theme::kBackdrop);
+    // Painted here rather than as a graphics effect on the card: an effect draws the whole card again for
+    // any change inside it, such as the focus timer's figure every second.
+    if (shadow_.size() != card_->size() + QSize(2 * kShadowSpread, 2 * kShadowSpread))
+        shadow_ = cardShadow(card_->size());
+    painter.drawPixmap(card_->pos() + QPoint(-kShadowSpread, kShadowOffset - kShadowSpread), shadow_);
+}
+
+bool ModalFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The shadow reaches past the card: when the card moves or grows, the backdrop around it is painted
+    // again.
+    if (watched == card_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        update();
+    return ParentFillingOverlay::eventFilter(watched, event);
 }
 
 void ModalFrame::mousePressEvent(QMouseEvent* event) {
@@ -166,27 +209,6 @@ void ModalFrame::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-bool ModalFrame::focusNextPrevChild(bool next) {
-    // Tab cycles through the card only: the page behind the backdrop is out of reach while it is open.
-    QList<QWidget*> chain;
-    for (QWidget* w = card_->nextInFocusChain(); w && w != card_; w = w->nextInFocusChain()) {
-        if (!card_->isAncestorOf(w))
-            continue;
-        if (w->isVisibleTo(card_) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-            !chain.contains(w))
-            chain << w;
-        if (chain.size() > 500)
-            break;
-    }
-    if (chain.isEmpty())
-        return true;
-    const int at = chain.indexOf(focusWidget());
-    const int count = static_cast<int>(chain.size());
-    const int to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
-    chain.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
 }
 
 } // namespace calmora::ui

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,6 +31,8 @@ class ModalFrame : public ParentFillingOverlay {
     explicit ModalFrame(QWidget* parent);
 
     void setIcon(std::optional<IconKind> icon);
+    // The icon's colour and the tint of the disc behind it (the accent and its soft tint unless set).
+    void setIconColours(const QColor& icon, const QColor& disc);
     void setTitle(const QString& title);
     void setDescription(const QString& text);
     void setCloseLabel(const QString& label);
@@ -57,7 +60,7 @@ class ModalFrame : public ParentFillingOverlay {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void hideAndRestoreFocus();
@@ -70,6 +73,8 @@ class ModalFrame : public ParentFillingOverlay {
     QVBoxLayout* body_;
     QHBoxLayout* buttons_;
     bool escapeCloses_ = true;
+    // The card's shadow for its current size, painted with the backdrop (see paintEvent).
+    QPixmap shadow_;
 };
 
 } // namespace calmora::ui

@@ -36,6 +36,31 @@ void ParentFillingOverlay::hideOverlay(Qt::FocusReason reason) {
     returnFocus_ = nullptr;
 }
 
+QList<QWidget*> ParentFillingOverlay::focusChain() const {
+    const QWidget* scope = focusScope_ ? focusScope_.data() : this;
+    // The window's focus chain is a ring that holds every widget once, so one turn ends back at the scope.
+    QList<QWidget*> chain;
+    for (QWidget* w = scope->nextInFocusChain(); w && w != scope; w = w->nextInFocusChain()) {
+        // A widget with a focus proxy (the text field inside a date or spin box) hands its focus to the
+        // proxy, which is in the chain itself: counting both would keep Tab on the same box.
+        if (scope->isAncestorOf(w) && w->isVisibleTo(scope) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            chain << w;
+    }
+    return chain;
+}
+
+bool ParentFillingOverlay::focusNextPrevChild(bool next) {
+    const QList<QWidget*> chain = focusChain();
+    if (chain.isEmpty())
+        return true;
+    const int at = static_cast<int>(chain.indexOf(focusWidget()));
+    const int count = static_cast<int>(chain.size());
+    const int to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    chain.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool ParentFillingOverlay::event(QEvent* event) {
     if (event->type() == QEvent::ParentAboutToChange && parentWidget()) {
         parentWidget()->removeEventFilter(this);

@@ -8,7 +8,7 @@
 #include <QSignalBlocker>
 
 #include "ui/i18n/Localization.h"
-#include "ui/widgets/time_value.h"
+#include "domain/time/time_value.h"
 
 namespace calmora::ui {
 

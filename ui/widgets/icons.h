@@ -27,6 +27,27 @@ enum class IconKind {
     Calendar,
     Dumbbell, // health
     Cup,      // rest and life
+    Check,
+    Globe,        // language
+    Info,         // about and help
+    Folder,       // data folder
+    Download,     // export
+    Upload,       // restore
+    Trash,        // delete
+    ExternalLink, // an address opened in the browser
+    Refresh,      // check again
+    Shield,       // privacy and safety notices
+    ChevronLeft,
+    ChevronDown,
+    Share,    // a box with an arrow leaving it
+    Sparkles, // a reflection, a thought
+    Image,    // a picture: the share card
+    ArrowRight,
+    Eye,
+    TaskList, // a list with ticks: the guide's checklist
+    Archive,  // a box with a lid
+    Restore,  // an arrow turning back
+    Plus,
 };
 
 // Strokes scale with the rectangle; the icon is centred in it and kept square. `strokeWidth` is in units
@@ -40,5 +61,11 @@ QIcon makeIcon(IconKind kind, const QColor& colour, int size, int trailingGap = 
 
 // The application's logo, from the compiled-in picture.
 QIcon logoIcon();
+// The logo drawn once at one size, sharp at `ratio` device pixels per pixel.
+QPixmap logoPixmap(int size, qreal ratio);
+// Makes the compiled-in pictures (":/images/…") available to style sheets.
+void registerPictures();
+// The logo drawn into a rectangle of any painter (vector, so sharp at every pixel ratio).
+void paintLogo(QPainter& painter, const QRectF& rect);
 
 } // namespace calmora::ui

@@ -10,7 +10,9 @@ QString withThemeColours(QString sheet) {
     using namespace theme;
     const std::pair<const char*, QColor> colours[] = {
         {"@surfaceMuted", kSurfaceMuted},
+        {"@surfaceHover", kSurfaceHover},
         {"@surface", kSurface},
+        {"@scrollHandle", kScrollHandle},
         {"@borderStrong", kBorderStrong},
         {"@border", kBorder},
         {"@ink", kInk},
@@ -24,7 +26,11 @@ QString withThemeColours(QString sheet) {
         {"@window", kWindow},
         {"@sidebar", kSidebar},
         {"@warningSoft", kWarningSoft},
+        {"@warningLine", kWarningLine},
         {"@warning", kWarning},
+        {"@dangerSoft", kDangerSoft},
+        {"@dangerLine", kDangerLine},
+        {"@dangerHover", kDangerHover},
         {"@danger", kDanger},
     };
     // Longer names first, so "@surface" does not eat the start of "@surfaceMuted".
@@ -34,9 +40,8 @@ QString withThemeColours(QString sheet) {
 }
 
 QString applicationStyleSheet() {
-    // The rules below name compiled-in pictures; logoIcon() registers them.
-    static const bool imagesReady = !logoIcon().isNull();
-    Q_UNUSED(imagesReady);
+    // The rules below name compiled-in pictures.
+    registerPictures();
     using namespace theme;
     QString sheet = QStringLiteral(R"(
 QWidget { color: @ink; }
@@ -54,6 +59,10 @@ QPushButton[role="primary"] { background: @accent; border-color: @accent; color:
 QPushButton[role="primary"]:hover { background: @accentHover; }
 QPushButton[role="primary"]:focus { border: 2px solid @ink; }
 QPushButton[role="primary"]:disabled { background: @accentLine; border-color: @accentLine; color: @onAccent; }
+QPushButton[role="danger"] { background: @danger; border-color: @danger; color: @onAccent; }
+QPushButton[role="danger"]:hover { background: @dangerHover; }
+QPushButton[role="danger"]:focus { border: 2px solid @ink; }
+QPushButton[role="danger"]:disabled { background: @dangerSoft; border-color: @dangerSoft; color: @onAccent; }
 QPushButton[role="quiet"] { background: transparent; border-color: transparent; color: @muted; }
 QPushButton[role="quiet"]:hover { background: @surfaceMuted; color: @ink; }
 QPushButton[role="segment"] {

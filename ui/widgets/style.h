@@ -6,7 +6,8 @@
 
 namespace calmora::ui {
 
-// Button roles: "primary" (one per view), "secondary", "quiet"; "segment" for switch buttons.
+// Button roles: "primary" (one per view), "secondary", "quiet", "danger" (an action that cannot be undone);
+// "segment" for switch buttons.
 QString applicationStyleSheet();
 // Replaces the theme's colour names (@ink, @surface, …) in a style sheet with their values.
 QString withThemeColours(QString sheet);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/core/fake_storage_adapter.h"
+#include "tests/ui/support/fake_clock.h"
 #include "ui/core/DocumentSession.h"
 
 using namespace calmora::core;
@@ -61,7 +62,6 @@ TEST(DiagnosticsClient, AFailedStatusRecordsNothing) {
     DiagnosticsClient client(host.invoker(), [] { return at("2026-01-05T10:00:00Z"); });
     client.requestStatus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.loaded(); }, 1000));
-    QTest::qWait(20);
     EXPECT_FALSE(client.enabled());
     EXPECT_EQ(client.incidentCount(), std::nullopt);
     EXPECT_TRUE(host.recorded().empty());
@@ -75,15 +75,16 @@ TEST(DiagnosticsClient, ExportNameCarriesTheUtcDate) {
 
 TEST(DiagnosticsClient, RecordsStorageFailuresOncePerEntry) {
     using calmora::testing::FakeStorageAdapter;
-    auto makeSession = [](std::shared_ptr<FakeStorageAdapter::State> disk) {
+    calmora::testing::FakeClock clock(at("2026-01-05T10:00:00Z"));
+    auto makeSession = [&clock](std::shared_ptr<FakeStorageAdapter::State> disk) {
         DocumentSession::Services services;
         services.applyLanguage = [](LanguagePreference) { return std::string("en"); };
         services.defaultProfileName = [] { return std::string("Guest"); };
         services.readSystemLocale = [] { return std::string("en"); };
-        services.now = [] { return at("2026-01-05T10:00:00Z"); };
         services.newUuid = [n = 0]() mutable { return "r" + std::to_string(++n); };
-        return std::make_unique<DocumentSession>(std::make_unique<FakeStorageAdapter>(disk), services);
+        return std::make_unique<DocumentSession>(std::make_unique<FakeStorageAdapter>(disk), services, clock);
     };
+    // Events are sent the moment the session changes, so what was sent is known at once.
 
     { // A failed start-up load records both events once.
         ScriptedHost host;
@@ -94,7 +95,6 @@ TEST(DiagnosticsClient, RecordsStorageFailuresOncePerEntry) {
         client.watch(*session);
         session->start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return session->loaded(); }, 1000));
-        QTest::qWait(50);
         EXPECT_EQ(host.recorded(), (std::vector<std::string>{"data_load_failed", "data_save_failed"}));
     }
     { // Three failed saves in a row record three times.
@@ -105,15 +105,14 @@ TEST(DiagnosticsClient, RecordsStorageFailuresOncePerEntry) {
         DiagnosticsClient client(host.invoker(), [] { return at("2026-01-05T10:00:00Z"); });
         client.watch(*session);
         session->start();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return disk->saves.size() == 1 && !session->hasPendingWrites(); }, 2000));
-        for (int i = 0; i < 2; ++i) {
-            session->dispatch(calmora::ui::action::ProfileRename{"n" + std::to_string(i)});
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return disk->saves.size() == std::size_t(i + 2) && !session->hasPendingWrites(); },
-                2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session->loaded(); }, 1000));
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                session->dispatch(calmora::ui::action::ProfileRename{"n" + std::to_string(i)});
+            clock.advance(DocumentSession::kSaveDelay);
+            ASSERT_EQ(disk->saves.size(), std::size_t(i + 1));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !session->hasPendingWrites(); }, 2000));
         }
-        QTest::qWait(50);
         EXPECT_EQ(host.recorded(), (std::vector<std::string>(3, "data_save_failed")));
     }
 }

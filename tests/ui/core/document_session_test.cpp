@@ -1,15 +1,18 @@
 // The document session: debounced, serial, revision-carrying saves and the whole-document
-// operations, over an in-memory adapter.
+// operations, over an in-memory adapter. Time moves only when a test moves the fake clock.
 #include "ui/core/DocumentSession.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "tests/ui/core/fake_storage_adapter.h"
+#include "tests/ui/support/fake_clock.h"
+#include "tests/ui/support/replies.h"
 
 using namespace calmora::core;
+using namespace std::chrono_literals;
 using calmora::testing::FakeStorageAdapter;
+using calmora::testing::Replies;
 namespace action = calmora::ui::action;
 
 namespace {
@@ -18,6 +21,7 @@ struct SessionFixture : ::testing::Test {
     std::shared_ptr<FakeStorageAdapter::State> disk = std::make_shared<FakeStorageAdapter::State>();
     std::vector<LanguagePreference> applied;
     int uuid = 0;
+    calmora::testing::FakeClock clock;
     std::unique_ptr<DocumentSession> session;
 
     DocumentSession& make() {
@@ -28,16 +32,16 @@ struct SessionFixture : ::testing::Test {
         };
         services.defaultProfileName = [] { return std::string("Guest"); };
         services.readSystemLocale = [] { return std::string("en"); };
-        services.now = [] { return Instant(std::chrono::milliseconds(1767600000000)); };
         services.newUuid = [this] { return "rev-" + std::to_string(++uuid); };
-        session = std::make_unique<DocumentSession>(std::make_unique<FakeStorageAdapter>(disk), services);
+        session =
+            std::make_unique<DocumentSession>(std::make_unique<FakeStorageAdapter>(disk), services, clock);
         return *session;
     }
 
     DocumentSession& started() {
         auto& s = make();
         s.start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return s.loaded(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return s.loaded(); }, 5000));
         return s;
     }
 
@@ -45,11 +49,16 @@ struct SessionFixture : ::testing::Test {
         s.dispatch(action::ProfileRename{name});
     }
 
-    bool waitForSaves(std::size_t n, int ms = 2000) {
-        return QTest::qWaitFor([&] { return disk->saves.size() >= n; }, ms);
+    // Lets every timer that is due run, then waits for every save asked for to end: whatever was
+    // going to be written has been by now, so a count taken afterwards proves what did not happen.
+    bool flushAfter(DocumentSession& s, std::chrono::milliseconds time) {
+        clock.advance(time);
+        Replies<Done> flushed;
+        s.flush(flushed.callback());
+        return flushed.wait();
     }
     bool settled(DocumentSession& s) {
-        return QTest::qWaitFor([&] { return !s.hasPendingWrites(); }, 2000);
+        return QTest::qWaitFor([&] { return !s.hasPendingWrites(); }, 5000);
     }
 };
 
@@ -63,16 +72,16 @@ DocumentEnvelope storedEnvelope(const std::string& revision) {
 }
 
 TEST_F(SessionFixture, FirstStartSavesOnceWithNoExpectedRevision) {
-    QElapsedTimer clock;
-    clock.start();
     auto& s = started();
     EXPECT_EQ(s.saveState(), SaveState::Loading) << "the first save is scheduled right after the load";
-    ASSERT_TRUE(waitForSaves(1));
-    EXPECT_GE(clock.elapsed(), DocumentSession::kSaveDelayMs);
+    clock.advance(DocumentSession::kSaveDelay - 1ms);
+    EXPECT_TRUE(disk->saves.empty());
+    clock.advance(1ms);
+    ASSERT_EQ(disk->saves.size(), 1u);
     EXPECT_EQ(disk->saves[0].expectedRevision, std::nullopt);
     ASSERT_TRUE(settled(s));
     EXPECT_EQ(s.saveState(), SaveState::Saved);
-    QTest::qWait(400);
+    ASSERT_TRUE(flushAfter(s, 10s));
     EXPECT_EQ(disk->saves.size(), 1u);
 }
 
@@ -80,70 +89,107 @@ TEST_F(SessionFixture, AStoredDocumentIsSavedOnceExpectingItsRevision) {
     disk->stored = storedEnvelope("on-disk");
     auto& s = started();
     EXPECT_EQ(s.data().profileName, "Ada");
-    ASSERT_TRUE(waitForSaves(1));
+    clock.advance(DocumentSession::kSaveDelay);
+    ASSERT_EQ(disk->saves.size(), 1u);
     EXPECT_EQ(disk->saves[0].expectedRevision, "on-disk");
 }
 
-TEST_F(SessionFixture, BurstOfEditsGivesOneSave) {
+TEST_F(SessionFixture, BurstOfEditsGivesOneSave250msAfterTheLast) {
     auto& s = started();
-    ASSERT_TRUE(waitForSaves(1));
-    ASSERT_TRUE(settled(s));
+    ASSERT_TRUE(flushAfter(s, DocumentSession::kSaveDelay));
+    ASSERT_EQ(disk->saves.size(), 1u);
     for (int i = 0; i < 3; ++i) {
         rename(s, "name " + std::to_string(i));
-        QTest::qWait(100);
+        clock.advance(100ms);
     }
     EXPECT_EQ(disk->saves.size(), 1u) << "nothing is written while edits keep coming";
-    ASSERT_TRUE(waitForSaves(2));
-    ASSERT_TRUE(settled(s));
-    QTest::qWait(300);
+    clock.advance(DocumentSession::kSaveDelay - 100ms - 1ms);
+    EXPECT_EQ(disk->saves.size(), 1u);
+    clock.advance(1ms);
+    ASSERT_EQ(disk->saves.size(), 2u);
+    ASSERT_TRUE(flushAfter(s, 10s));
     ASSERT_EQ(disk->saves.size(), 2u);
     EXPECT_EQ(disk->saves[1].expectedRevision, disk->saves[0].revision);
     EXPECT_EQ(disk->stored->data.appData.profileName, "name 2");
 }
 
+// Changes that follow each other before a redraw each see the one before; a change that changes nothing
+// is not written.
+TEST_F(SessionFixture, GuideStateChangesChainAndAnUnchangedStateIsNotSaved) {
+    auto& s = started();
+    ASSERT_TRUE(flushAfter(s, DocumentSession::kSaveDelay));
+    ASSERT_EQ(disk->saves.size(), 1u);
+    int contentChanges = 0;
+    QObject::connect(&s, &DocumentSession::contentChanged, [&] { ++contentChanges; });
+
+    s.setGuideState(s.guideState());
+    s.setGuideState([](const GuideState& current) { return current; });
+    EXPECT_EQ(contentChanges, 0);
+    ASSERT_TRUE(flushAfter(s, 10s));
+    EXPECT_EQ(disk->saves.size(), 1u);
+
+    auto addKey = [](const std::string& key) {
+        return [key](const GuideState& current) {
+            GuideState next = current;
+            next.dismissedInvites.push_back(key);
+            return next;
+        };
+    };
+    s.setGuideState(addKey("a:1"));
+    s.setGuideState(addKey("b:1"));
+    EXPECT_EQ(contentChanges, 2);
+    ASSERT_TRUE(flushAfter(s, 10s));
+    ASSERT_EQ(disk->saves.size(), 2u);
+    EXPECT_EQ(disk->stored->data.guideState.dismissedInvites, (std::vector<std::string>{"a:1", "b:1"}));
+}
+
 TEST_F(SessionFixture, AnEditDuringARunningSaveIsSavedAfterItWithItsRevision) {
     auto& s = started();
     disk->holdSaves = true;
-    ASSERT_TRUE(waitForSaves(1));
+    clock.advance(DocumentSession::kSaveDelay);
+    ASSERT_EQ(disk->saves.size(), 1u);
     rename(s, "during");
-    QTest::qWait(DocumentSession::kSaveDelayMs + 100);
+    clock.advance(DocumentSession::kSaveDelay);
     EXPECT_EQ(disk->saves.size(), 1u) << "the second save waits for the first";
+    EXPECT_TRUE(s.hasPendingWrites());
     disk->releaseOne();
-    ASSERT_TRUE(waitForSaves(2));
+    ASSERT_EQ(disk->saves.size(), 2u);
     EXPECT_EQ(disk->saves[1].expectedRevision, disk->saves[0].revision);
     disk->releaseOne();
-    ASSERT_TRUE(settled(s));
+    EXPECT_FALSE(s.hasPendingWrites());
     EXPECT_EQ(s.saveState(), SaveState::Saved);
     EXPECT_EQ(disk->stored->data.appData.profileName, "during");
 }
 
 TEST_F(SessionFixture, ConflictsAndFailuresAndForcedSave) {
     auto& s = started();
-    ASSERT_TRUE(waitForSaves(1));
-    ASSERT_TRUE(settled(s));
+    ASSERT_TRUE(flushAfter(s, DocumentSession::kSaveDelay));
 
     disk->stored->revision = "changed-by-another-program";
     rename(s, "mine");
-    ASSERT_TRUE(waitForSaves(2));
-    ASSERT_TRUE(settled(s));
+    ASSERT_TRUE(flushAfter(s, DocumentSession::kSaveDelay));
     EXPECT_EQ(s.saveState(), SaveState::Error);
     EXPECT_TRUE(s.saveConflict());
     EXPECT_EQ(disk->stored->revision, "changed-by-another-program") << "the other file is not overwritten";
 
-    std::optional<Result<Done>> forced;
-    s.forceSave([&](Result<Done> r) { forced = r; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return forced.has_value(); }, 2000));
-    EXPECT_TRUE(*forced);
+    Replies<Done> forced;
+    s.forceSave(forced.callback());
+    ASSERT_TRUE(forced.wait());
+    EXPECT_TRUE(forced.last());
     EXPECT_FALSE(s.saveConflict());
     EXPECT_EQ(s.saveState(), SaveState::Saved);
     EXPECT_EQ(disk->stored->data.appData.profileName, "mine");
 
-    disk->saveError = "无法写入临时数据文件: No space left on device (os error 28)";
-    rename(s, "again");
-    ASSERT_TRUE(waitForSaves(4));
-    ASSERT_TRUE(settled(s));
-    EXPECT_EQ(s.saveState(), SaveState::Error);
-    EXPECT_FALSE(s.saveConflict());
+    // Only the bare code counts as a conflict, not a message that happens to contain it.
+    for (const char* failure :
+         {"无法写入临时数据文件: No space left on device (os error 28)", "保存失败: REVISION_CONFLICT"}) {
+        disk->saveError = failure;
+        rename(s, failure);
+        clock.advance(DocumentSession::kSaveDelay);
+        ASSERT_TRUE(settled(s));
+        EXPECT_EQ(s.saveState(), SaveState::Error);
+        EXPECT_FALSE(s.saveConflict()) << failure;
+    }
 }
 
 TEST_F(SessionFixture, AFailedLoadNeverSaves) {
@@ -152,7 +198,8 @@ TEST_F(SessionFixture, AFailedLoadNeverSaves) {
     EXPECT_EQ(s.storageError(), *disk->loadError);
     EXPECT_EQ(s.saveState(), SaveState::Error);
     rename(s, "edit");
-    QTest::qWait(400);
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+    ASSERT_TRUE(flushAfter(s, 10s));
     EXPECT_TRUE(disk->saves.empty());
     EXPECT_EQ(s.data().profileName, "edit") << "the content in memory still changes";
 }
@@ -160,17 +207,21 @@ TEST_F(SessionFixture, AFailedLoadNeverSaves) {
 TEST_F(SessionFixture, AfterResetNothingIsSavedUntilTheNextEdit) {
     disk->stored = storedEnvelope("on-disk");
     auto& s = started();
-    ASSERT_TRUE(waitForSaves(1));
-    ASSERT_TRUE(settled(s));
-    bool reset = false;
-    s.reset([&](Result<Done> r) { reset = r.has_value(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reset; }, 2000));
+    ASSERT_TRUE(flushAfter(s, DocumentSession::kSaveDelay));
+    rename(s, "waiting for the timer");
+    Replies<Done> reset;
+    s.reset(reset.callback());
+    ASSERT_TRUE(reset.wait());
+    ASSERT_TRUE(reset.last());
     EXPECT_FALSE(disk->stored.has_value());
     EXPECT_EQ(applied.back(), LanguagePreference::System);
-    QTest::qWait(400);
-    EXPECT_EQ(disk->saves.size(), 1u);
+    EXPECT_EQ(s.data().profileName, "Guest");
+    EXPECT_EQ(s.saveState(), SaveState::Saved);
+    ASSERT_TRUE(flushAfter(s, 10s));
+    EXPECT_EQ(disk->saves.size(), 1u) << "neither the edit before the reset nor the new start is written";
     rename(s, "new start");
-    ASSERT_TRUE(waitForSaves(2));
+    clock.advance(DocumentSession::kSaveDelay);
+    ASSERT_EQ(disk->saves.size(), 2u);
     EXPECT_EQ(disk->saves[1].expectedRevision, std::nullopt);
 }
 
@@ -189,33 +240,35 @@ TEST_F(SessionFixture, RestoreSettlesARunningFocusSession) {
             FocusSession{FocusStatus::Running, c.startedAt, {}, {}, {}, Json::object()};
         disk->restoreChoice = backup;
         std::optional<BackupSummary> asked;
-        std::optional<Result<bool>> restored;
+        Replies<bool> restored;
         s.restoreData(
             [&](const BackupSummary& summary) {
                 asked = summary;
                 return true;
             },
-            [&](Result<bool> r) { restored = r; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return restored.has_value(); }, 2000));
-        ASSERT_TRUE(*restored && **restored);
+            restored.callback());
+        ASSERT_TRUE(restored.wait());
+        ASSERT_TRUE(restored.last() && *restored.last());
         EXPECT_EQ(asked->savedAt, "2026-01-05T10:00:00.000Z");
         ASSERT_TRUE(s.data().focusSession);
         EXPECT_EQ(s.data().focusSession->status, FocusStatus::Pending);
         EXPECT_EQ(s.data().focusSession->endedAt, c.endedAt);
         EXPECT_NE(disk->stored->revision, "backup-rev") << "a restored backup is stored under a new revision";
         EXPECT_EQ(s.expectedRevision(), disk->stored->revision);
+        EXPECT_EQ(clock.pendingTimers(), 0u) << "the restored document is not written again";
     }
 }
 
 TEST_F(SessionFixture, ChangeOfFolder) {
     auto& s = started();
-    ASSERT_TRUE(settled(s));
-    auto change = [&](bool adopt, bool replace) {
-        std::optional<Result<DirectoryOutcome>> outcome;
+    ASSERT_TRUE(flushAfter(s, DocumentSession::kSaveDelay));
+    auto change = [&](bool adopt, bool replace) -> Result<DirectoryOutcome> {
+        Replies<DirectoryOutcome> outcome;
         s.changeDirectory([&](const BackupSummary&) { return adopt; }, [&] { return replace; },
-                          [&](Result<DirectoryOutcome> r) { outcome = r; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 2000));
-        return outcome.value_or(std::unexpected(std::string("no answer")));
+                          outcome.callback());
+        if (!outcome.wait())
+            return std::unexpected(hostFailure("no answer"));
+        return outcome.last();
     };
 
     disk->selection = DirectorySelection{1, "/data", std::nullopt, std::nullopt};
@@ -239,45 +292,9 @@ TEST_F(SessionFixture, ChangeOfFolder) {
     EXPECT_EQ(s.expectedRevision(), "found");
 
     disk->selection = DirectorySelection{4, "/broken", std::nullopt, std::string("invalid-document")};
-    EXPECT_EQ(change(true, true).error(), "invalid-document");
+    EXPECT_EQ(change(true, true).error().code, "invalid-document");
     EXPECT_EQ(disk->cancelled.back(), 4u);
-}
-
-TEST(StartupMerge, ChoosesContentAndGuideView) {
-    using calmora::ui::GuidePresentation;
-    const Json legacyApp = {{"events", Json::array()},
-                            {"projects", Json::array()},
-                            {"priorities", Json::array()},
-                            {"profileName", "Old"}};
-    LoadResult none{"/data", std::nullopt};
-
-    auto fresh = mergeStartup(none, LegacyData{}, "Guest").value();
-    EXPECT_EQ(fresh.presentation, GuidePresentation::Welcome);
-    EXPECT_EQ(fresh.content.appData.profileName, "Guest");
-    EXPECT_EQ(fresh.expectedRevision, std::nullopt);
-
-    auto migrated =
-        mergeStartup(none, LegacyData{legacyApp, std::nullopt, LanguagePreference::ZhCN}, "Guest").value();
-    EXPECT_EQ(migrated.content.appData.profileName, "Old");
-    EXPECT_EQ(migrated.content.appData.calendarDisplay.start, "08:00");
-    EXPECT_EQ(migrated.content.appData.calendarDisplay.end, "21:00");
-    EXPECT_EQ(migrated.content.languagePreference, LanguagePreference::ZhCN);
-    EXPECT_EQ(migrated.presentation, GuidePresentation::Invite);
-    const auto& run = migrated.content.guideState.runs.at("getting-started");
-    EXPECT_TRUE(run.welcomed && run.exited);
-
-    LoadResult stored{"/data", storedEnvelope("rev")};
-    auto both =
-        mergeStartup(stored, LegacyData{legacyApp, std::nullopt, LanguagePreference::ZhCN}, "Guest").value();
-    EXPECT_EQ(both.content.appData.profileName, "Ada");
-    EXPECT_EQ(both.expectedRevision, "rev");
-
-    EXPECT_EQ(mergeStartup(none, LegacyData{Json{{"events", 5}}, std::nullopt, {}}, "Guest").error(),
-              "invalid-document");
-
-    EXPECT_EQ(legacyLanguageFromJson(Json("fr")), LanguagePreference::System);
-    EXPECT_EQ(legacyLanguageFromJson(Json("zh-CN")), LanguagePreference::ZhCN);
-    EXPECT_EQ(legacyLanguageFromJson(std::nullopt), LanguagePreference::System);
+    EXPECT_EQ(disk->cancelled.size(), 3u) << "a move or an activation is never cancelled afterwards";
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <deque>
 
-#include "ui/core/envelope.h"
-#include "ui/core/storage_adapter.h"
+#include "domain/document/envelope.h"
+#include "domain/session/storage_adapter.h"
 
 namespace calmora::testing {
 
@@ -51,7 +51,7 @@ class FakeStorageAdapter final : public StorageAdapter {
     void load(Callback<LoadResult> done) override {
         s_->calls.push_back("load");
         if (s_->loadError)
-            return later<LoadResult>(std::move(done), std::unexpected(*s_->loadError));
+            return later<LoadResult>(std::move(done), std::unexpected(hostFailure(*s_->loadError)));
         later<LoadResult>(std::move(done), LoadResult{s_->directory, s_->stored});
     }
     void loadLegacy(Callback<LegacyData> done) override { later<LegacyData>(std::move(done), s_->legacy); }
@@ -60,10 +60,10 @@ class FakeStorageAdapter final : public StorageAdapter {
         s_->saves.push_back({expected, force, document.revision});
         auto finish = [s = s_, document, expected, force, done = std::move(done)]() mutable {
             if (s->saveError)
-                return done(std::unexpected(*s->saveError));
+                return done(std::unexpected(hostFailure(*s->saveError)));
             std::optional<std::string> stored = s->stored ? std::optional(s->stored->revision) : std::nullopt;
             if (!force && stored != expected)
-                return done(std::unexpected(std::string("REVISION_CONFLICT")));
+                return done(std::unexpected(hostFailure("REVISION_CONFLICT")));
             s->stored = document;
             done(Done{});
         };
@@ -92,12 +92,12 @@ class FakeStorageAdapter final : public StorageAdapter {
         later<Done>(std::move(done), Done{});
     }
     void moveDirectory(std::uint64_t, const DocumentEnvelope& document, bool replace,
-                       Callback<Done> done) override {
+                       const std::optional<std::string>&, Callback<Done> done) override {
         s_->calls.push_back(replace ? "move-replace" : "move-create");
         s_->stored = document;
         later<Done>(std::move(done), Done{});
     }
-    void activateDirectory(std::uint64_t, Callback<Done> done) override {
+    void activateDirectory(std::uint64_t, const std::optional<std::string>&, Callback<Done> done) override {
         s_->calls.push_back("activate");
         later<Done>(std::move(done), Done{});
     }

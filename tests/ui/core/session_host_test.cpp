@@ -1,50 +1,77 @@
 // The document session against the real host, in process: the same start-up, bridge and files as
-// the program, under a temporary profile root.
+// the program, under a temporary profile root, with the host's pickers answered by a script.
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "domain/session/DesktopStorageAdapter.h"
+#include "host/data_files/document_store.h"
+#include "tests/ui/support/fake_clock.h"
 #include "tests/ui/support/in_process_host.h"
-#include "ui/core/DesktopStorageAdapter.h"
+#include "tests/ui/support/replies.h"
 #include "ui/core/DocumentSession.h"
 
 using namespace calmora::core;
-using calmora::testing::read_text;
+using calmora::testing::read_file;
+using calmora::testing::Replies;
+using calmora::testing::TempFolder;
 using calmora::testing::TempProfile;
-using calmora::testing::write_text;
+using calmora::testing::write_file;
+using nlohmann::json;
 namespace fs = std::filesystem;
+namespace action = calmora::ui::action;
 
 namespace {
 
 struct HostSession {
     calmora::testing::InProcessHost host;
     TempProfile& profile = host.profile;
+    calmora::testing::FakeClock clock;
+    std::vector<std::string> sent;
     std::unique_ptr<DocumentSession> session;
 
     explicit HostSession(std::function<void(const TempProfile&)> prepare = {}) : host(prepare) {
-        const HostInvoke invoke = host.invoker();
-        auto now = &calmora::testing::InProcessHost::now;
+        const HostInvoke invoke =
+            host.invoker([this](const std::string& command, const json&) { sent.push_back(command); });
         DocumentSession::Services services{[](LanguagePreference) { return std::string("en"); },
                                            [] { return std::string("Guest"); },
-                                           [] { return std::string("en"); }, now, randomUuid};
-        session =
-            std::make_unique<DocumentSession>(std::make_unique<DesktopStorageAdapter>(invoke, now), services);
+                                           [] { return std::string("en"); }, randomUuid};
+        session = std::make_unique<DocumentSession>(
+            std::make_unique<DesktopStorageAdapter>(invoke, [this] { return clock.now(); }), services, clock);
         session->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return session->loaded(); }, 5000));
     }
     ~HostSession() { session.reset(); }
-    fs::path primary() const { return profile.data() / "calmora-data.json"; }
-    bool settle() {
-        return QTest::qWaitFor([&] { return !session->hasPendingWrites(); }, 5000);
+
+    fs::path primary() const { return host.primary(); }
+    json stored(const fs::path& file) const { return json::parse(read_file(file)); }
+    std::size_t saves() const { return std::count(sent.begin(), sent.end(), "save_primary_document"); }
+    // Runs the timers that are due and waits until every save has ended on the host.
+    bool settleAfter(std::chrono::milliseconds time) {
+        clock.advance(time);
+        Replies<Done> flushed;
+        session->flush(flushed.callback());
+        const bool done = flushed.wait();
+        host.drain();
+        return done;
     }
 };
+
+// A primary document as another run of the program left it.
+std::string documentText(const std::string& profileName, const std::string& revision) {
+    auto data = calmora::ui::newCompleteData(profileName);
+    data.appData.projects.push_back(
+        Project{"p1", "Garden", "", "#6a9f80", false, "2026-01-02T08:00:00.000Z", Json::object()});
+    auto envelope = buildEnvelope(data, *parseDateTime("2026-01-05T10:00:00Z"), [&] { return revision; });
+    return toJson(envelope).dump(2);
+}
 
 TEST(SessionWithHost, AnEmptyProfileGetsItsFirstDocument) {
     HostSession h;
     EXPECT_TRUE(h.session->storageError().empty());
     EXPECT_FALSE(fs::exists(h.primary()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(h.primary()); }, 2000));
-    ASSERT_TRUE(h.settle());
-    const auto stored = nlohmann::json::parse(read_text(h.primary()));
+    ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+    ASSERT_TRUE(fs::exists(h.primary()));
+    const auto stored = h.stored(h.primary());
     EXPECT_TRUE(validateEnvelope(stored).has_value());
     EXPECT_EQ(stored["revision"], *h.session->expectedRevision());
     EXPECT_EQ(stored["data"]["appData"]["profileName"], "Guest");
@@ -52,7 +79,7 @@ TEST(SessionWithHost, AnEmptyProfileGetsItsFirstDocument) {
 
 TEST(SessionWithHost, LegacyDataMigratesIntoANewPrimaryDocument) {
     HostSession h([](const TempProfile& p) {
-        write_text(
+        write_file(
             p.config() / "calmora.json",
             R"({"app-data": {"events": [], "projects": [], "priorities": [], "profileName": "Old friend"},
                        "language-preference": "zh-CN"})");
@@ -60,35 +87,209 @@ TEST(SessionWithHost, LegacyDataMigratesIntoANewPrimaryDocument) {
     EXPECT_EQ(h.session->data().profileName, "Old friend");
     EXPECT_EQ(h.session->languagePreference(), LanguagePreference::ZhCN);
     EXPECT_EQ(h.session->initialGuidePresentation(), calmora::ui::GuidePresentation::Invite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(h.primary()); }, 2000));
-    ASSERT_TRUE(h.settle());
-    const auto stored = nlohmann::json::parse(read_text(h.primary()));
+    ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+    const auto stored = h.stored(h.primary());
     EXPECT_EQ(stored["data"]["appData"]["profileName"], "Old friend");
     EXPECT_EQ(stored["data"]["appData"]["calendarDisplay"]["start"], "08:00");
 }
 
+// Whatever an earlier version left in the legacy store, the program's own document opens.
+TEST(SessionWithHost, OnceAPrimaryDocumentExistsLegacyDataIsNotConsulted) {
+    struct Case {
+        const char* name;
+        const char* store;
+    } cases[] = {
+        {"app data of the wrong shape", R"({"app-data": {"events": 5}})"},
+        {"a display range of null", R"({"app-data": {"events": [], "projects": [], "priorities": [],
+                                                     "profileName": "Old", "calendarDisplay": null}})"},
+        {"a store that is not JSON", "{ damaged"},
+    };
+    for (const auto& c : cases) {
+        HostSession h([&](const TempProfile& p) {
+            write_file(p.data() / "calmora-data.json", documentText("Mine", "mine-rev"));
+            write_file(p.config() / "calmora.json", c.store);
+        });
+        EXPECT_EQ(h.session->storageError(), "") << c.name;
+        EXPECT_EQ(h.session->data().profileName, "Mine") << c.name;
+        EXPECT_EQ(h.session->expectedRevision(), "mine-rev") << c.name;
+    }
+}
+
 TEST(SessionWithHost, APrimaryFileThatIsNotJsonIsNeverOverwritten) {
-    HostSession h([](const TempProfile& p) { write_text(p.data() / "calmora-data.json", "{ not json"); });
+    HostSession h([](const TempProfile& p) { write_file(p.data() / "calmora-data.json", "{ not json"); });
     EXPECT_TRUE(h.session->storageError().starts_with("数据文件不是有效的 JSON: "))
         << h.session->storageError();
-    h.session->dispatch(calmora::ui::action::ProfileRename{"edit"});
-    QTest::qWait(DocumentSession::kSaveDelayMs + 200);
-    EXPECT_EQ(read_text(h.primary()), "{ not json");
+    h.session->dispatch(action::ProfileRename{"edit"});
+    ASSERT_TRUE(h.settleAfter(std::chrono::seconds(10)));
+    EXPECT_EQ(h.saves(), 0u);
+    EXPECT_EQ(read_file(h.primary()), "{ not json");
 }
 
 TEST(SessionWithHost, AFileChangedByAnotherProgramIsNotOverwritten) {
     HostSession h;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(h.primary()); }, 2000));
-    ASSERT_TRUE(h.settle());
-    auto other = nlohmann::json::parse(read_text(h.primary()));
+    ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+    auto other = h.stored(h.primary());
     other["revision"] = "written-elsewhere";
-    write_text(h.primary(), other.dump(2));
-    const std::string before = read_text(h.primary());
+    write_file(h.primary(), other.dump(2));
+    const std::string before = read_file(h.primary());
 
-    h.session->dispatch(calmora::ui::action::ProfileRename{"mine"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.session->saveState() == SaveState::Error; }, 2000));
+    h.session->dispatch(action::ProfileRename{"mine"});
+    ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+    EXPECT_EQ(h.session->saveState(), SaveState::Error);
     EXPECT_TRUE(h.session->saveConflict());
-    EXPECT_EQ(read_text(h.primary()), before);
+    EXPECT_EQ(read_file(h.primary()), before);
+}
+
+TEST(SessionWithHost, MovingToAnEmptyFolderTakesTheContentAlong) {
+    HostSession h;
+    ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+    h.session->dispatch(action::ProfileRename{"moving"});
+    TempFolder target;
+    h.host.dialogs->push(target.path());
+    Replies<DirectoryOutcome> outcome;
+    h.session->changeDirectory([](const BackupSummary&) { return true; }, [] { return true; },
+                               outcome.callback());
+    ASSERT_TRUE(outcome.wait());
+    ASSERT_EQ(outcome.last().value(), DirectoryOutcome::Created);
+    EXPECT_FALSE(fs::exists(h.primary())) << "the old file goes";
+    const fs::path moved = target.path() / "calmora-data.json";
+    EXPECT_EQ(h.stored(moved)["data"]["appData"]["profileName"], "moving");
+    EXPECT_EQ(h.stored(moved)["revision"], *h.session->expectedRevision());
+
+    // Later saves go to the new folder and expect what the move wrote.
+    h.session->dispatch(action::ProfileRename{"after the move"});
+    ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+    EXPECT_EQ(h.session->saveState(), SaveState::Saved);
+    EXPECT_EQ(h.stored(moved)["data"]["appData"]["profileName"], "after the move");
+}
+
+TEST(SessionWithHost, AFolderWithAProgramDocumentIsAdoptedOrReplaced) {
+    for (const bool adopt : {true, false}) {
+        HostSession h;
+        ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+        h.session->dispatch(action::ProfileRename{"mine"});
+        TempFolder target;
+        const fs::path found = target.path() / "calmora-data.json";
+        write_file(found, documentText("From the other folder", "theirs"));
+        h.host.dialogs->push(target.path());
+        std::optional<BackupSummary> summary;
+        Replies<DirectoryOutcome> outcome;
+        h.session->changeDirectory(
+            [&](const BackupSummary& s) {
+                summary = s;
+                return adopt;
+            },
+            [] { return true; }, outcome.callback());
+        ASSERT_TRUE(outcome.wait());
+        ASSERT_TRUE(outcome.last()) << outcome.last().error().text;
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->projects, 1);
+        EXPECT_EQ(h.session->storageDirectory(), target.path().string());
+        EXPECT_FALSE(fs::exists(h.primary())) << "the old file goes";
+        if (adopt) {
+            EXPECT_EQ(*outcome.last(), DirectoryOutcome::Adopted);
+            EXPECT_EQ(h.session->data().profileName, "From the other folder");
+            EXPECT_EQ(h.session->expectedRevision(), "theirs");
+            EXPECT_EQ(h.stored(found)["revision"], "theirs") << "an adopted document is not written again";
+        } else {
+            EXPECT_EQ(*outcome.last(), DirectoryOutcome::Replaced);
+            EXPECT_EQ(h.session->data().profileName, "mine");
+            EXPECT_EQ(h.stored(found)["data"]["appData"]["profileName"], "mine");
+            EXPECT_EQ(calmora::host::list_safety_backups(target.path())->size(), 1u)
+                << "what was replaced is kept as a safety backup";
+        }
+        h.session->dispatch(action::ProfileRename{"next"});
+        ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+        EXPECT_EQ(h.session->saveState(), SaveState::Saved) << "the next save expects what is there";
+    }
+}
+
+// After a failed start the content in memory is not what the data folder holds: a change of folder
+// from the storage-recovery view must leave the old primary file where it was, whatever it holds
+// (data of a newer version, or a damaged file).
+TEST(SessionWithHost, AFolderChangeAfterAFailedLoadKeepsTheOldPrimaryFile) {
+    auto newer = json::parse(documentText("Written by a newer version", "newer"));
+    newer["formatVersion"] = 99;
+    struct Case {
+        const char* name;
+        std::string primary;
+    } cases[] = {
+        {"newer version", newer.dump(2)},
+        {"not JSON", "{ not json"},
+    };
+    for (const auto& c : cases) {
+        for (const bool adoptTarget : {false, true}) {
+            HostSession h(
+                [&](const TempProfile& p) { write_file(p.data() / "calmora-data.json", c.primary); });
+            ASSERT_FALSE(h.session->storageError().empty()) << c.name;
+            TempFolder target;
+            if (adoptTarget)
+                write_file(target.path() / "calmora-data.json", documentText("Elsewhere", "elsewhere"));
+            h.host.dialogs->push(target.path());
+            Replies<DirectoryOutcome> outcome;
+            h.session->changeDirectory([](const BackupSummary&) { return true; }, [] { return false; },
+                                       outcome.callback());
+            ASSERT_TRUE(outcome.wait());
+            ASSERT_TRUE(outcome.last()) << c.name << ": " << outcome.last().error().text;
+            EXPECT_EQ(*outcome.last(), adoptTarget ? DirectoryOutcome::Adopted : DirectoryOutcome::Created);
+            EXPECT_EQ(h.session->storageDirectory(), target.path().string());
+            ASSERT_TRUE(fs::exists(h.primary())) << c.name << (adoptTarget ? ", adopted" : ", created");
+            EXPECT_EQ(read_file(h.primary()), c.primary) << c.name;
+        }
+    }
+}
+
+TEST(SessionWithHost, RestoringABackupReplacesTheDocument) {
+    HostSession h;
+    ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+    TempFolder downloads;
+    const fs::path backup = downloads.path() / "calmora-backup-20260105-1000.json";
+    write_file(backup, documentText("Restored", "backup-revision"));
+    h.host.dialogs->push(backup);
+    Replies<bool> restored;
+    h.session->restoreData([](const BackupSummary&) { return true; }, restored.callback());
+    ASSERT_TRUE(restored.wait());
+    ASSERT_TRUE(restored.last() && *restored.last()) << restored.last().error().text;
+    EXPECT_EQ(h.session->data().profileName, "Restored");
+    const auto stored = h.stored(h.primary());
+    EXPECT_EQ(stored["data"]["appData"]["profileName"], "Restored");
+    EXPECT_NE(stored["revision"], "backup-revision");
+    EXPECT_EQ(stored["revision"], *h.session->expectedRevision());
+    EXPECT_EQ(calmora::host::list_safety_backups(h.profile.data())->size(), 1u)
+        << "the document it replaced is kept";
+
+    // Cancelling the picker changes nothing.
+    Replies<bool> cancelled;
+    h.session->restoreData([](const BackupSummary&) { return true; }, cancelled.callback());
+    ASSERT_TRUE(cancelled.wait());
+    EXPECT_EQ(cancelled.last(), false);
+}
+
+TEST(SessionWithHost, DeletingAllDataLeavesNothingAndWritesNothing) {
+    HostSession h([](const TempProfile& p) {
+        write_file(p.config() / "calmora.json",
+                   R"({"app-data": {"events": [], "projects": [], "priorities": [], "profileName": "Old"},
+                       "guide-state": {"runs": {}, "dismissedInvites": []}, "language-preference": "en"})");
+    });
+    ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+    ASSERT_TRUE(fs::exists(h.primary()));
+    const std::size_t savesBefore = h.saves();
+    Replies<Done> reset;
+    h.session->reset(reset.callback());
+    ASSERT_TRUE(reset.wait());
+    ASSERT_TRUE(reset.last()) << reset.last().error().text;
+    EXPECT_FALSE(fs::exists(h.primary()));
+    EXPECT_EQ(h.stored(h.profile.config() / "calmora.json"), json::object()) << "the legacy keys are gone";
+    EXPECT_EQ(h.session->data().profileName, "Guest");
+
+    ASSERT_TRUE(h.settleAfter(std::chrono::seconds(10)));
+    EXPECT_EQ(h.saves(), savesBefore);
+    EXPECT_FALSE(fs::exists(h.primary()));
+
+    h.session->dispatch(action::ProfileRename{"again"});
+    ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+    EXPECT_EQ(h.session->saveState(), SaveState::Saved) << "the next edit creates a new document";
+    EXPECT_EQ(h.stored(h.primary())["data"]["appData"]["profileName"], "again");
 }
 
 } // namespace

@@ -67,6 +67,36 @@ TEST_F(LocalizationTest, StartsFromTheLegacyPreferenceOrTheSystem) {
     }
 }
 
+// The system locale is read with its script: Simplified Chinese for Hong Kong or Macao is Chinese, the
+// territories' Traditional Chinese is not.
+TEST(SystemLocaleCandidates, KeepTheScriptOfTheSystemLocale) {
+    struct Case {
+        QLocale locale;
+        Language expected;
+    };
+    const std::vector<Case> cases{
+        {QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::HongKong),
+         Language::SimplifiedChinese},
+        {QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::Macau),
+         Language::SimplifiedChinese},
+        {QLocale(QLocale::Chinese, QLocale::HongKong), Language::English},
+        {QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Macau), Language::English},
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), Language::English},
+        {QLocale(QLocale::Chinese, QLocale::China), Language::SimplifiedChinese},
+        {QLocale(QLocale::Chinese, QLocale::Singapore), Language::SimplifiedChinese},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), Language::English},
+        {QLocale(QLocale::French, QLocale::France), Language::English},
+    };
+    for (const Case& c : cases) {
+        const auto candidates = systemLocaleCandidates(c.locale);
+        ASSERT_EQ(candidates.size(), 1u) << c.locale.bcp47Name().toStdString();
+        EXPECT_EQ(detectSystemLanguage(candidates), c.expected) << candidates[0];
+    }
+    EXPECT_EQ(
+        systemLocaleCandidates(QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::HongKong)),
+        std::vector<std::string>{"zh-Hans-HK"});
+}
+
 TEST_F(LocalizationTest, LegacyChineseThenDocumentEnglish) {
     // The loading view is drawn in the legacy language, the first page in the document's.
     initLocalization(localization, std::string("zh-CN"));

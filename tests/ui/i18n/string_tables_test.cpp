@@ -10,6 +10,7 @@
 
 #include <QResource>
 
+#include "domain/guide/guide_controller.h"
 #include "ui/i18n/Localization.h"
 
 namespace calmora::ui {
@@ -49,7 +50,7 @@ std::vector<std::string> placeholders(const std::string& text) {
 TEST_F(StringTablesTest, EveryNamespaceHasItsKeyCountInBothLanguages) {
     const std::map<std::string_view, std::size_t> expected{
         {"common", 26}, {"calendar", 129}, {"projects", 23}, {"insights", 54},
-        {"guides", 38}, {"settings", 118}, {"share", 52},
+        {"guides", 38}, {"settings", 121}, {"share", 52},
     };
     ASSERT_EQ(expected.size(), kNamespaces.size());
     for (std::string_view ns : kNamespaces) {
@@ -141,6 +142,31 @@ TEST_F(StringTablesTest, TextsReadAsTheProductDefinesThem) {
               "Follow system (Simplified Chinese)");
     EXPECT_EQ(t.translateIn(Language::English, "priorityStatsLabel", "calendar"),
               "Weekly priority investment");
+}
+
+// The guide names its texts by key; a key missing from a table would show the key itself on screen.
+TEST_F(StringTablesTest, EveryTextTheGuidesNameExistsInBothLanguages) {
+    std::vector<std::pair<std::string_view, std::string>> keys;
+    for (const GuideDefinition& guide : guideDefinitions()) {
+        keys.push_back({"guides", guide.titleKey});
+        for (const GuideTask& task : guide.tasks) {
+            keys.push_back({"guides", task.titleKey});
+            for (const GuideStep& step : task.steps) {
+                keys.push_back({"guides", step.titleKey});
+                keys.push_back({"guides", step.descriptionKey});
+                if (step.actionLabelKey)
+                    keys.push_back({"guides", *step.actionLabelKey});
+            }
+        }
+    }
+    for (TaskStatus status :
+         {TaskStatus::NotStarted, TaskStatus::InProgress, TaskStatus::Completed, TaskStatus::Skipped})
+        keys.push_back({"common", std::string(statusKey(status))});
+    for (const char* action : {"viewAgain", "continue", "start", "guideProgress"})
+        keys.push_back({"settings", action});
+    for (Language language : {Language::English, Language::SimplifiedChinese})
+        for (const auto& [ns, key] : keys)
+            EXPECT_FALSE(text(language, ns, key).empty()) << ns << ":" << key;
 }
 
 TEST(StringTableResources, AreCompiledInCompressed) {

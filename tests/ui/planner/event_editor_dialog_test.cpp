@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "tests/ui/planner/event_builders.h"
+#include "tests/domain/planner/event_builders.h"
 #include "tests/ui/planner/week_page_fixture.h"
 #include "ui/planner/EventChooserForm.h"
 #include "ui/planner/EventEditorController.h"
@@ -173,6 +173,40 @@ TEST_F(EditorDialogTest, MonthEndBoxOnlyForMonthlyAndUntickedAfterAChange) {
     repeat->setCurrentIndex(3);
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(editor()->form()->draft().recurrence->monthEndFallback, false);
+}
+
+TEST_F(EditorDialogTest, StoredDurationTheFieldCannotShowIsKeptUnlessTheFieldChanges) {
+    // The field shows whole minutes and at most five digits; a stored document may hold any length.
+    struct Case {
+        double stored;
+        const char* shown;
+        bool series;
+    };
+    for (const Case c : {Case{22.5, "22", false}, Case{100000, "10000", false}, Case{22.5, "22", true}}) {
+        SCOPED_TRACE(c.stored);
+        auto stored =
+            c.series ? test::series("s", "2025-03-05", Frequency::Weekly) : event("a", "2025-03-12");
+        stored.duration = c.stored;
+        f.setEvents({stored});
+        editor()->openOccurrence(f.page->weekView().visibleEventGroups[0].events[0]);
+        EXPECT_EQ(find<QLineEdit>("eventDuration")->text(), c.shown);
+        find<QLineEdit>("eventName")->setText("Renamed");
+        find<QPushButton>("eventSave")->click();
+        if (c.series)
+            find<QPushButton>("scopeSeries")->click();
+        ASSERT_EQ(f.data.events.size(), 1u);
+        EXPECT_EQ(f.data.events[0].title, "Renamed");
+        EXPECT_EQ(f.data.events[0].duration, c.stored);
+    }
+    // Once the user edits the field, it holds what the field shows.
+    editor()->openOccurrence(f.page->weekView().visibleEventGroups[0].events[0]);
+    auto* duration = find<QLineEdit>("eventDuration");
+    duration->selectAll();
+    QTest::keyClicks(duration, "22");
+    find<QPushButton>("eventSave")->click();
+    find<QPushButton>("scopeSeries")->click();
+    ASSERT_EQ(f.data.events.size(), 1u);
+    EXPECT_EQ(f.data.events[0].duration, 22);
 }
 
 TEST_F(EditorDialogTest, OffGridMinuteIsListedFirstUntilTheHourChanges) {

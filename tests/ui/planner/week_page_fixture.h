@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "tests/ui/planner/week_test_support.h"
+#include "tests/domain/planner/week_test_support.h"
 #include "ui/i18n/Localization.h"
 #include "ui/planner/WeekCalendarPage.h"
 #include "ui/planner/WeekGridView.h"
@@ -51,12 +51,11 @@ struct WeekPageFixture {
 
     // The point of a day and minute in grid coordinates.
     QPoint pointAt(int day, double minute) const {
-        const QRectF area = grid()->hourArea();
-        const auto& v = page->weekView();
-        const double x = area.left() + (day + 0.5) * area.width() / 7.0;
-        const double y = area.top() + (minute - v.calendarStartMinute) / 60.0 * ui::HOUR_HEIGHT_PX;
+        const ui::WeekGridGeometry g = grid()->gridGeometry();
+        const ui::PixelRect column = g.column(day);
         // Whole pixels at or above the minute's height, as a pointer would land.
-        return QPoint(static_cast<int>(x), static_cast<int>(std::floor(y)));
+        return QPoint(static_cast<int>(column.left + column.width / 2),
+                      static_cast<int>(std::floor(g.yOf(minute))));
     }
 
     // Shown and active, so that focus moves as it would for the user.

@@ -9,10 +9,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "tests/ui/planner/event_builders.h"
+#include "tests/domain/planner/event_builders.h"
 #include "tests/ui/planner/week_page_fixture.h"
 #include "ui/planner/EventEditorController.h"
 #include "ui/widgets/DialogLayer.h"
+#include "ui/widgets/fonts.h"
 #include "ui/widgets/style.h"
 
 using namespace calmora;
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The faces the program ships, as the interface sets them at start.
+    ui::loadShippedFonts();
+    QApplication::setFont(ui::textFont(14));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("week-shots");
     QDir().mkpath(out);
     for (auto language : {ui::Language::English, ui::Language::SimplifiedChinese}) {
@@ -68,15 +72,15 @@ int main(int argc, char** argv) {
                 window.setObjectName(QStringLiteral("frame"));
                 // The frame's own style sheet, so the dialogs look as they do in the application.
                 window.setStyleSheet(ui::applicationStyleSheet() +
-                                     QStringLiteral("#frame { background: #f6f3ea; }"));
+                                     ui::withThemeColours(QStringLiteral("#frame { background: @window; }")));
                 auto* row = new QHBoxLayout(&window);
                 row->setContentsMargins(0, 0, 0, 0);
                 row->setSpacing(0);
                 auto* sidebar = new QWidget(&window);
                 sidebar->setFixedWidth(236);
                 sidebar->setObjectName(QStringLiteral("sidebar"));
-                sidebar->setStyleSheet(
-                    QStringLiteral("#sidebar { background: #fbf9f3; border-right: 1px solid #e4dfd2; }"));
+                sidebar->setStyleSheet(ui::withThemeColours(
+                    QStringLiteral("#sidebar { background: @sidebar; border-right: 1px solid @border; }")));
                 row->addWidget(sidebar);
                 auto* work = new QVBoxLayout;
                 const int pad = size.width() <= 1250 ? 28 : 42;

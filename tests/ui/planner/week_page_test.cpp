@@ -1,8 +1,12 @@
 // The calendar page driven as a user would: clicks, drags, Escape, keyboard, navigation, literal titles.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,7 +14,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
-#include "tests/ui/planner/event_builders.h"
+#include "tests/domain/planner/event_builders.h"
 #include "tests/ui/planner/week_page_fixture.h"
 
 namespace calmora::ui {
@@ -147,6 +151,50 @@ TEST_F(WeekPageTest, HoverMarkerFollowsThePointerAndClearsOnLeave) {
     EXPECT_FALSE(f.grid()->hoverMinute());
 }
 
+TEST_F(WeekPageTest, HoverMarkerStaysOverBlocks) {
+    f.setEvents({event("a", "2025-03-13", "13:00", 90)});
+    const QPoint overBlock = f.pointAt(3, 13 * 60 + 32);
+    ASSERT_GE(f.grid()->blockRect(0).top(), 0);
+    ASSERT_TRUE(f.grid()->blockRect(0).contains(overBlock));
+    QTest::mouseMove(f.grid(), overBlock);
+    EXPECT_EQ(f.grid()->hoverMinute(), 13 * 60 + 30);
+    QTest::mouseMove(f.grid(), f.pointAt(3, 15 * 60 + 2));
+    EXPECT_EQ(f.grid()->hoverMinute(), 15 * 60);
+}
+
+// The now line follows the clock while the window stays open: one timer at a time, due when the minute
+// turns, and nothing more often.
+TEST_F(WeekPageTest, NowLineFollowsTheClockOnceAMinute) {
+    struct Pending {
+        std::chrono::milliseconds delay;
+        std::function<void()> fire;
+    };
+    std::vector<Pending> timers;
+    core::LocalDateTime clock = test::at(2025, 3, 12, 10, 30) + std::chrono::seconds(20);
+    f.grid()->setClock([&] { return clock; },
+                       [&](std::chrono::milliseconds delay, std::function<void()> fire) {
+                           timers.push_back({delay, std::move(fire)});
+                       });
+    const double tenThirty = f.grid()->gridGeometry().yOf(10 * 60 + 30);
+    ASSERT_EQ(f.grid()->nowLineY(), tenThirty);
+    ASSERT_EQ(timers.size(), 1u);
+    EXPECT_EQ(timers[0].delay, std::chrono::seconds(40)) << "due when the minute turns";
+
+    for (int minute = 1; minute <= 3; ++minute) {
+        clock = test::at(2025, 3, 12, 10, 30 + minute);
+        auto due = std::move(timers.back());
+        timers.clear();
+        due.fire();
+        EXPECT_DOUBLE_EQ(*f.grid()->nowLineY(), f.grid()->gridGeometry().yOf(10 * 60 + 30 + minute));
+        ASSERT_EQ(timers.size(), 1u) << "one timer at a time";
+        EXPECT_EQ(timers[0].delay, std::chrono::minutes(1));
+    }
+    // The range ends at 21:00: past it the line is gone.
+    clock = test::at(2025, 3, 12, 21, 0);
+    timers.back().fire();
+    EXPECT_FALSE(f.grid()->nowLineY());
+}
+
 TEST_F(WeekPageTest, BlocksOpenTheirEventAndNeverCreate) {
     f.setEvents({event("a", "2025-03-12", "09:00", 30)});
     QSignalSpy edits(f.page.get(), &WeekCalendarPage::editOccurrenceRequested);
@@ -207,6 +255,47 @@ TEST_F(WeekPageTest, NavigationAndAddButton) {
     EXPECT_EQ(f.page->weekView().weekStartKey, "2025-03-10");
     f.page->findChild<QAbstractButton*>("weekDayHead4")->click();
     EXPECT_EQ(created.back().date, "2025-03-14");
+}
+
+QImage gridPicture(WeekGridView* grid) {
+    QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    grid->renderInto(p, grid->rect());
+    return image;
+}
+
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+TEST_F(WeekPageTest, BlockPicturesFollowTheDocument) {
+    auto walk = event("a", "2025-03-12", "09:00", 90);
+    walk.title = "Morning walk";
+    f.setEvents({walk});
+    const QImage drawn = gridPicture(f.grid());
+    // Each new document draws the grid again; an unchanged block soon comes from its picture.
+    for (int i = 0; i < 3; ++i) {
+        f.page->setData(f.data);
+        EXPECT_LE(largestDifference(gridPicture(f.grid()), drawn), 2) << i;
+    }
+    // The same place and size with another title is another picture.
+    walk.title = "Evening swim";
+    f.setEvents({walk});
+    EXPECT_GT(largestDifference(gridPicture(f.grid()), drawn), 60);
+    walk.title = "Morning walk";
+    walk.type = core::EventType::Health;
+    f.setEvents({walk});
+    EXPECT_GT(largestDifference(gridPicture(f.grid()), drawn), 10) << "another colour";
+    walk.type = core::EventType::Rest;
+    f.setEvents({walk});
+    EXPECT_LE(largestDifference(gridPicture(f.grid()), drawn), 2);
 }
 
 TEST_F(WeekPageTest, EarlierAndLaterButtonsCountTheMatchingEvents) {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "tests/ui/support/fake_clock.h"
 #include "ui/i18n/Localization.h"
 #include "ui/shell/FatalRecoveryScreen.h"
 #include "ui/shell/MainFrame.h"
@@ -17,6 +18,7 @@
 #include "ui/widgets/ModalFrame.h"
 #include "ui/widgets/TimeField.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/style.h"
 
 using namespace calmora::ui;
 
@@ -30,8 +32,8 @@ QWidget* samplePage(const QString& text) {
     card->setTextFormat(Qt::PlainText);
     card->setMinimumHeight(900);
     card->setAlignment(Qt::AlignCenter);
-    card->setStyleSheet(
-        QStringLiteral("background: white; border: 1px solid #e4dfd2; border-radius: 18px; color: #8c948e;"));
+    card->setStyleSheet(withThemeColours(QStringLiteral(
+        "background: @surface; border: 1px solid @border; border-radius: 18px; color: @faint;")));
     layout->addWidget(card);
     return page;
 }
@@ -148,6 +150,7 @@ int main(int argc, char** argv) {
          }},
     };
 
+    calmora::testing::FakeClock clock;
     int written = 0;
     for (Language language : {Language::English, Language::SimplifiedChinese}) {
         for (QSize size : {QSize(1280, 860), QSize(1180, 760), QSize(1000, 700)}) {
@@ -156,7 +159,7 @@ int main(int argc, char** argv) {
                 if (!loc.loadBundledTables())
                     return 1;
                 loc.setLanguage(language);
-                MainFrame frame(loc);
+                MainFrame frame(loc, clock);
                 frame.resize(size);
                 frame.setProfileName(loc.text("defaultProfileName"));
                 frame.setAnchor(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
@@ -165,7 +168,7 @@ int main(int argc, char** argv) {
                 frame.setOpenTime(5460, 100);
                 scene.setup(frame, loc);
                 frame.show();
-                QTest::qWait(30);
+                (void)QTest::qWaitForWindowExposed(&frame);
                 const QString file = QStringLiteral("%1/%2-%3x%4-%5.png")
                                          .arg(out, QString::fromLatin1(languageTag(language).data()))
                                          .arg(size.width())
@@ -182,7 +185,7 @@ int main(int argc, char** argv) {
         fatal.resize(1280, 860);
         fatal.setExported(true);
         fatal.show();
-        QTest::qWait(30);
+        (void)QTest::qWaitForWindowExposed(&fatal);
         fatal.grab().save(
             QStringLiteral("%1/%2-fatal.png").arg(out, QString::fromLatin1(languageTag(language).data())));
     }

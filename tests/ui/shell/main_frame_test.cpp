@@ -12,13 +12,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "tests/ui/support/fake_clock.h"
 #include "ui/i18n/Localization.h"
-#include "ui/shell/FocusButton.h"
 #include "ui/shell/InitialBadge.h"
 #include "ui/shell/LoadingView.h"
 #include "ui/shell/MainFrame.h"
 #include "ui/shell/RenameDialog.h"
 #include "ui/shell/SearchResultButton.h"
+#include "ui/widgets/FocusButton.h"
 #include "ui/widgets/IconButton.h"
 
 namespace calmora::ui {
@@ -29,7 +30,7 @@ class MainFrameTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(loc.loadBundledTables());
         loc.setLanguage(Language::English);
-        frame = std::make_unique<MainFrame>(loc);
+        frame = std::make_unique<MainFrame>(loc, clock);
         frame->resize(1280, 860);
         frame->setProfileName(QStringLiteral("Mira"));
         frame->setAnchor(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
@@ -59,6 +60,7 @@ class MainFrameTest : public ::testing::Test {
     }
 
     Localization loc;
+    testing::FakeClock clock;
     std::unique_ptr<MainFrame> frame;
     QWidget* calendarPage = nullptr;
     QWidget* settingsPage = nullptr;
@@ -376,8 +378,63 @@ TEST_F(MainFrameTest, ContentStatesAndTheBanner) {
     EXPECT_FALSE(storage->isVisible());
 }
 
+// Pages other than the calendar are built the first time they show, once, and never while the
+// loading or recovery view stands in for them.
+TEST_F(MainFrameTest, APageFactoryBuildsItsPageOnlyWhenThePageFirstShows) {
+    int built = 0;
+    QPointer<QWidget> insights;
+    frame->setPageFactory(ShellPage::Insights, [&] {
+        ++built;
+        insights = new QWidget;
+        insights->setObjectName(QStringLiteral("lazyInsights"));
+        return insights.data();
+    });
+    click("navInsights");
+    EXPECT_EQ(built, 0) << "nothing is built behind the loading view";
+    frame->setStorageError(QStringLiteral("denied"));
+    frame->setLoaded(true);
+    EXPECT_EQ(built, 0) << "nor behind the recovery view";
+    EXPECT_EQ(frame->page(ShellPage::Insights), nullptr);
+
+    frame->setStorageError(QString());
+    EXPECT_EQ(built, 1);
+    ASSERT_TRUE(insights);
+    EXPECT_TRUE(insights->isVisible());
+    EXPECT_EQ(frame->page(ShellPage::Insights), insights.data());
+    click("navCalendar");
+    click("navInsights");
+    EXPECT_EQ(frame->ensurePage(ShellPage::Insights), insights.data());
+    EXPECT_EQ(built, 1) << "built once";
+
+    // Asked for before it shows (a guide step waiting for its target, a test): built then.
+    int projectsBuilt = 0;
+    frame->setPageFactory(ShellPage::Projects, [&] {
+        ++projectsBuilt;
+        return new QWidget;
+    });
+    EXPECT_EQ(projectsBuilt, 0);
+    EXPECT_NE(frame->ensurePage(ShellPage::Projects), nullptr);
+    EXPECT_EQ(projectsBuilt, 1);
+}
+
+// A page with a wide minimum (the week) does not widen the others: each takes the content's width.
+TEST_F(MainFrameTest, OnlyTheShownPageSetsTheContentsMinimumWidth) {
+    calendarPage->setMinimumWidth(3000);
+    auto* insights = new QWidget;
+    frame->setPage(ShellPage::Insights, insights);
+    frame->setLoaded(true);
+    click("navInsights");
+    auto* content = find<QWidget>("contentArea");
+    QTRY_VERIFY(insights->isVisible());
+    QTRY_VERIFY(insights->width() < content->width());
+    click("navCalendar");
+    QTRY_COMPARE(calendarPage->width(), 3000);
+}
+
 TEST_F(MainFrameTest, EveryTextFollowsALanguageChangeAtOnce) {
     frame->setSaveState(SaveState::Error);
+    EXPECT_EQ(frame->findChild<RenameDialog*>(), nullptr) << "no dialog is built before it is needed";
+    frame->renameDialog(); // built before the change, so it must follow it
     loc.setLanguage(Language::SimplifiedChinese);
     EXPECT_EQ(find<QPushButton>("navCalendar")->text(), loc.text("nav", "calendar"));
     EXPECT_EQ(find<QLabel>("pageTitle")->text(), loc.text("pageTitle", "calendar"));

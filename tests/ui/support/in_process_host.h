@@ -1,20 +1,23 @@
 // The real host in the test process: a temporary profile root, the same start-up and setup step
-// as the program, and a HostInvoke over its bridge as the window `main`. Interface tests build on it.
+// as the program, scripted pickers, and a HostInvoke over its bridge as the window `main`.
+// Interface tests build on it.
 #pragma once
 
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "domain/session/host_invoker.h"
+#include "host/lib/HostApplication.h"
 #include "host/lib/app_identity.h"
 #include "host/lib/host_runtime.h"
 #include "tests/host/temp_profile.h"
-#include "ui/core/host_invoker.h"
-#include "ui/core/local_time.h"
 
 namespace calmora::testing {
 
 struct InProcessHost {
     TempProfile profile;
+    // Answers the folder and file pickers; an empty queue cancels them.
+    std::shared_ptr<host::ScriptedDialogs> dialogs = std::make_shared<host::ScriptedDialogs>();
     std::unique_ptr<host::HostRuntime> runtime;
 
     // `prepare` lays out files in the profile before the host starts.
@@ -22,7 +25,7 @@ struct InProcessHost {
         qputenv("CALMORA_PROFILE_DIR", QByteArray::fromStdString(profile.root().string()));
         if (prepare)
             prepare(profile);
-        runtime = host::HostRuntime::start(std::make_shared<host::ScriptedDialogs>());
+        runtime = host::HostRuntime::start(dialogs);
         EXPECT_TRUE(runtime->runSetup());
     }
     ~InProcessHost() {
@@ -40,8 +43,27 @@ struct InProcessHost {
         };
     }
 
-    static core::Instant now() {
-        return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+    // Returns once every command sent so far (other than a picker still waiting for its dialog)
+    // has ended: they run one at a time, in order, on the one host worker.
+    void drain() {
+        (void)runtime->bridge().invokeAndWait(host::kMainWindowLabel, "app_version",
+                                              nlohmann::json::object());
+    }
+
+    std::filesystem::path primary() const { return profile.data() / "calmora-data.json"; }
+
+    // Installs a hook on the program's own application object, as app/main.cpp does.
+    static void installExceptionHook(std::function<void(int, std::exception_ptr)> hook) {
+        auto* app = host::HostApplication::instance();
+        if (!app)
+            return;
+        if (!hook) {
+            app->setExceptionHandler(nullptr);
+            return;
+        }
+        app->setExceptionHandler([hook = std::move(hook)](QEvent::Type type, std::exception_ptr error) {
+            hook(static_cast<int>(type), std::move(error));
+        });
     }
 };
 

@@ -1,6 +1,8 @@
 // The shared widgets as a user meets them: keyboard and mouse on the real widgets, offscreen.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
+#include "ui/widgets/AnchoredPopover.h"
 #include "ui/widgets/DateField.h"
 #include "ui/widgets/DialogLayer.h"
 #include "ui/widgets/DigitsField.h"
@@ -243,6 +246,65 @@ TEST_F(ModalFrameTest, PressesInsideTheCardAndTabStayInside) {
     EXPECT_TRUE(opener->hasFocus());
 }
 
+TEST_F(WidgetsTest, TabStaysInsideEveryOverlayAndWrapsAround) {
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    layout->addWidget(before);
+    auto* dialogs = new DialogLayer(&window);
+    auto* frame = new ModalFrame(dialogs);
+    auto* popoverCard = new QWidget;
+    auto* popover = new AnchoredPopover(popoverCard, dialogs);
+    dialogs->addOverlay(frame);
+    dialogs->addOverlay(popover);
+    // Each card: a field, a hidden and a disabled control that Tab must skip, and a button.
+    auto fill = [](QWidget* card, QBoxLayout* into) {
+        auto* first = new QLineEdit(card);
+        auto* hidden = new QPushButton(QStringLiteral("Hidden"), card);
+        hidden->hide();
+        auto* disabled = new QPushButton(QStringLiteral("Disabled"), card);
+        disabled->setEnabled(false);
+        auto* last = new QPushButton(QStringLiteral("Last"), card);
+        for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(hidden),
+                           static_cast<QWidget*>(disabled), static_cast<QWidget*>(last)})
+            into->addWidget(w);
+        return std::pair{first, last};
+    };
+    const auto [frameFirst, frameLast] = fill(frame->card(), frame->bodyLayout());
+    const auto [popoverFirst, popoverLast] = fill(popoverCard, new QVBoxLayout(popoverCard));
+    showActive();
+
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        QWidget* overlay;
+        QList<QWidget*> ring; // in Tab order, starting with the control focused on opening
+    };
+    const Case cases[] = {
+        {"modal frame",
+         [&] { frame->open(frameFirst); },
+         frame,
+         {frameFirst, frameLast, frame->closeButton()}},
+        {"popover", [&] { popover->openBelow(before); }, popover, {popoverFirst, popoverLast}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        before->setFocus();
+        c.open();
+        ASSERT_EQ(QApplication::focusWidget(), c.ring.first());
+        // Twice around the ring forwards, then once backwards.
+        for (int i = 1; i <= 2 * c.ring.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), c.ring.at(i % c.ring.size())) << i;
+        }
+        for (int i = c.ring.size() - 1; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            EXPECT_EQ(QApplication::focusWidget(), c.ring.at(i)) << i;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(c.overlay->isVisible());
+        EXPECT_TRUE(before->hasFocus());
+    }
+}
+
 TEST_F(ModalFrameTest, EscapeCanBeReservedByTheDialog) {
     frame->setEscapeCloses(false);
     frame->open(field);
@@ -262,6 +324,40 @@ TEST_F(ModalFrameTest, FrameMovedToAnotherLayerFollowsThatLayersSize) {
     window.resize(900, 700);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs->width() == 900; }));
     EXPECT_EQ(moved->geometry(), dialogs->rect());
+}
+
+// Dialogs stack in the shell's order whatever order they were added in, and the widgets kept above the
+// layer (the guide's pieces) stay above it when a dialog opens later.
+TEST_F(WidgetsTest, DialogLayerStacksByOrderAndKeepsItsTopWidgetsAbove) {
+    auto* dialogs = new DialogLayer(&window);
+    auto overlay = [&](const char* name, DialogOrder order) {
+        auto* w = new QWidget;
+        w->setObjectName(QString::fromLatin1(name));
+        w->hide();
+        dialogs->addOverlay(w, order);
+        return w;
+    };
+    overlay("rename", DialogOrder::Rename);
+    overlay("editor", DialogOrder::EventEditor);
+    overlay("chooser", DialogOrder::PageDialogs);
+    overlay("scope", DialogOrder::RecurringScope);
+    QWidget* timer = overlay("timer", DialogOrder::FocusTimer);
+    overlay("editor2", DialogOrder::EventEditor);
+    QStringList order;
+    for (QObject* child : dialogs->children())
+        if (auto* w = qobject_cast<QWidget*>(child))
+            order << w->objectName();
+    EXPECT_EQ(order, QStringList({"chooser", "editor", "editor2", "scope", "timer", "rename"}));
+
+    auto* guidePiece = new QWidget(&window);
+    guidePiece->setGeometry(10, 10, 40, 40);
+    dialogs->keepAbove(guidePiece);
+    guidePiece->show();
+    showActive();
+    timer->show();
+    ASSERT_TRUE(dialogs->isVisible());
+    EXPECT_EQ(window.childAt(20, 20), guidePiece) << "a dialog opened later stays below the guide";
+    EXPECT_EQ(window.childAt(200, 200), timer);
 }
 
 TEST_F(WidgetsTest, SwitchReportsOnlyRealChanges) {
@@ -298,6 +394,25 @@ TEST_F(WidgetsTest, IconButtonIsNamedForEveryone) {
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Space);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(WidgetsTest, IconButtonShowsTheHoverQtReports) {
+    auto* button = new IconButton(IconKind::Search, &window);
+    auto* elsewhere = new QPushButton(QStringLiteral("Elsewhere"), &window);
+    layout->addWidget(button);
+    layout->addWidget(elsewhere);
+    showActive();
+    // A point of the round surface that the icon does not cover.
+    const QPoint surface(button->width() / 2, 5);
+    auto surfaceColour = [&] { return button->grab().toImage().pixelColor(surface); };
+    const QColor idle = surfaceColour();
+
+    QTest::mouseMove(button);
+    QTRY_VERIFY(button->underMouse());
+    EXPECT_NE(surfaceColour(), idle);
+    QTest::mouseMove(elsewhere);
+    QTRY_VERIFY(!button->underMouse());
+    EXPECT_EQ(surfaceColour(), idle);
 }
 
 } // namespace

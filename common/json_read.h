@@ -1,0 +1,19 @@
+// The one way Calmora reads a JSON file: the whole text must be one JSON value with nothing but
+// whitespace after it.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace calmora {
+
+// Parses `text` as exactly one JSON value of any kind; only space, tab, line feed and carriage
+// return may follow it. A bare nlohmann parse is more lenient in two ways that this refuses: it
+// takes a NUL byte for the end of the input (so "{}\0anything" passes) and it skips a leading
+// UTF-8 byte-order mark. The error is the parser's own text.
+std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text);
+
+} // namespace calmora

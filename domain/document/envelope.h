@@ -1,0 +1,36 @@
+// The document envelope: building one for a save or an export, validating any document that comes
+// from outside the running interface, and the small helpers shown around backups.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "domain/document/document_model.h"
+#include "domain/time/local_time.h"
+#include "domain/document/uuid.h"
+
+namespace calmora::core {
+
+// The three codes a validation fails with; the interface recognises them by substring.
+inline constexpr std::string_view INVALID_DOCUMENT = "invalid-document";
+inline constexpr std::string_view NEWER_VERSION = "newer-version";
+inline constexpr std::string_view UNSUPPORTED_VERSION = "unsupported-version";
+
+// Every call gives a new revision and `savedAt`, also for unchanged content.
+DocumentEnvelope buildEnvelope(CompleteData data, Instant now, const UuidGenerator& newUuid,
+                               DocumentType documentType = DocumentType::Primary);
+
+// Checks in a fixed order and stops at the first failure; never repairs. A document of a newer
+// format is reported as such before anything else in it is looked at.
+std::expected<DocumentEnvelope, std::string> validateEnvelope(const Json& value);
+
+BackupSummary summarizeBackup(const DocumentEnvelope& envelope);
+
+// calmora-backup-YYYYMMDD-HHMM.json, in UTC to the minute.
+std::string backupFileName(Instant at);
+
+// Planner content of a new document; the profile name is the localised default name.
+AppData newAppData(std::string profileName);
+
+} // namespace calmora::core

@@ -1,0 +1,308 @@
+// The iCalendar export (see ics_export.h), built and printed with libical.
+#include "domain/export/ics_export.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <libical/ical.h>
+
+#include "domain/planner/recurrence.h"
+#include "domain/time/dates.h"
+#include "domain/time/local_time.h"
+
+namespace calmora::core {
+namespace {
+
+using namespace std::chrono;
+
+struct ComponentFree {
+    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentFree>;
+
+constexpr int kMinutesPerDay = 24 * 60;
+
+// A floating date-time: no zone, the wall-clock time wherever the reader is. A start of 24:00 is the
+// next day's midnight, the only way the format can say it.
+icaltimetype floatingTime(local_days day, int minute) {
+    day += days{minute / kMinutesPerDay};
+    minute %= kMinutesPerDay;
+    const year_month_day ymd{day};
+    icaltimetype t = icaltime_null_time();
+    t.year = static_cast<int>(ymd.year());
+    t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    t.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    t.hour = minute / 60;
+    t.minute = minute % 60;
+    return t;
+}
+
+// The document's save instant in UTC; the epoch for a text that is not an instant, so that the stamp
+// stays stable either way.
+icaltimetype stampOf(std::string_view savedAt) {
+    const sys_seconds instant = floor<seconds>(parseDateTime(savedAt).value_or(Instant{}));
+    const sys_days day = floor<days>(instant);
+    const year_month_day ymd{day};
+    const hh_mm_ss<seconds> clock{instant - day};
+    icaltimetype t = icaltime_null_time();
+    t.year = static_cast<int>(ymd.year());
+    t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    t.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    t.hour = static_cast<int>(clock.hours().count());
+    t.minute = static_cast<int>(clock.minutes().count());
+    t.second = static_cast<int>(clock.seconds().count());
+    t.zone = icaltimezone_get_utc_timezone();
+    return t;
+}
+
+icaldurationtype durationOf(double minutes) {
+    const double seconds = std::clamp(std::round(minutes * 60), 0.0, static_cast<double>(INT_MAX));
+    return icaldurationtype_from_int(static_cast<int>(seconds));
+}
+
+// An event that is shown at all: a readable date and start, and its kind shown (a focus record only
+// when asked for; a record that is both series and detached occurrence never).
+struct Placed {
+    local_days date;
+    int minute = 0;
+};
+
+std::optional<Placed> placed(const CalendarEvent& e, const CalendarExportOptions& options) {
+    if (e.type == EventType::Focus && !options.includeFocusRecords)
+        return std::nullopt;
+    if (e.recurrence && e.recurrenceSourceId)
+        return std::nullopt;
+    const auto date = ui::parseDateKey(e.date);
+    const auto minute = ui::toMinutes(e.start);
+    if (!date || !minute)
+        return std::nullopt;
+    return Placed{*date, *minute};
+}
+
+// The last day a series gives an occurrence on; none when it ends before it begins or its end cannot
+// be read (Calmora shows nothing of it then), and the far future for a series without end.
+std::optional<local_days> lastDayOf(const CalendarEvent& series, local_days first) {
+    if (!series.recurrence->endsBefore)
+        return local_days::max();
+    const auto end = ui::parseDateKey(*series.recurrence->endsBefore);
+    if (!end || *end - days{1} < first)
+        return std::nullopt;
+    return *end - days{1};
+}
+
+struct Series {
+    std::size_t index;
+    Placed at;
+    local_days last;
+    // The excluded days that a detached occurrence stands in for: no EXDATE, an override instead.
+    std::vector<local_days> replaced;
+    std::vector<std::size_t> overrides;
+};
+
+// The format knows one line break, written "\n"; a carriage return (pasted CRLF text, or a lone CR)
+// would be dropped by the writer and join two lines, so it becomes that line break.
+std::string withLineFeeds(const std::string& text) {
+    if (text.find('\r') == std::string::npos)
+        return text;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r')
+            out += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n')
+            out += '\n';
+    }
+    return out;
+}
+
+// libical's printed form of a component, which is then freed.
+void appendPrinted(std::string& out, Component component) {
+    char* text = icalcomponent_as_ical_string_r(component.get());
+    if (text)
+        out += text;
+    icalmemory_free_buffer(text);
+}
+
+void addText(icalcomponent* event, const CalendarEvent& e) {
+    icalcomponent_add_property(event, icalproperty_new_summary(withLineFeeds(e.title).c_str()));
+    if (!e.note.empty())
+        icalcomponent_add_property(event, icalproperty_new_description(withLineFeeds(e.note).c_str()));
+    icalcomponent_add_property(event, icalproperty_new_categories(std::string(toString(e.type)).c_str()));
+}
+
+icalcomponent* eventComponent(const CalendarEvent& e, const std::string& uid, Placed at, icaltimetype stamp) {
+    icalcomponent* event = icalcomponent_new_vevent();
+    icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
+    icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
+    icalcomponent_add_property(event, icalproperty_new_dtstart(floatingTime(at.date, at.minute)));
+    icalcomponent_add_property(event, icalproperty_new_duration(durationOf(e.duration)));
+    addText(event, e);
+    return event;
+}
+
+icalrecurrencetype ruleOf(const Recurrence& rule, const Series& s) {
+    icalrecurrencetype r;
+    icalrecurrencetype_clear(&r);
+    r.interval = 1;
+    switch (rule.frequency) {
+    case Frequency::Daily:
+        r.freq = ICAL_DAILY_RECURRENCE;
+        break;
+    case Frequency::Weekly:
+        r.freq = ICAL_WEEKLY_RECURRENCE;
+        break;
+    case Frequency::Monthly: {
+        r.freq = ICAL_MONTHLY_RECURRENCE;
+        const auto day = static_cast<short>(static_cast<unsigned>(year_month_day{s.at.date}.day()));
+        if (rule.monthEndFallback.value_or(false) && day > 28) {
+            // The last existing day up to the series' day: of the days 28..day a month has, the last one
+            // (28,29,30,31 for day 31 is every month's last day; 28,29,30 for day 30 keeps the 30th and
+            // falls back to February's end; 28,29 for day 29 only touches February).
+            short i = 0;
+            for (short d = 28; d <= day; ++d)
+                r.by_month_day[i++] = d;
+            r.by_month_day[i] = ICAL_RECURRENCE_ARRAY_MAX;
+            r.by_set_pos[0] = -1;
+            r.by_set_pos[1] = ICAL_RECURRENCE_ARRAY_MAX;
+        } else {
+            // The plain day: months without it are skipped.
+            r.by_month_day[0] = day;
+            r.by_month_day[1] = ICAL_RECURRENCE_ARRAY_MAX;
+        }
+        break;
+    }
+    }
+    if (s.last != local_days::max())
+        r.until = floatingTime(s.last, s.at.minute);
+    return r;
+}
+
+std::vector<local_days> exclusionsOf(const Recurrence& rule, const std::vector<local_days>& replaced) {
+    std::vector<local_days> out;
+    if (rule.excludedDates)
+        for (const auto& key : *rule.excludedDates)
+            if (const auto d = ui::parseDateKey(key); d && !std::ranges::binary_search(replaced, *d))
+                out.push_back(*d);
+    std::ranges::sort(out);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+bool isExcluded(const Recurrence& rule, local_days day) {
+    if (rule.excludedDates)
+        for (const auto& key : *rule.excludedDates)
+            if (ui::parseDateKey(key) == day)
+                return true;
+    return false;
+}
+
+} // namespace
+
+std::string exportCalendar(const AppData& data, std::string_view savedAt,
+                           const CalendarExportOptions& options) {
+    const EventList& events = data.events;
+    const icaltimetype stamp = stampOf(savedAt);
+
+    // The series that give occurrences, by id (the first of an id, as every lookup by id does).
+    std::vector<Series> series;
+    std::unordered_map<std::string_view, std::size_t> seriesById;
+    std::vector<std::optional<Placed>> shown(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const CalendarEvent& e = events[i];
+        shown[i] = placed(e, options);
+        if (!shown[i] || !e.isSeries())
+            continue;
+        const auto last = lastDayOf(e, shown[i]->date);
+        if (!last) {
+            shown[i].reset();
+            continue;
+        }
+        if (seriesById.try_emplace(e.id, series.size()).second)
+            series.push_back(Series{i, *shown[i], *last, {}, {}});
+    }
+
+    // A detached occurrence replaces its series' occurrence (RECURRENCE-ID) when it stands for a day the
+    // series gives and has excluded for it, as a detached edit leaves it; otherwise Calmora shows both or
+    // the series alone, and the occurrence is an event of its own.
+    std::vector<bool> isOverride(events.size(), false);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const CalendarEvent& e = events[i];
+        if (!shown[i] || !e.recurrenceSourceId || e.recurrence)
+            continue;
+        const auto it = seriesById.find(*e.recurrenceSourceId);
+        if (it == seriesById.end())
+            continue;
+        Series& s = series[it->second];
+        const CalendarEvent& master = events[s.index];
+        const auto original = ui::parseDateKey(e.recurrenceOriginalDate.value_or(e.date));
+        if (!original || *original < s.at.date || *original > s.last ||
+            !ui::occursOn(master, ui::toDateKey(*original)) || !isExcluded(*master.recurrence, *original) ||
+            std::ranges::binary_search(s.replaced, *original))
+            continue;
+        s.replaced.insert(std::ranges::upper_bound(s.replaced, *original), *original);
+        s.overrides.push_back(i);
+        isOverride[i] = true;
+    }
+
+    std::string eventsText;
+    Component calendar(icalcomponent_new_vcalendar());
+    icalcomponent_add_property(
+        calendar.get(),
+        icalproperty_new_prodid(("-//Calmora//Calmora " + std::string(APP_VERSION) + "//EN").c_str()));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+
+    // Every shown event is a calendar event of its own with a UID of its own: a hand-made document may
+    // give two events one id, and Calmora shows both.
+    std::unordered_set<std::string> uids;
+    auto uniqueUid = [&](const CalendarEvent& e, std::size_t i) {
+        std::string uid = e.id;
+        for (int n = 0; !uids.insert(uid).second; ++n)
+            uid = e.id + "-" + std::to_string(i) + (n ? "-" + std::to_string(n) : "");
+        return uid;
+    };
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const CalendarEvent& e = events[i];
+        if (!shown[i] || isOverride[i])
+            continue;
+        const std::string uid = uniqueUid(e, i);
+        if (!e.isSeries()) {
+            appendPrinted(eventsText, Component(eventComponent(e, uid, *shown[i], stamp)));
+            continue;
+        }
+        const auto it = seriesById.find(e.id);
+        Series own{i, *shown[i], *lastDayOf(e, shown[i]->date), {}, {}};
+        // Detached occurrences belong to the first series of an id, as every lookup by id finds it.
+        const Series& s = series[it->second].index == i ? series[it->second] : own;
+        Component master(eventComponent(e, uid, s.at, stamp));
+        icalcomponent_add_property(master.get(), icalproperty_new_rrule(ruleOf(*e.recurrence, s)));
+        for (const local_days day : exclusionsOf(*e.recurrence, s.replaced))
+            icalcomponent_add_property(master.get(), icalproperty_new_exdate(floatingTime(day, s.at.minute)));
+        appendPrinted(eventsText, std::move(master));
+        for (const std::size_t k : s.overrides) {
+            const CalendarEvent& detached = events[k];
+            Component instance(eventComponent(detached, uid, *shown[k], stamp));
+            const auto original = *ui::parseDateKey(detached.recurrenceOriginalDate.value_or(detached.date));
+            icalcomponent_add_property(instance.get(),
+                                       icalproperty_new_recurrenceid(floatingTime(original, s.at.minute)));
+            appendPrinted(eventsText, std::move(instance));
+        }
+    }
+
+    // The calendar's own lines, with the events printed one by one before its end: one tree of ten
+    // thousand events would be built, printed and freed at once, mostly time spent in the allocator.
+    std::string out;
+    appendPrinted(out, std::move(calendar));
+    constexpr std::string_view kEnd = "END:VCALENDAR\r\n";
+    out.insert(out.ends_with(kEnd) ? out.size() - kEnd.size() : out.size(), eventsText);
+    return out;
+}
+
+} // namespace calmora::core

@@ -1,0 +1,58 @@
+// The storage adapter over the host's commands, with older data read from the host's key-value
+// store "calmora.json". Every document that comes in passes validateEnvelope before it is used.
+#pragma once
+
+#include <memory>
+
+#include "domain/session/host_invoker.h"
+#include "domain/session/storage_adapter.h"
+#include "domain/time/local_time.h"
+
+namespace calmora::core {
+
+class DesktopStorageAdapter final : public StorageAdapter {
+  public:
+    DesktopStorageAdapter(HostInvoke invoke, std::function<Instant()> now);
+    ~DesktopStorageAdapter() override;
+
+    void load(Callback<LoadResult> done) override;
+    void loadLegacy(Callback<LegacyData> done) override;
+    void save(const DocumentEnvelope& document, const std::optional<std::string>& expectedRevision,
+              bool force, Callback<Done> done) override;
+    void exportDocument(const DocumentEnvelope& document, Callback<bool> done) override;
+    void chooseRestore(Callback<std::optional<DocumentEnvelope>> done) override;
+    void replace(const DocumentEnvelope& document, Callback<Done> done) override;
+
+    bool canChooseDirectory() const override { return true; }
+    void selectDirectory(Callback<std::optional<DirectorySelection>> done) override;
+    void cancelDirectorySelection(std::uint64_t selectionId, Callback<Done> done) override;
+    void moveDirectory(std::uint64_t selectionId, const DocumentEnvelope& document, bool replace,
+                       const std::optional<std::string>& expectedRevision, Callback<Done> done) override;
+    void activateDirectory(std::uint64_t selectionId, const std::optional<std::string>& expectedRevision,
+                           Callback<Done> done) override;
+
+    void writeLegacyLanguage(LanguagePreference preference, Callback<Done> done) override;
+    void clearLegacyAppData(Callback<Done> done) override;
+    void clearLegacyGuideState(Callback<Done> done) override;
+    void clearLegacyLanguage(Callback<Done> done) override;
+    void deleteDocument(Callback<Done> done) override;
+
+  private:
+    // Calls a command; the reply is dropped when this adapter is gone by then.
+    void call(const std::string& command, Json args, std::function<void(Result<Json>)> reply);
+    // For commands whose result carries nothing: any value counts as done.
+    void callDone(const std::string& command, Json args, Callback<Done> done);
+    void storeChange(const std::string& command, Json args, Callback<Done> done);
+
+    HostInvoke invoke_;
+    std::function<Instant()> now_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The key-value store of older versions and its keys.
+inline constexpr const char* kLegacyStore = "calmora.json";
+inline constexpr const char* kLegacyAppDataKey = "app-data";
+inline constexpr const char* kLegacyGuideStateKey = "guide-state";
+inline constexpr const char* kLegacyLanguageKey = "language-preference";
+
+} // namespace calmora::core

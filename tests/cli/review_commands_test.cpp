@@ -1,0 +1,175 @@
+// calmora-cli insights and share-card: the summary as JSON, the card as PNG with its caption, errors for
+// bad input, the document left as it was, and the real program painting without a display.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "cli/review_commands.h"
+
+namespace calmora::cli {
+namespace {
+
+using nlohmann::json;
+
+// The week of Monday 23 March 2026: a daily walk, a focus record, a weekly priority.
+const char* kDocument = R"({
+  "formatVersion": 1, "appVersion": "0.1.1-beta.2", "documentType": "primary",
+  "savedAt": "2026-03-25T08:30:12.345Z", "revision": "r",
+  "data": {
+    "appData": {
+      "events": [
+        {"id": "walk", "date": "2026-03-01", "start": "12:00", "duration": 60, "title": "Zq walk",
+         "type": "rest", "note": "Zq note", "recurrence": {"frequency": "daily"}},
+        {"id": "f", "date": "2026-03-24", "start": "09:00", "duration": 90, "title": "Zq focus",
+         "type": "focus", "note": "", "projectId": "p"}
+      ],
+      "projects": [{"id": "p", "name": "Zq project", "description": "", "color": "#5B8DEF", "archived": false,
+                    "createdAt": "2026-01-05T08:30:12.345Z"}],
+      "priorities": [{"weekStart": "2026-03-23", "title": "Zq priority", "completed": false}],
+      "profileName": "Ada",
+      "calendarDisplay": {"start": "08:00", "end": "21:00"}
+    },
+    "guideState": {"runs": {}, "dismissedInvites": []},
+    "languagePreference": "system"
+  }
+})";
+
+class ReviewCommands : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("calmora-cli-review-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        path = dir / "calmora-data.json";
+        std::ofstream(path) << kDocument;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    int run(std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        return run_review_command(args, out, err);
+    }
+
+    std::filesystem::path dir;
+    std::filesystem::path path;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(ReviewCommands, InsightsPrintsTheSummaryAsJson) {
+    ASSERT_EQ(run({"insights", path, "2026-03-25", "4"}), 0) << err.str();
+    const json summary = json::parse(out.str());
+    EXPECT_EQ(summary["rangeWeeks"], 4);
+    EXPECT_EQ(summary["start"], "2026-03-02");
+    EXPECT_EQ(summary["end"], "2026-03-29");
+    EXPECT_EQ(summary["rangeLabel"], "Mar 2 — Mar 29");
+    ASSERT_EQ(summary["points"].size(), 4u);
+    EXPECT_EQ(summary["points"][3]["key"], "2026-03-23");
+    EXPECT_EQ(summary["points"][3]["focusMinutes"], 90);
+    EXPECT_EQ(summary["lifeCount"], 28);
+    EXPECT_EQ(summary["categories"][0]["category"], "rest");
+    EXPECT_EQ(summary["categories"][0]["percentage"], 100);
+    EXPECT_EQ(summary["categories"][0]["labelValue"], "28.0 h");
+    EXPECT_EQ(summary["events"].size(), 29u);
+    EXPECT_EQ(summary["events"][0]["id"], "walk@2026-03-02");
+
+    ASSERT_EQ(run({"insights", path, "2026-03-29T23:30", "1", "zh-CN"}), 0) << err.str();
+    const json week = json::parse(out.str());
+    EXPECT_EQ(week["start"], "2026-03-23");
+    EXPECT_EQ(week["points"][0]["label"], "周一");
+    EXPECT_EQ(week["categories"][0]["label"], "休息");
+}
+
+TEST_F(ReviewCommands, ShareCardWritesThePngAndPrintsTheCaption) {
+    const auto png = dir / "week.png";
+    ASSERT_EQ(run({"share-card", path, "2026-03-25", "--out", png, "--metric", "rate", "--reflection",
+                   " A slow week ", "--hide", "brand", "--show", "name"}),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(),
+              "A slow week\n\nThis week I completed 1.5 hours of focus and kept 84 hours open for life.\n");
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(png.string())));
+    EXPECT_EQ(image.size(), QSize(1080, 1350));
+
+    ASSERT_EQ(run({"share-card", path, "2026-03-25", "--out", png, "--language", "zh-CN", "--theme", "dusk",
+                   "--hide", "focus,reflection"}),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), "本周我为生活留出了 84 小时留白。\n\n小留白 · Vovudozeze\n");
+    const std::string caption = out.str();
+    EXPECT_EQ(caption.find("Zq"), std::string::npos);
+}
+
+TEST_F(ReviewCommands, BadInputFailsWithAMessageAndChangesNothing) {
+    std::ifstream before(path);
+    const std::string original((std::istreambuf_iterator<char>(before)), {});
+    const auto png = (dir / "week.png").string();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"insights", path, "2026-03-25", "3"}, 2, "WEEKS must be 1, 4, 8 or 12"},
+        {{"insights", path, "25.3.2026", "4"}, 2, "not a date"},
+        {{"insights", path, "2026-03-25", "4", "fr"}, 2, "LANGUAGE must be en or zh-CN"},
+        {{"insights", path, "2026-03-25"}, 2, "insights needs"},
+        {{"insights", path.string() + ".missing", "2026-03-25", "1"}, 1, "cannot read"},
+        {{"share-card", path, "2026-03-25"}, 2, "needs --out"},
+        {{"share-card", path, "2026-03-25", "--out"}, 2, "--out needs a value"},
+        {{"share-card", path, "2026-03-25", "--out", png, "--theme", "night"}, 2, "--theme must be"},
+        {{"share-card", path, "2026-03-25", "--out", png, "--hide", "focus,title"}, 2, "unknown card part"},
+        {{"share-card", path, "2026-03-25", "--out", png, "--metric", "percent"}, 2, "--metric must be"},
+        {{"share-card", path, "2026-03-25", "--out", png, "--reflection", std::string(121, 'x')},
+         2,
+         "at most 120 characters"},
+        {{"share-card", path, "2025-06-04", "--out", png}, 1, "nothing to share for the week of 2025-06-02"},
+        {{"share-card", path, "2026-03-25", "--out", (dir / "missing" / "week.png").string()},
+         1,
+         "cannot write"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        EXPECT_EQ(run(c.args), c.status);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(png));
+    // An empty week can be shared once a reflection is shown.
+    EXPECT_EQ(run({"share-card", path, "2025-06-04", "--out", png, "--reflection", "Quiet"}), 0) << err.str();
+    EXPECT_EQ(run({"validate", path}), -1) << "not a review subcommand";
+
+    std::ifstream after(path);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), original);
+}
+
+TEST_F(ReviewCommands, TheProgramPaintsWithoutADisplay) {
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    cli.setProcessEnvironment(env);
+    const QString png = QString::fromStdString((dir / "week.png").string());
+    cli.start(QStringLiteral(CALMORA_CLI),
+              {QStringLiteral("share-card"), QString::fromStdString(path.string()),
+               QStringLiteral("2026-03-25"), QStringLiteral("--out"), png});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_TRUE(cli.readAllStandardOutput().startsWith("This week I completed 1.5 hours"));
+    EXPECT_EQ(QImage(png).size(), QSize(1080, 1350));
+}
+
+} // namespace
+} // namespace calmora::cli

@@ -1,0 +1,41 @@
+// Strict reading of a whole JSON text: one value, then only whitespace.
+#include "common/json_read.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(ParseJsonText, AcceptsOneValueFollowedOnlyByWhitespace) {
+    struct Case {
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {R"({"a":1})", true},
+        {"\"text\" \t\r\n", true},
+        {"[1, 2]\n", true},
+        {"null", true},
+        {R"("\u0000 escaped inside a string")", true},
+        {"{\"a\":1}\0garbage"s, false},
+        {"{\"a\":1}\0"s, false},
+        {"\0{\"a\":1}"s, false},
+        {"\"a\0b\""s, false},
+        {"\xEF\xBB\xBF{\"a\":1}", false},
+        {"{\"a\":1} x", false},
+        {"1 2", false},
+        {"", false},
+        {" ", false},
+        {"{\"a\":1}\f", false}, // form feed is not JSON whitespace
+    };
+    for (const auto& c : cases) {
+        const auto parsed = calmora::parse_json_text(c.text);
+        EXPECT_EQ(parsed.has_value(), c.valid) << testing::PrintToString(c.text);
+        if (!parsed)
+            EXPECT_TRUE(parsed.error().contains("parse error")) << parsed.error();
+    }
+    EXPECT_EQ(*calmora::parse_json_text(R"({"b":[1,"x"]} )"), (nlohmann::json{{"b", {1, "x"}}}));
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// The desktop storage adapter over a scripted host: host failures parsed once into a code and a
+// text, and replies of the wrong shape ending the operation with a failure instead of an exception.
+#include "domain/session/DesktopStorageAdapter.h"
+
+#include <deque>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "domain/document/envelope.h"
+#include "domain/guide/guide_rules.h"
+#include "domain/session/join.h"
+
+namespace calmora::core {
+namespace {
+
+using Reply = std::expected<Json, std::string>;
+
+// Answers each command with its scripted reply (null when none), later: when the test delivers.
+struct ScriptedHost {
+    std::map<std::string, Reply> replies;
+    std::vector<std::string> sent;
+    std::deque<std::function<void()>> queued;
+
+    HostInvoke invoker() {
+        return [this](const std::string& command, Json, HostReply reply) {
+            sent.push_back(command);
+            auto it = replies.find(command);
+            Reply answer = it == replies.end() ? Reply(nullptr) : it->second;
+            queued.push_back([reply, answer] { reply(answer); });
+        };
+    }
+    void deliver() {
+        while (!queued.empty()) {
+            auto next = std::move(queued.front());
+            queued.pop_front();
+            next();
+        }
+    }
+};
+
+DocumentEnvelope envelope() {
+    return buildEnvelope(ui::newCompleteData("Ada"), Instant(std::chrono::milliseconds(1767600000000)),
+                         [] { return std::string("rev"); });
+}
+
+TEST(HostFailure, OnlyABareCodeCarriesACode) {
+    struct Case {
+        const char* text;
+        const char* code;
+    } cases[] = {
+        {"REVISION_CONFLICT", "REVISION_CONFLICT"},
+        {"TARGET_EXISTS", "TARGET_EXISTS"},
+        {"数据文件不是有效的 JSON: syntax error", ""},
+        {"无法写入临时数据文件: REVISION_CONFLICT", ""},
+        {"REVISION_CONFLICT ", ""},
+        {"command nope not found", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const Failure f = hostFailure(c.text);
+        EXPECT_EQ(f.code, c.code) << c.text;
+        EXPECT_EQ(f.text, c.text) << "the text is passed on unchanged";
+    }
+    EXPECT_TRUE(hostFailure("REVISION_CONFLICT").is(REVISION_CONFLICT));
+    EXPECT_FALSE(hostFailure("").is(""));
+}
+
+// Every operation ends in exactly one callback, whatever the host answers.
+TEST(DesktopStorageAdapter, RepliesOfTheWrongShapeBecomeFailures) {
+    struct Case {
+        const char* name;
+        const char* command;
+        Reply reply;
+        // Runs the operation; `end` gets the failure code, or "" for success.
+        std::function<void(DesktopStorageAdapter&, std::function<void(std::string)> end)> run;
+        std::string code;
+    };
+    auto codeOf = [](const auto& r) { return r ? std::string() : r.error().code; };
+    auto load = [&](DesktopStorageAdapter& a, std::function<void(std::string)> end) {
+        a.load([=](Result<LoadResult> r) { end(codeOf(r)); });
+    };
+    auto select = [&](DesktopStorageAdapter& a, std::function<void(std::string)> end) {
+        a.selectDirectory([=](Result<std::optional<DirectorySelection>> r) {
+            end(r && *r && (*r)->invalidDocument ? "open but " + *(*r)->invalidDocument : codeOf(r));
+        });
+    };
+    auto exportIt = [&](DesktopStorageAdapter& a, std::function<void(std::string)> end) {
+        a.exportDocument(envelope(), [=](Result<bool> r) { end(codeOf(r)); });
+    };
+    auto restore = [&](DesktopStorageAdapter& a, std::function<void(std::string)> end) {
+        a.chooseRestore([=](Result<std::optional<DocumentEnvelope>> r) { end(codeOf(r)); });
+    };
+    const std::string unexpected(UNEXPECTED_REPLY);
+    const Case cases[] = {
+        {"load: a list", "load_primary_document", Json::array(), load, unexpected},
+        {"load: no folder", "load_primary_document", Json{{"document", nullptr}}, load, unexpected},
+        {"load: folder not text", "load_primary_document", Json{{"directory", 5}}, load, unexpected},
+        {"load: no document", "load_primary_document", Json{{"directory", "/d"}, {"document", nullptr}}, load,
+         ""},
+        {"load: document of the wrong shape", "load_primary_document",
+         Json{{"directory", "/d"}, {"document", 7}}, load, "invalid-document"},
+        {"load: the host's failure", "load_primary_document",
+         std::unexpected(std::string("REVISION_CONFLICT")), load, "REVISION_CONFLICT"},
+        {"select: text", "select_data_directory", Json("yes"), select, unexpected},
+        {"select: id as text", "select_data_directory", Json{{"selectionId", "1"}, {"directory", "/x"}},
+         select, unexpected},
+        {"select: negative id", "select_data_directory", Json{{"selectionId", -1}, {"directory", "/x"}},
+         select, unexpected},
+        {"select: no folder", "select_data_directory", Json{{"selectionId", 1}}, select, unexpected},
+        {"select: cancelled", "select_data_directory", Json(nullptr), select, ""},
+        {"select: a broken document keeps the selection open", "select_data_directory",
+         Json{{"selectionId", 1}, {"directory", "/x"}, {"document", Json::array()}}, select,
+         "open but invalid-document"},
+        {"export: text", "export_json_document", Json("true"), exportIt, unexpected},
+        {"export: written", "export_json_document", Json(true), exportIt, ""},
+        {"restore: a number", "choose_json_document", Json(5), restore, "invalid-document"},
+        {"restore: cancelled", "choose_json_document", Json(nullptr), restore, ""},
+    };
+    for (const auto& c : cases) {
+        ScriptedHost host;
+        host.replies[c.command] = c.reply;
+        DesktopStorageAdapter adapter(host.invoker(), [] { return Instant{}; });
+        std::vector<std::string> ends;
+        c.run(adapter, [&](std::string code) { ends.push_back(std::move(code)); });
+        EXPECT_NO_THROW(host.deliver()) << c.name;
+        ASSERT_EQ(ends.size(), 1u) << c.name;
+        EXPECT_EQ(ends[0], c.code) << c.name;
+    }
+}
+
+TEST(DesktopStorageAdapter, LegacyDataIsReadSideBySideAndFailsOnce) {
+    ScriptedHost host;
+    host.replies["store_load"] = Json(nullptr);
+    host.replies["store_get"] = Json("zh-CN");
+    DesktopStorageAdapter adapter(host.invoker(), [] { return Instant{}; });
+    std::vector<Result<LegacyData>> ends;
+    adapter.loadLegacy([&](Result<LegacyData> r) { ends.push_back(std::move(r)); });
+    host.deliver();
+    ASSERT_EQ(ends.size(), 1u);
+    ASSERT_TRUE(ends[0]);
+    EXPECT_EQ(ends[0]->languagePreference, LanguagePreference::ZhCN);
+    EXPECT_EQ(std::count(host.sent.begin(), host.sent.end(), "store_get"), 3);
+
+    host.replies["store_get"] = std::unexpected(std::string("store file is damaged: not a JSON object"));
+    ends.clear();
+    adapter.loadLegacy([&](Result<LegacyData> r) { ends.push_back(std::move(r)); });
+    host.deliver();
+    ASSERT_EQ(ends.size(), 1u) << "three failed reads give one answer";
+    EXPECT_EQ(ends[0].error().text, "store file is damaged: not a JSON object");
+}
+
+TEST(DesktopStorageAdapter, AReplyAfterTheAdapterIsGoneIsDropped) {
+    ScriptedHost host;
+    bool called = false;
+    {
+        DesktopStorageAdapter adapter(host.invoker(), [] { return Instant{}; });
+        adapter.load([&](Result<LoadResult>) { called = true; });
+    }
+    host.deliver();
+    EXPECT_FALSE(called);
+}
+
+TEST(JoinDone, ReportsOnceAfterTheLastWithTheFirstFailure) {
+    std::vector<Result<Done>> ends;
+    auto part = joinDone(3, [&](Result<Done> r) { ends.push_back(std::move(r)); });
+    part(Done{});
+    part(std::unexpected(hostFailure("first")));
+    EXPECT_TRUE(ends.empty());
+    part(std::unexpected(hostFailure("second")));
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].error().text, "first");
+}
+
+} // namespace
+} // namespace calmora::core

@@ -1,0 +1,181 @@
+// checkForUpdate against a real HTTP server on 127.0.0.1: both channels at once, missing manifests,
+// failing statuses, bodies that are not JSON or too large, redirects and a server that never answers.
+#include "ui/core/UpdateChecker.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "tests/support/release_manifest_sample.h"
+#include "tests/ui/core/tiny_http_server.h"
+
+namespace calmora::core {
+namespace {
+
+using test::TinyHttpServer;
+using Outcome = UpdateResult;
+
+const QByteArray kStable = "/calmora-desktop/channels/stable.json";
+const QByteArray kBeta = "/calmora-desktop/channels/beta.json";
+
+// The checker as the tests build it: the server as its endpoint (the one way to replace the endpoint).
+struct Fixture {
+    TinyHttpServer server;
+    ReleaseAddresses addresses{server.origin().toStdString(), "https://example.test/releases",
+                               "https://example.test/download"};
+    std::chrono::milliseconds timeout{5000};
+
+    QByteArray manifest(const std::string& channel, const std::string& version) const {
+        return QByteArray::fromStdString(test::sampleReleaseManifest(addresses, channel, version).dump(2));
+    }
+
+    Outcome check(const std::string& current) {
+        UpdateChecker checker(addresses, timeout);
+        std::optional<Outcome> outcome;
+        checker.checkForUpdate(current, [&](Outcome o) { outcome = std::move(o); });
+        EXPECT_FALSE(outcome) << "answered inside the call";
+        if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 10000))
+            return std::unexpected(std::string("no answer"));
+        return *outcome;
+    }
+};
+
+std::optional<AvailableRelease> offer(const char* version) {
+    return AvailableRelease{version, "https://example.test/download"};
+}
+
+std::string text(const Outcome& outcome) {
+    return test::describeUpdateOutcome(outcome);
+}
+
+TEST(UpdateChecker, ABetaBuildReadsBothChannelsAtOnce) {
+    Fixture f;
+    f.server.answerJson(kStable, f.manifest("stable", "0.1.1"));
+    f.server.answerJson(kBeta, f.manifest("beta", "0.1.1-beta.3"));
+    // Neither is answered before both have been asked for: one after the other would never finish.
+    f.server.holdUntil(2);
+    EXPECT_EQ(text(f.check("0.1.1-beta.2")), text(offer("0.1.1")));
+
+    ASSERT_EQ(f.server.requests().size(), 2);
+    for (const auto& request : f.server.requests())
+        EXPECT_EQ(request.headers.value("accept"), "application/json") << request.path.constData();
+    auto paths = f.server.paths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (QList<QByteArray>{kBeta, kStable}));
+}
+
+TEST(UpdateChecker, AnswersOfTheServerDecideTheOutcome) {
+    const QByteArray big(UpdateChecker::kMaxManifestBytes + 1, ' ');
+    struct Case {
+        const char* what;
+        const char* current;
+        std::function<void(Fixture&)> serve;
+        Outcome expected;
+    } const cases[] = {
+        {"a newer beta", "0.1.1-beta.2",
+         [](Fixture& f) {
+             f.server.answerJson(kStable, f.manifest("stable", "0.1.0"));
+             f.server.answerJson(kBeta, f.manifest("beta", "0.1.1-beta.10"));
+         },
+         offer("0.1.1-beta.10")},
+        {"beta missing, older stable", "0.1.1-beta.2",
+         [](Fixture& f) { f.server.answerJson(kStable, f.manifest("stable", "0.1.0")); }, std::nullopt},
+        {"both missing", "0.1.1-beta.2", [](Fixture&) {}, std::nullopt},
+        {"a release build never reads beta", "1.0.0",
+         [](Fixture& f) { f.server.answerJson(kBeta, f.manifest("beta", "9.0.0-beta.1")); }, std::nullopt},
+        {"beta unavailable", "0.1.1-beta.2",
+         [](Fixture& f) {
+             f.server.answerJson(kStable, f.manifest("stable", "0.2.0"));
+             f.server.answer(kBeta, {503, "busy", {}});
+         },
+         std::unexpected("desktop-release-channel-beta-503")},
+        {"a stable manifest at the beta address", "0.1.1-beta.2",
+         [](Fixture& f) { f.server.answerJson(kBeta, f.manifest("stable", "0.2.0")); },
+         std::unexpected("invalid-desktop-release-manifest:expected-channel")},
+        {"exactly the largest body", "1.0.0",
+         [](Fixture& f) {
+             QByteArray body = f.manifest("stable", "1.0.1");
+             body += QByteArray(UpdateChecker::kMaxManifestBytes - body.size(), ' ');
+             f.server.answerJson(kStable, body);
+         },
+         offer("1.0.1")},
+        {"one byte more, announced", "1.0.0",
+         [big](Fixture& f) { f.server.answerJson(kStable, f.manifest("stable", "1.0.1") + big); },
+         std::unexpected("desktop-release-channel-stable-too-large")},
+        {"one byte more, unannounced", "1.0.0",
+         [big](Fixture& f) {
+             f.server.answer(kStable, {200, f.manifest("stable", "1.0.1") + big, {}, false});
+         },
+         std::unexpected("desktop-release-channel-stable-too-large")},
+        {"a redirect within the origin is followed", "1.0.0",
+         [](Fixture& f) {
+             f.server.answer(kStable, {302, "", {{"Location", "/calmora-desktop/channels/stable-2.json"}}});
+             f.server.answerJson("/calmora-desktop/channels/stable-2.json", f.manifest("stable", "1.1.0"));
+         },
+         offer("1.1.0")},
+        {"invalid current version", "v1", [](Fixture&) {}, std::unexpected("invalid-current-version")},
+        {"unsupported current version", "1.0.0-rc.1", [](Fixture&) {},
+         std::unexpected("unsupported-current-version")},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        c.serve(f);
+        EXPECT_EQ(text(f.check(c.current)), text(c.expected)) << c.what;
+    }
+}
+
+TEST(UpdateChecker, ABodyThatIsNotJsonFailsWithTheParsersMessage) {
+    Fixture f;
+    f.server.answerJson(kStable, "<html>release</html>");
+    const Outcome outcome = f.check("1.0.0");
+    ASSERT_FALSE(outcome);
+    EXPECT_NE(outcome.error().find("parse error"), std::string::npos) << outcome.error();
+}
+
+TEST(UpdateChecker, ARedirectToAnotherOriginIsNeverFollowed) {
+    Fixture f;
+    TinyHttpServer other;
+    other.answerJson(kStable, f.manifest("stable", "9.0.0"));
+    f.server.answer(kStable, {301, "", {{"Location", other.origin().toUtf8() + kStable}}});
+    EXPECT_EQ(text(f.check("1.0.0")), "fails: desktop-release-channel-stable-redirect");
+    EXPECT_TRUE(other.requests().empty());
+
+    // Nor one to https on the same host: another origin as well.
+    Fixture g;
+    g.server.answer(
+        kStable,
+        {301, "", {{"Location", "https://127.0.0.1:" + QByteArray::number(g.server.port()) + kStable}}});
+    EXPECT_EQ(text(g.check("1.0.0")), "fails: desktop-release-channel-stable-redirect");
+}
+
+TEST(UpdateChecker, AServerThatNeverAnswersTimesOut) {
+    Fixture f;
+    f.timeout = std::chrono::milliseconds(300);
+    f.server.answerJson(kStable, f.manifest("stable", "0.1.0"));
+    f.server.answer(kBeta, {200, "", {}, true, true});
+    EXPECT_EQ(text(f.check("0.1.1-beta.2")), "fails: desktop-release-channel-beta-timeout");
+}
+
+TEST(UpdateChecker, ANetworkFailureFailsWithTheFacilitysMessage) {
+    // A port nothing listens on: the server is gone before the check starts.
+    ReleaseAddresses addresses;
+    {
+        TinyHttpServer gone;
+        addresses = {gone.origin().toStdString(), "https://example.test/releases",
+                     "https://example.test/download"};
+    }
+    UpdateChecker checker(addresses, std::chrono::milliseconds(5000));
+    std::optional<Outcome> outcome;
+    checker.checkForUpdate("1.0.0", [&](Outcome o) { outcome = std::move(o); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+    ASSERT_FALSE(*outcome);
+    EXPECT_NE(outcome->error().find("refused"), std::string::npos) << outcome->error();
+}
+
+TEST(UpdateChecker, TheShippedCheckerUsesTheBuiltInEndpoint) {
+    const UpdateChecker checker;
+    EXPECT_EQ(checker.addresses().endpoint, builtInReleaseAddresses().endpoint);
+    EXPECT_TRUE(checker.addresses().endpoint.starts_with("https://"));
+}
+
+} // namespace
+} // namespace calmora::core

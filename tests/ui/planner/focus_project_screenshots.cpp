@@ -1,0 +1,248 @@
+// Saves PNGs of the focus timer, the projects page, the weekly cards and their dialogs, as the whole program
+// shows them (the interface booted over the real host in process, with a fake clock), in both languages at
+// 1280 × 860 and 1180 × 760. Not a test: run it by hand with an output folder, e.g.
+// focus_project_screenshots /tmp/focus-shots, and look at the pictures.
+#include <functional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "domain/planner/planner_actions.h"
+#include "host/lib/HostApplication.h"
+#include "tests/domain/planner/event_builders.h"
+#include "tests/ui/support/booted.h"
+#include "ui/i18n/Localization.h"
+#include "ui/planner/FocusConfirmationDialog.h"
+#include "ui/planner/FocusController.h"
+#include "ui/planner/ProjectsController.h"
+#include "ui/shell/MainFrame.h"
+#include "ui/widgets/DialogLayer.h"
+
+using namespace calmora;
+using namespace std::chrono_literals;
+using ui::action::FocusEnd;
+using ui::action::FocusStart;
+using Booted = calmora::testing::Booted;
+
+namespace {
+
+// Monday 5 January 2026, 09:00 in Berlin: the fake clock's start.
+const core::Instant kStart{std::chrono::milliseconds(1767600000000)};
+
+std::string at(std::chrono::milliseconds offset) {
+    return core::formatInstant(kStart + offset);
+}
+
+core::Project project(const char* id, const char* name, const char* goal, const char* colour,
+                      bool archived = false) {
+    core::Project p;
+    p.id = id;
+    p.name = name;
+    p.description = goal;
+    p.color = colour;
+    p.archived = archived;
+    p.createdAt = at(-24h);
+    return p;
+}
+
+core::CalendarEvent record(const char* id, const char* date, const char* start, double minutes,
+                           const char* projectId, const char* title) {
+    auto e = test::event(id, date, start, minutes, core::EventType::Focus);
+    e.title = title;
+    if (projectId)
+        e.projectId = projectId;
+    return e;
+}
+
+void dispatch(Booted& b, const ui::PlannerAction& action) {
+    b.session().dispatch(action);
+}
+
+void threeProjects(Booted& b) {
+    dispatch(b,
+             ui::action::ProjectSave{project("p1", "Thesis", "Finish the second chapter draft", "#6f8d73")});
+    dispatch(
+        b, ui::action::ProjectSave{project(
+               "p2", "A very long project name that keeps going well past the width of one card in the grid",
+               "One sentence that is rather longer than one sentence should be, to see how the goal wraps "
+               "over several lines of a card without pushing the buttons out of it",
+               "#bd8d73")});
+    dispatch(b, ui::action::ProjectSave{project("p3", "Garden <b>x</b>", "", "#718c9e")});
+    dispatch(b, ui::action::ProjectSave{project("p4", "Old website", "", "#aa8dba", true)});
+    dispatch(b, ui::action::ProjectSave{
+                    project("p5", "Choir season with a long archived name", "", "#c0a45e", true)});
+    dispatch(b, ui::action::CalendarCreate{record("r1", "2026-01-05", "07:00", 50, "p1", "Outline")});
+    dispatch(b, ui::action::CalendarCreate{record("r2", "2026-01-06", "14:00", 25, "p1", "Sources")});
+    dispatch(b, ui::action::CalendarCreate{record("r3", "2026-01-07", "10:00", 48, "p2", "Sketches")});
+}
+
+void busyWeek(Booted& b) {
+    auto walk = test::series("walk", "2026-01-05", core::Frequency::Daily, "12:30");
+    walk.duration = 45;
+    walk.title = "Lunch walk";
+    dispatch(b, ui::action::CalendarCreate{walk});
+    auto gym = test::event("gym", "2026-01-06", "18:00", 90, core::EventType::Health);
+    gym.title = "Climbing";
+    dispatch(b, ui::action::CalendarCreate{gym});
+    auto dinner = test::event("dinner", "2026-01-08", "19:00", 120, core::EventType::Life);
+    dinner.title = "Dinner with Mia";
+    dispatch(b, ui::action::CalendarCreate{dinner});
+}
+
+void storedPriority(Booted& b, bool completed) {
+    core::WeeklyPriority p;
+    p.weekStart = "2026-01-05";
+    p.title = "Send the chapter draft to Ana before Friday";
+    p.completed = completed;
+    p.projectId = "p1";
+    dispatch(b, ui::action::PriorityUpdate{p});
+}
+
+void running(Booted& b, std::chrono::milliseconds since) {
+    dispatch(b, FocusStart{at(-since), std::string("p1")});
+}
+
+void pending(Booted& b, std::chrono::milliseconds length) {
+    dispatch(b, FocusStart{at(-length - 1min), std::string("p1")});
+    dispatch(b, FocusEnd{at(-1min), "Deep focus"});
+}
+
+struct Scene {
+    const char* name;
+    std::function<void(Booted&)> setup;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    host::HostApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("focus-shots");
+    QDir().mkpath(out);
+
+    const QList<Scene> scenes = {
+        {"calendar-cards",
+         [](Booted& b) {
+             threeProjects(b);
+             busyWeek(b);
+             storedPriority(b, false);
+             running(b, 1h + 2min + 3s);
+         }},
+        {"calendar-default-priority", [](Booted& b) { busyWeek(b); }},
+        {"calendar-done-archived",
+         [](Booted& b) {
+             threeProjects(b);
+             storedPriority(b, true);
+             dispatch(b, ui::action::ProjectToggleArchive{"p1"});
+             pending(b, 20min);
+             b.app()->focus()->closeFocusConfirmation();
+         }},
+        {"calendar-no-range",
+         [](Booted& b) {
+             core::CalendarDisplay broken;
+             broken.start = "18:00";
+             broken.end = "09:00";
+             dispatch(b, ui::action::CalendarDisplaySet{broken});
+         }},
+        {"projects-empty",
+         [](Booted& b) {
+             b.app()->frame()->setState(ui::navigate(b.app()->frame()->state(), ui::ShellPage::Projects));
+         }},
+        {"projects-three",
+         [](Booted& b) {
+             threeProjects(b);
+             running(b, 25min);
+             b.app()->frame()->setState(ui::navigate(b.app()->frame()->state(), ui::ShellPage::Projects));
+         }},
+        {"dialog-timer",
+         [](Booted& b) {
+             running(b, 25min + 7s);
+             b.app()->focus()->openFocusEntry();
+         }},
+        {"dialog-timer-long",
+         [](Booted& b) {
+             running(b, 8h + 12min);
+             b.app()->focus()->openFocusEntry();
+         }},
+        {"dialog-confirmation",
+         [](Booted& b) {
+             threeProjects(b);
+             pending(b, 46min);
+         }},
+        {"dialog-confirmation-everything",
+         [](Booted& b) {
+             threeProjects(b);
+             busyWeek(b);
+             dispatch(b, FocusStart{at(-9h), std::string("gone")});
+             dispatch(b, FocusEnd{at(0min), "Deep focus"});
+             auto* dialog = b.app()->focus()->confirmationDialog();
+             dialog->adjustToggle()->click();
+             dialog->endField()->setDateTime(dialog->startField()->dateTime().addSecs(-600));
+         }},
+        {"dialog-confirmation-overlap",
+         [](Booted& b) {
+             threeProjects(b);
+             dispatch(b, ui::action::ProjectToggleArchive{"p1"});
+             auto overlapping = test::event("coffee", "2026-01-05", "08:30", 30, core::EventType::Life);
+             dispatch(b, ui::action::CalendarCreate{overlapping});
+             pending(b, 45min);
+             b.app()->focus()->confirmationDialog()->adjustToggle()->click();
+         }},
+        {"dialog-log",
+         [](Booted& b) {
+             threeProjects(b);
+             storedPriority(b, false);
+             busyWeek(b);
+             b.app()->focus()->openFocusDraft();
+         }},
+        {"dialog-project-new", [](Booted& b) { b.app()->projects()->addProject(); }},
+        {"dialog-project-edit",
+         [](Booted& b) {
+             threeProjects(b);
+             b.app()->projects()->editProject("p2");
+         }},
+        {"dialog-priority",
+         [](Booted& b) {
+             threeProjects(b);
+             storedPriority(b, false);
+             dispatch(b, ui::action::ProjectToggleArchive{"p1"});
+             core::WeeklyPriority p;
+             p.weekStart = "2026-01-05";
+             p.title = "Send the chapter draft to Ana before Friday";
+             p.projectId = "p1";
+             b.app()->projects()->editPriority(p);
+         }},
+    };
+
+    int written = 0;
+    for (ui::Language language : {ui::Language::English, ui::Language::SimplifiedChinese}) {
+        for (QSize size : {QSize(1280, 860), QSize(1180, 760)}) {
+            for (const Scene& scene : scenes) {
+                Booted b({}, kStart);
+                b.interface->localization().setLanguage(language);
+                b.window->resize(size);
+                scene.setup(b);
+                // Nested layouts settle over a few rounds of posted events.
+                for (int i = 0; i < 4; ++i)
+                    QApplication::processEvents();
+                const QString file = QStringLiteral("%1/%2-%3x%4-%5.png")
+                                         .arg(out, QString::fromLatin1(ui::languageTag(language).data()))
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(QString::fromLatin1(scene.name));
+                b.window->grab().save(file);
+                ++written;
+            }
+        }
+    }
+    qInfo("%d shots in %s", written, qPrintable(out));
+    return 0;
+}

@@ -1,0 +1,253 @@
+// The focus timer's operations, dialogs and tick (see FocusController.h).
+#include "ui/planner/FocusController.h"
+
+#include "ui/i18n/Localization.h"
+#include "ui/planner/FocusConfirmationDialog.h"
+#include "ui/planner/FocusLogDialog.h"
+#include "ui/planner/FocusTimerDialog.h"
+#include "ui/widgets/DialogLayer.h"
+
+namespace calmora::ui {
+
+namespace {
+
+FocusButtonState buttonState(FocusState state) {
+    switch (state) {
+    case FocusState::Running:
+        return FocusButtonState::Running;
+    case FocusState::Pending:
+        return FocusButtonState::Pending;
+    case FocusState::Idle:
+        break;
+    }
+    return FocusButtonState::Idle;
+}
+
+} // namespace
+
+FocusController::FocusController(const Localization& localization, core::Clock& clock, Services services,
+                                 QWidget* host)
+    : QObject(host), loc_(localization), clock_(clock), services_(std::move(services)) {
+    tick_ = clock_.makeTimer([this] { tick(); });
+    log_ = new FocusLogDialog(loc_, host);
+    timer_ = new FocusTimerDialog(loc_, host);
+    confirmation_ = new FocusConfirmationDialog(loc_, host);
+
+    connect(timer_, &FocusTimerDialog::endRequested, this, &FocusController::endFocus);
+    connect(confirmation_, &FocusConfirmationDialog::continueRequested, this,
+            &FocusController::continueFocus);
+    connect(confirmation_, &FocusConfirmationDialog::discardRequested, this,
+            &FocusController::discardTimedFocus);
+    connect(confirmation_, &FocusConfirmationDialog::saveRequested, this, &FocusController::saveTimedFocus);
+    connect(log_, &FocusLogDialog::saveRequested, this, &FocusController::saveLoggedFocus);
+}
+
+FocusController::~FocusController() {
+    // Hidden first, so a dialog layer that outlives the dialogs does not stay over the window.
+    for (ModalFrame* dialog :
+         {static_cast<ModalFrame*>(confirmation_.data()), static_cast<ModalFrame*>(timer_.data()),
+          static_cast<ModalFrame*>(log_.data())}) {
+        if (dialog)
+            dialog->hide();
+        delete dialog;
+    }
+}
+
+FocusTimerDialog* FocusController::timerDialog() const {
+    return timer_;
+}
+FocusConfirmationDialog* FocusController::confirmationDialog() const {
+    return confirmation_;
+}
+FocusLogDialog* FocusController::logDialog() const {
+    return log_;
+}
+
+void FocusController::setDialogLayer(DialogLayer* layer) {
+    if (!layer)
+        return;
+    layer->addOverlay(log_);
+    layer->addOverlay(timer_);
+    layer->addOverlay(confirmation_);
+}
+
+void FocusController::setData(const AppData& data) {
+    const bool first = !hasData_;
+    hasData_ = true;
+    data_ = data;
+    const FocusState previous = state_;
+    state_ = focusState(data_.focusSession);
+
+    if (state_ == FocusState::Running) {
+        // The time is taken at once, then every second from there.
+        if (previous != FocusState::Running || !tick_->isActive()) {
+            lastTick_ = clock_.now();
+            armTick();
+        }
+        timer_->setStartedAt(core::parseDateTime(data_.focusSession->startedAt));
+    } else {
+        tick_->stop();
+        timer_->finish();
+    }
+    if (state_ != FocusState::Pending)
+        confirmation_->finish();
+    else
+        confirmation_->setEvents(data_.events);
+    log_->setData(data_);
+    publish();
+
+    // A session stopped before the program closed is confirmed at the next start.
+    if (state_ == FocusState::Pending && (first || previous != FocusState::Pending))
+        openConfirmation();
+}
+
+bool FocusController::ticking() const {
+    return tick_->isActive();
+}
+
+void FocusController::tick() {
+    lastTick_ = clock_.now();
+    publish();
+    armTick();
+}
+
+void FocusController::armTick() {
+    // On the elapsed time's next whole second, so the figure turns evenly whatever the start's milliseconds.
+    const auto started =
+        data_.focusSession ? core::parseDateTime(data_.focusSession->startedAt) : std::nullopt;
+    std::int64_t delay = FOCUS_TICK_MS;
+    if (started && lastTick_ >= *started)
+        delay = FOCUS_TICK_MS - (lastTick_ - *started).count() % FOCUS_TICK_MS;
+    tick_->start(std::chrono::milliseconds(delay));
+}
+
+void FocusController::publish() {
+    elapsed_ = focusElapsedMilliseconds(data_.focusSession, lastTick_);
+    status_ = buttonState(state_);
+    if (state_ == FocusState::Running)
+        timer_->setElapsed(elapsed_);
+    emit statusChanged(status_, elapsed_);
+}
+
+void FocusController::dispatch(const PlannerAction& action) {
+    if (services_.dispatch)
+        services_.dispatch(action);
+}
+
+bool FocusController::openFocusEntry(const std::optional<std::string>& projectId) {
+    const FocusEntry entry = focusEntry(data_, projectId, clock_.now());
+    switch (entry.kind) {
+    case FocusEntry::Kind::ShowTimer:
+        openTimer();
+        return false;
+    case FocusEntry::Kind::ShowConfirmation:
+        openConfirmation();
+        return false;
+    case FocusEntry::Kind::Started:
+        break;
+    }
+    closeFocusTimer();
+    closeFocusConfirmation();
+    dispatch(*entry.action);
+    emit focusStarted();
+    return true;
+}
+
+void FocusController::endFocus() {
+    if (state_ != FocusState::Running)
+        return;
+    dispatch(action::FocusEnd{core::formatInstant(clock_.now()),
+                              loc_.text("focusDefault", "calendar").toStdString()});
+    closeFocusTimer();
+    openConfirmation();
+}
+
+void FocusController::continueFocus() {
+    if (state_ != FocusState::Pending)
+        return;
+    dispatch(action::FocusContinue{});
+    closeFocusConfirmation();
+    openTimer();
+}
+
+void FocusController::discardTimedFocus() {
+    if (state_ != FocusState::Pending)
+        return;
+    const bool yes = services_.confirm && services_.confirm(loc_.text("discardFocus", "calendar"),
+                                                            loc_.text("discardFocusConfirm", "calendar"));
+    if (!yes)
+        return;
+    dispatch(action::FocusDiscard{});
+    closeFocusConfirmation();
+}
+
+void FocusController::saveTimedFocus(const TimedFocusResult& result) {
+    const QString note =
+        loc_.text("focusNote", "calendar", {{"count", static_cast<std::int64_t>(result.durationMinutes)}});
+    const auto action = saveTimedFocusAction(result, services_.newUuid ? services_.newUuid() : std::string(),
+                                             note.toStdString());
+    const auto placement = focusPlacement(result.startedAt, result.endedAt);
+    if (!action || !placement)
+        return;
+    dispatch(*action);
+    closeFocusConfirmation();
+    requestAnchor(placement->date);
+}
+
+void FocusController::openFocusDraft() {
+    const auto now = core::toLocal(clock_.now()).value_or(LocalDateTime{});
+    log_->openWith(newFocusLogForm(data_, now, loc_.text("focusDefault", "calendar").toStdString()), data_);
+}
+
+void FocusController::saveLoggedFocus(const FocusLogForm& form) {
+    const QString note =
+        loc_.text("focusNote", "calendar", {{"count", static_cast<std::int64_t>(form.minutes)}});
+    const auto action =
+        focusLogAction(form, services_.newUuid ? services_.newUuid() : std::string(), note.toStdString());
+    if (!action)
+        return;
+    dispatch(*action);
+    closeFocus();
+    requestAnchor(form.date);
+    emit pastFocusLogged();
+}
+
+void FocusController::requestAnchor(const std::string& dateKey) {
+    if (const auto anchor = recordAnchor(dateKey))
+        emit anchorRequested(*anchor);
+}
+
+void FocusController::openTimer() {
+    if (state_ != FocusState::Running || timer_->isVisible())
+        return;
+    timer_->setElapsed(elapsed_);
+    timer_->openTimer();
+}
+
+void FocusController::openConfirmation() {
+    if (confirmation_->isVisible())
+        return;
+    // A fresh copy every time: what was typed or adjusted before closing is forgotten.
+    if (const auto copy = openFocusConfirmation(data_, loc_.text("focusDefault", "calendar").toStdString()))
+        confirmation_->openWith(*copy, data_);
+}
+
+void FocusController::closeFocus() {
+    log_->finish();
+}
+
+void FocusController::closeFocusTimer() {
+    timer_->finish();
+}
+
+void FocusController::closeFocusConfirmation() {
+    confirmation_->finish();
+}
+
+void FocusController::resetTaskSurface() {
+    closeFocus();
+    closeFocusTimer();
+    closeFocusConfirmation();
+}
+
+} // namespace calmora::ui

@@ -1,0 +1,17 @@
+// The rules every planner dialog carries itself (field labels, notices, danger buttons, multi-line fields):
+// its frame may end up in the shell's dialog layer, outside the page whose style sheet would reach it.
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace calmora::ui {
+
+QString plannerDialogStyleSheet();
+
+// A field's label as the dialogs' style sheet draws it (plain text: it may show user data).
+QLabel* fieldLabel(QWidget* parent);
+
+} // namespace calmora::ui

@@ -1,0 +1,22 @@
+// Style rules of the settings pages, the about page and the licence browser, from the theme's colours
+// (set on the settings container, and on the delete dialog, which lives in the frame's dialog layer), and
+// the two small presentation helpers the pages share: styled states and announcements.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+namespace calmora::ui {
+
+QString settingsStyleSheet();
+
+// Sets a property the style sheet selects on ("error", "tone") and restyles the widget when it changed.
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
+
+// Tells assistive technology that a status line changed (read politely), or that an alert appeared.
+void announceStatus(QWidget* widget);
+void announceAlert(QWidget* widget);
+
+} // namespace calmora::ui

@@ -1,0 +1,79 @@
+// The boxed message (see NoticeBox.h).
+#include "ui/widgets/NoticeBox.h"
+
+#include <QAccessible>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "ui/widgets/IconView.h"
+#include "ui/widgets/Theme.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/style.h"
+
+namespace calmora::ui {
+
+NoticeBox::NoticeBox(Tone tone, QWidget* parent) : QWidget(parent), tone_(tone) {
+    setAttribute(Qt::WA_StyledBackground);
+    // Per tone, so the rules need no property selector; the class name is how a namespaced class is selected.
+    const char* fill = tone == Tone::Warning ? "@warningSoft"
+                       : tone == Tone::Alert ? "@dangerSoft"
+                                             : "@surfaceMuted";
+    const char* line = tone == Tone::Warning ? "@warningLine"
+                       : tone == Tone::Alert ? "@dangerLine"
+                                             : "@border";
+    const char* ink = tone == Tone::Warning ? "@warning" : tone == Tone::Alert ? "@danger" : "@muted";
+    setStyleSheet(withThemeColours(
+        QStringLiteral("calmora--ui--NoticeBox { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                       "QLabel { color: %3; }")
+            .arg(QLatin1String(fill), QLatin1String(line), QLatin1String(ink))));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    const QColor iconInk = tone == Tone::Warning ? theme::kWarning
+                           : tone == Tone::Alert ? theme::kDanger
+                                                 : theme::kMuted;
+    row->addWidget(new IconView(IconKind::Warning, 16, iconInk, this), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    heading_ = new QLabel(this);
+    heading_->setTextFormat(Qt::PlainText);
+    heading_->setWordWrap(true);
+    heading_->setFont(textFont(theme::kTextBody, QFont::Bold));
+    heading_->hide();
+    text_ = new QLabel(this);
+    text_->setTextFormat(Qt::PlainText);
+    text_->setWordWrap(true);
+    text_->setFont(textFont(13));
+    texts->addWidget(heading_);
+    texts->addWidget(text_);
+    row->addLayout(texts, 1);
+}
+
+void NoticeBox::setTexts(const QString& heading, const QString& text) {
+    heading_->setText(heading);
+    heading_->setVisible(!heading.isEmpty());
+    text_->setText(text);
+    setAccessibleName(heading.isEmpty() ? text : heading);
+    setAccessibleDescription(heading.isEmpty() ? QString() : text);
+}
+
+QString NoticeBox::heading() const {
+    return heading_->text();
+}
+
+QString NoticeBox::text() const {
+    return text_->text();
+}
+
+bool NoticeBox::event(QEvent* event) {
+    // An alert that appears is read out at once, as a role="alert" element would be.
+    if (event->type() == QEvent::Show && tone_ == Tone::Alert) {
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+    return QWidget::event(event);
+}
+
+} // namespace calmora::ui
