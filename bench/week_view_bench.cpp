@@ -12,6 +12,7 @@
 #include "domain/planner/week_view.h"
 #include "ui/i18n/Localization.h"
 #include "ui/planner/WeekGridView.h"
+#include "ui/widgets/fonts.h"
 
 using namespace calmora;
 
@@ -108,33 +109,41 @@ void BM_BuildWeekView(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildWeekView)->Unit(benchmark::kMillisecond);
 
-// A new document: the blocks are laid out and the cached picture drawn again (blocks that did not change
-// come from the grid's pictures of them).
-void BM_PaintAfterChange(benchmark::State& state) {
+// An action changed one event (its title, as a rename does): the blocks are laid out again and the
+// cached picture redrawn; the changed block is drawn anew, the others come from the grid's pictures of
+// them. Building the week's view is not counted (BM_BuildWeekView).
+void paintAfterChange(benchmark::State& state, ui::AppData data) {
     auto& s = scene();
     QImage image(s.grid->size(), QImage::Format_ARGB32_Premultiplied);
-    const auto v = s.view();
+    auto viewOf = [](const ui::AppData& d) {
+        return std::make_shared<const ui::WeekView>(
+            ui::buildWeekView(d, at(2025, 3, 12, 10), "", at(2025, 3, 12, 10)));
+    };
+    s.grid->setView(viewOf(data));
+    const std::size_t changed = data.events.size() / 2;
+    int round = 0;
     for (auto _ : state) {
-        s.grid->setView(v);
-        QPainter p(&image);
-        s.grid->renderInto(p, s.grid->rect());
-    }
-    state.counters["blocks"] = s.grid->blockCount();
-}
-BENCHMARK(BM_PaintAfterChange)->Unit(benchmark::kMillisecond);
-
-void BM_PaintAfterChangeManyBlocks(benchmark::State& state) {
-    auto& s = scene();
-    QImage image(s.grid->size(), QImage::Format_ARGB32_Premultiplied);
-    const auto v = std::make_shared<const ui::WeekView>(
-        ui::buildWeekView(sideBySideWeek(), at(2025, 3, 12, 10), "", at(2025, 3, 12, 10)));
-    for (auto _ : state) {
+        state.PauseTiming();
+        auto event = data.events[changed];
+        event.title = "Renamed event, round " + std::to_string(++round);
+        data.events.replace(changed, std::move(event));
+        const auto v = viewOf(data);
+        state.ResumeTiming();
         s.grid->setView(v);
         QPainter p(&image);
         s.grid->renderInto(p, s.grid->rect());
     }
     state.counters["blocks"] = s.grid->blockCount();
     s.grid->setView(s.view());
+}
+
+void BM_PaintAfterChange(benchmark::State& state) {
+    paintAfterChange(state, busyWeek());
+}
+BENCHMARK(BM_PaintAfterChange)->Unit(benchmark::kMillisecond);
+
+void BM_PaintAfterChangeManyBlocks(benchmark::State& state) {
+    paintAfterChange(state, sideBySideWeek());
 }
 BENCHMARK(BM_PaintAfterChangeManyBlocks)->Unit(benchmark::kMillisecond);
 
@@ -200,6 +209,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The faces the program draws the grid in, not the platform's default.
+    ui::loadLatinFonts();
+    (void)ui::ensureTextFonts();
+    QApplication::setFont(ui::textFont(14));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -65,10 +65,16 @@ AppController::AppController(Localization& localization, core::HostInvoke invoke
                     if (hooks_.reload)
                         hooks_.reload();
                 },
-            // Stamped with the moment of the export.
+            // Stamped with the moment the stored document was written, as the command line stamps an
+            // export of that file; content not yet written is stamped with the moment of the export.
             .exportCalendar = calendarExportThroughHost(
                 invoke, [this]() -> const AppData& { return session_->data(); },
-                [this] { return core::formatInstant(clock_.now()); }, alive_),
+                [this] {
+                    if (!session_->storedSavedAt().empty() && !session_->hasPendingWrites())
+                        return session_->storedSavedAt();
+                    return core::formatInstant(clock_.now());
+                },
+                alive_),
         });
     connect(session_.get(), &core::DocumentSession::changed, this, &AppController::refresh);
     connect(diagnostics_.get(), &core::DiagnosticsClient::changed, this, &AppController::refresh);

@@ -99,6 +99,7 @@ void DocumentSession::finishStart(Result<LoadResult> loaded, Result<LegacyData> 
         return;
     }
     expectedRevision_ = merged->expectedRevision;
+    storedSavedAt_ = loaded->document ? loaded->document->savedAt : std::string();
     storageDirectory_ = loaded->directory;
     content_ = std::move(merged->content);
     services_.applyLanguage(content_.languagePreference);
@@ -192,6 +193,7 @@ void DocumentSession::pump() {
                        saving_ = false;
                        if (r) {
                            expectedRevision_ = step->envelope.revision;
+                           storedSavedAt_ = step->envelope.savedAt;
                            saveConflict_ = false;
                            lastSaveError_.reset();
                            saveState_ = SaveState::Saved;
@@ -247,6 +249,7 @@ void DocumentSession::adoptDocument(DocumentEnvelope envelope, Callback<Done> do
         next.guideState =
             ui::normalizeGuideState(std::move(next.guideState), ui::gettingStartedGuide(), hasContent);
         expectedRevision_ = envelope.revision;
+        storedSavedAt_ = envelope.savedAt;
         // The document is already stored: writing it back at once would only give it a new revision.
         setContent(std::move(next), Autosave::Skip);
         services_.applyLanguage(content_.languagePreference);
@@ -350,13 +353,15 @@ void DocumentSession::moveToFolder(std::shared_ptr<DirectoryFlow> flow, bool rep
                                    DirectoryOutcome outcome) {
     auto envelope = envelopeOf(content_, DocumentType::Primary);
     const std::string revision = envelope.revision;
+    const std::string savedAt = envelope.savedAt;
     // The old folder's file goes only if it still holds what this session loaded or saved there: after
     // a failed start (no expected revision) nothing in memory stands for it.
     adapter_->moveDirectory(flow->selection.selectionId, envelope, replace, expectedRevision_,
-                            guarded([this, flow, revision, outcome](Result<Done> r) {
+                            guarded([this, flow, revision, savedAt, outcome](Result<Done> r) {
                                 if (!r)
                                     return flow->done(std::unexpected(std::move(r.error())));
                                 expectedRevision_ = revision;
+                                storedSavedAt_ = savedAt;
                                 storageDirectory_ = flow->selection.directory;
                                 emit changed();
                                 flow->done(outcome);
@@ -404,6 +409,7 @@ void DocumentSession::startOver(Callback<Done> done) {
     // Nothing is stored any more: the next change the user makes creates a new primary document
     // (a save that expects none), and until then nothing is written.
     expectedRevision_.reset();
+    storedSavedAt_.clear();
     setContent(ui::newCompleteData(services_.defaultProfileName()), Autosave::Skip);
     saveConflict_ = false;
     languageSaveFailed_ = false;

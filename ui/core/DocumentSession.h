@@ -59,6 +59,9 @@ class DocumentSession : public QObject {
     bool canChooseDirectory() const { return adapter_->canChooseDirectory(); }
     std::string readSystemLocale() const { return services_.readSystemLocale(); }
     const std::optional<std::string>& expectedRevision() const { return expectedRevision_; }
+    // When the stored document was written: the `savedAt` of the document last loaded, adopted or
+    // written by this session; empty while nothing is stored.
+    const std::string& storedSavedAt() const { return storedSavedAt_; }
     // A change not yet written: the debounce is waiting or a save is queued or running.
     bool hasPendingWrites() const { return saveTimer_->isActive() || saving_ || !queue_.empty(); }
 
@@ -141,6 +144,7 @@ class DocumentSession : public QObject {
     bool languageSaveFailed_ = false;
     std::optional<ui::GuidePresentation> initialPresentation_;
     std::optional<std::string> expectedRevision_;
+    std::string storedSavedAt_;
     std::unique_ptr<Timer> saveTimer_;
     std::deque<SaveStep> queue_;
     bool saving_ = false;

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "domain/document/envelope.h"
+#include "domain/export/ics_export.h"
 #include "domain/guide/guide_rules.h"
 #include "domain/shell/shell_state.h"
 #include "host/data_files/document_store.h"
@@ -209,8 +210,9 @@ TEST(SettingsFlows, ExportWritesTheWholeDocumentWhereTheUserChose) {
     EXPECT_TRUE(u.message().isEmpty());
 }
 
-// The calendar holds the life commitments, and the focus records only when the user includes them; a
-// write the host cannot do is reported, not taken for success.
+// The calendar holds the life commitments, and the focus records only when the user includes them; it
+// is stamped with the stored document's time, so it is exactly what the command line prints for the file
+// on disk; a write the host cannot do is reported, not taken for success.
 TEST(SettingsFlows, CalendarExportWritesTheCommitmentsAndFocusRecordsOnlyWhenAsked) {
     SettingsUser u;
     ui::CalendarEvent walk;
@@ -227,6 +229,9 @@ TEST(SettingsFlows, CalendarExportWritesTheCommitmentsAndFocusRecordsOnlyWhenAsk
     u.session().dispatch(ui::action::CalendarCreate{walk});
     u.session().dispatch(ui::action::FocusLog{focus});
     u.settle();
+    // Time goes on after the save: the export is not stamped with the moment it is made.
+    u.clock->advance(std::chrono::hours(3));
+    const auto stored = calmora::core::envelopeFromJson(json::parse(read_file(u.host.primary())));
     u.openSettings(ui::SettingsPage::Data);
     TempFolder downloads;
     for (bool withFocus : {false, true}) {
@@ -241,6 +246,7 @@ TEST(SettingsFlows, CalendarExportWritesTheCommitmentsAndFocusRecordsOnlyWhenAsk
         EXPECT_TRUE(text.starts_with("BEGIN:VCALENDAR")) << text;
         EXPECT_NE(text.find("SUMMARY:Walk\\; then tea"), std::string::npos) << text;
         EXPECT_EQ(text.find("UID:deep-work") != std::string::npos, withFocus) << text;
+        EXPECT_EQ(text, calmora::core::exportCalendar(stored.data.appData, stored.savedAt, {withFocus}));
     }
 
     // A place that cannot be written to (its "folder" is a file): the failure line, and no file.
