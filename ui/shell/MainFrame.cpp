@@ -1,6 +1,7 @@
 // Frame assembly and the wiring from user actions to state rules and signals.
 #include "ui/shell/MainFrame.h"
 
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -62,7 +63,10 @@ class PageStack : public QStackedWidget {
 MainFrame::MainFrame(const Localization& localization, const core::Clock& clock, QWidget* parent)
     : QWidget(parent), loc_(localization) {
     setObjectName(QStringLiteral("mainFrame"));
-    setAttribute(Qt::WA_StyledBackground);
+    // The window's colour is filled once, by the frame: the layers on it (root, workspace, content
+    // area, page stack) draw no background of their own. Opaque, so the window under the frame is not
+    // filled either.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setStyleSheet(applicationStyleSheet() + shellStyleSheet());
     setFont(textFont(theme::kTextBody));
     state_.anchor = std::chrono::time_point_cast<std::chrono::seconds>(clock.now());
@@ -108,6 +112,9 @@ MainFrame::MainFrame(const Localization& localization, const core::Clock& clock,
     pages_->addWidget(emptyPage_);
     contentLayout->addWidget(pages_, 1);
     scroll_->setWidget(content_);
+    // Neither the viewport nor the page body on it fills: the frame's fill shows through them.
+    content_->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
     workspaceLayout->addWidget(scroll_, 1);
     rootLayout->addWidget(workspace, 1);
 
@@ -175,6 +182,11 @@ MainFrame::MainFrame(const Localization& localization, const core::Clock& clock,
     setOpenTime(0, 0);
     apply(state_);
     retranslate();
+}
+
+void MainFrame::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), theme::kWindow);
 }
 
 void MainFrame::setState(const ShellState& state) {

@@ -105,6 +105,7 @@ class MainFrame : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void apply(const ShellState& next);

@@ -9,9 +9,7 @@ namespace calmora::ui {
 QString shellStyleSheet() {
     using namespace theme;
     QString sheet = QStringLiteral(R"(
-#mainFrame, #frameRoot, #workspace, #contentBody, #pageStack { background: @window; }
-#contentArea { background: @window; border: none; }
-#contentArea > QWidget > QWidget { background: @window; }
+#contentArea { border: none; }
 
 #sidebar { background: @sidebar; border-right: 1px solid @border; }
 #brandName { color: @ink; }
@@ -36,7 +34,6 @@ QPushButton[role="profile"]:focus { border: 1px solid @accent; padding: 0 4px; }
 #saveStatus { color: @muted; padding-left: 5px; }
 #saveStatus[error="true"] { color: @danger; }
 
-#topBar { background: @window; }
 #headerYearMonth { color: @muted; }
 #pageTitle, #settingsTitle { color: @ink; }
 QPushButton[role="crumb"] {
