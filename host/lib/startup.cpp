@@ -133,10 +133,10 @@ int run_host(int argc, char** argv, const InterfaceEntry& entry) {
                     });
             };
             entry(window, std::move(invoke), std::move(install));
+            traceStep("entry");
+        } else {
+            window.show();
         }
-        traceStep("entry");
-        window.show();
-        traceStep("shown");
     });
 
     const int status = app.exec();

@@ -54,33 +54,14 @@ Interface::Interface(QWidget& window, core::HostInvoke invoke, std::shared_ptr<c
     traceStartup_ = qEnvironmentVariableIsSet("CALMORA_TRACE_STARTUP");
     if (traceStartup_)
         traceStartup("interface");
-    // The text face waits for the language: Chinese needs it for the first frame, English only after it.
-    loadLatinFonts();
-    QApplication::setFont(textFont(14));
-    if (traceStartup_)
-        traceStartup("fonts");
-    (void)loc_.loadBundledTables();
-    if (traceStartup_)
-        traceStartup("tables");
-
     auto now = [clock = clock_] { return clock->now(); };
     guardDiagnostics_ = std::make_unique<core::DiagnosticsClient>(invoke_, now);
     auto* layout = new QVBoxLayout(&window_);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Empty until the frame is ready: the window shows its plain background, never a screen that
+    // does not apply yet (the recovery screen is made only when it is needed).
     stack_ = new QStackedWidget(&window_);
     layout->addWidget(stack_);
-    fatal_ = new FatalRecoveryScreen(loc_, stack_);
-    stack_->addWidget(fatal_);
-    // Once the application has failed nothing of it runs, so a failed restart here is not recorded
-    // as the application's unhandled failure.
-    connect(fatal_, &FatalRecoveryScreen::restartApplication, this,
-            [this] { guardDiagnostics_->restart([](core::Result<core::Done>) {}); });
-    connect(fatal_, &FatalRecoveryScreen::exportDiagnostics, this, [this] {
-        guardDiagnostics_->exportLogs([this](core::Result<bool> r) {
-            if (r && *r)
-                fatal_->setExported(true);
-        });
-    });
     connect(&loc_, &Localization::languageChanged, this, [this](Language language) {
         if (language == Language::SimplifiedChinese)
             ensureTextFonts();
@@ -98,7 +79,9 @@ Interface::~Interface() {
 }
 
 void Interface::boot() {
-    // The language comes first: nothing is drawn before it is known.
+    // The language comes first: nothing is drawn before it is known. The host answers on its own
+    // thread, so what does not depend on the language (faces, string tables, the frame and its
+    // controllers) is made while it reads.
     auto adapter =
         std::make_shared<core::DesktopStorageAdapter>(invoke_, [clock = clock_] { return clock->now(); });
     adapter->loadLegacy([this, adapter](core::Result<core::LegacyData> legacy) {
@@ -111,23 +94,53 @@ void Interface::boot() {
         if (start.language == Language::SimplifiedChinese)
             ensureTextFonts();
         window_.setWindowTitle(loc_.windowTitle());
-        build();
+        showApplication();
     });
+    build();
 }
 
 void Interface::build() {
     if (failed_)
         return;
     try {
+        if (!resourcesLoaded_) {
+            resourcesLoaded_ = true;
+            // The text face waits for the language: Chinese needs it for the first frame, English only
+            // after it.
+            loadLatinFonts();
+            QApplication::setFont(textFont(14));
+            if (traceStartup_)
+                traceStartup("fonts");
+            (void)loc_.loadBundledTables();
+            if (traceStartup_)
+                traceStartup("tables");
+        }
         AppController::Hooks hooks;
         hooks.reload = [this] { QTimer::singleShot(0, this, &Interface::reload); };
         app_ = new AppController(loc_, invoke_, *clock_, *confirmations_, std::move(hooks), this);
-        stack_->insertWidget(0, app_->frame());
+        if (traceStartup_)
+            traceStartup("frame-built");
+    } catch (...) {
+        fail();
+    }
+}
+
+void Interface::showApplication() {
+    if (failed_ || !app_)
+        return;
+    try {
+        stack_->addWidget(app_->frame());
         stack_->setCurrentWidget(app_->frame());
+        // The window appears with the frame in it (at start-up the host leaves showing it to us).
+        if (!window_.isVisible()) {
+            window_.show();
+            if (traceStartup_)
+                traceStartup("shown");
+        }
         // The frame's first paint tells when the first frame is out (and the text face may follow).
         app_->frame()->installEventFilter(this);
         if (traceStartup_) {
-            traceStartup("frame-built");
+            traceStartup("frame-shown");
             connect(&app_->session(), &core::DocumentSession::changed, this, [this] {
                 if (app_ && app_->session().loaded() && app_->frame()) {
                     if (!documentReadSeen_) {
@@ -156,11 +169,28 @@ void Interface::fail() {
     if (failed_)
         return;
     failed_ = true;
-    stack_->setCurrentWidget(fatal_);
+    showRecoveryScreen();
     guardDiagnostics_->record("frontend_fatal_error");
     // Nothing of the application runs any more: its session (and with it every automatic save) goes.
     if (app_)
         app_->deleteLater();
+}
+
+void Interface::showRecoveryScreen() {
+    window_.show();
+    auto* fatal = new FatalRecoveryScreen(loc_, stack_);
+    // Once the application has failed nothing of it runs, so a failed restart here is not recorded
+    // as the application's unhandled failure.
+    connect(fatal, &FatalRecoveryScreen::restartApplication, this,
+            [this] { guardDiagnostics_->restart([](core::Result<core::Done>) {}); });
+    connect(fatal, &FatalRecoveryScreen::exportDiagnostics, this, [this, fatal] {
+        guardDiagnostics_->exportLogs([fatal = QPointer<FatalRecoveryScreen>(fatal)](core::Result<bool> r) {
+            if (fatal && r && *r)
+                fatal->setExported(true);
+        });
+    });
+    stack_->addWidget(fatal);
+    stack_->setCurrentWidget(fatal);
 }
 
 void Interface::handleEscapedException(int eventType) {

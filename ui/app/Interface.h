@@ -25,8 +25,6 @@ class DiagnosticsClient;
 
 namespace calmora::ui {
 
-class FatalRecoveryScreen;
-
 // Told of an exception that escaped an event handler, with the type of that event.
 using ExceptionHook = std::function<void(int eventType, std::exception_ptr)>;
 // Installs the exception hook where the application can call it (an empty hook removes it).
@@ -54,7 +52,11 @@ class Interface : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Everything the first frame needs that does not depend on the language.
     void build();
+    // Once the language is known: the frame goes into the window and the application starts.
+    void showApplication();
+    void showRecoveryScreen();
     void handleEscapedException(int eventType);
     void traceStartup(const char* what);
 
@@ -65,11 +67,11 @@ class Interface : public QObject {
     InstallExceptionHook installExceptionHook_;
     Localization loc_;
     QStackedWidget* stack_ = nullptr;
-    FatalRecoveryScreen* fatal_ = nullptr;
     // Serves the fatal screen; it outlives the application it guards.
     std::unique_ptr<core::DiagnosticsClient> guardDiagnostics_;
     QPointer<AppController> app_;
     bool failed_ = false;
+    bool resourcesLoaded_ = false;
     bool closing_ = false;
     bool traceStartup_ = false;
     bool firstFrameSeen_ = false;
