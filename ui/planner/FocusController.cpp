@@ -66,9 +66,9 @@ FocusLogDialog* FocusController::logDialog() const {
 void FocusController::setDialogLayer(DialogLayer* layer) {
     if (!layer)
         return;
-    layer->addOverlay(log_);
-    layer->addOverlay(timer_);
-    layer->addOverlay(confirmation_);
+    layer->addOverlay(log_, DialogOrder::LogFocus);
+    layer->addOverlay(timer_, DialogOrder::FocusTimer);
+    layer->addOverlay(confirmation_, DialogOrder::FocusConfirmation);
 }
 
 void FocusController::setData(const AppData& data) {

@@ -37,8 +37,8 @@ PriorityDialog* ProjectsController::priorityDialog() const {
 void ProjectsController::setDialogLayer(DialogLayer* layer) {
     if (!layer)
         return;
-    layer->addOverlay(projectDialog_);
-    layer->addOverlay(priorityDialog_);
+    layer->addOverlay(projectDialog_, DialogOrder::ProjectDialog);
+    layer->addOverlay(priorityDialog_, DialogOrder::PriorityDialog);
 }
 
 void ProjectsController::setData(const AppData& data) {

@@ -24,6 +24,8 @@
 #include "ui/planner/WeekSideColumn.h"
 #include "ui/planner/WeeklyPriorityCard.h"
 #include "ui/shell/MainFrame.h"
+#include "ui/widgets/DialogLayer.h"
+#include "ui/shell/MainFrame.h"
 #include "ui/widgets/ColorSwatch.h"
 #include "ui/widgets/FocusButton.h"
 #include "ui/widgets/IconButton.h"
@@ -41,6 +43,26 @@ const core::Instant kMonday9{std::chrono::milliseconds(1767600000000)};
 // Right edge of a widget in the window's coordinates.
 int rightEdge(const QWidget* w) {
     return w->mapTo(w->window(), QPoint(w->width(), 0)).x();
+}
+
+// The dialogs of the assembled program lie in the shell's order, lowest first: a dialog opened from
+// another (a project's focus confirmation over the editor, say) always comes out on top of it.
+TEST(PlannerShell, TheDialogsLieInTheShellsOrder) {
+    Booted b;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.window->findChild<QWidget*>("priorityDialog"); }, 3000));
+    const auto* layer = b.app()->frame()->dialogLayer();
+    std::vector<std::string> stacked;
+    for (const QObject* child : layer->children())
+        if (child->isWidgetType() && !child->objectName().isEmpty())
+            stacked.push_back(child->objectName().toStdString());
+    const std::vector<std::string> order = {"eventEditorDialog",  "recurringScopeDialog", "focusLogDialog",
+                                        "focusTimerDialog",   "focusConfirmationDialog",
+                                        "projectDialog",      "priorityDialog"};
+    std::vector<std::string> seen;
+    for (const std::string& name : stacked)
+        if (std::find(order.begin(), order.end(), name) != order.end())
+            seen.push_back(name);
+    EXPECT_EQ(seen, order);
 }
 
 TEST(PlannerShell, TheRightHandColumnIsNeverCutOffFrom1180Pixels) {
