@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -492,26 +493,40 @@ void ShareDialog::renderThen(
     refreshActions();
     const int generation = generation_;
     const ShareCardContent card = content();
-    // Later, so that "Creating…" is drawn before the rendering holds the event loop.
-    QTimer::singleShot(0, this, [this, generation, card, deliver = std::move(deliver)] {
-        if (generation != generation_)
-            return;
-        auto png = services_.render ? services_.render(card) : renderShareCard(card);
-        if (!png) {
-            busy_ = false;
-            refreshActions();
-            if (services_.reportUnhandled)
-                services_.reportUnhandled();
-            return;
-        }
-        QPointer<ShareDialog> self(this);
-        deliver(*png, [self, generation](Status status) {
-            if (!self || generation != self->generation_)
-                return;
-            self->busy_ = false;
-            self->setStatus(status);
-            self->refreshActions();
+    // Painting and encoding the card take a good part of a second: they run on a worker thread (the
+    // card is painted into an image, never on screen) and the window stays responsive meanwhile.
+    auto render = services_.render ? services_.render
+                                    : [](const ShareCardContent& c) { return renderShareCard(c); };
+    QPointer<ShareDialog> self(this);
+    QThreadPool::globalInstance()->start(
+        [self, generation, card, render = std::move(render), deliver = std::move(deliver)]() mutable {
+            auto png = render(card);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, generation, png = std::move(png), deliver = std::move(deliver)]() mutable {
+                    if (self && generation == self->generation_)
+                        self->rendered(generation, png, deliver);
+                },
+                Qt::QueuedConnection);
         });
+}
+
+void ShareDialog::rendered(int generation, const std::expected<QByteArray, std::string>& png,
+                           const std::function<void(const QByteArray&, std::function<void(Status)>)>& deliver) {
+    if (!png) {
+        busy_ = false;
+        refreshActions();
+        if (services_.reportUnhandled)
+            services_.reportUnhandled();
+        return;
+    }
+    QPointer<ShareDialog> self(this);
+    deliver(*png, [self, generation](Status status) {
+        if (!self || generation != self->generation_)
+            return;
+        self->busy_ = false;
+        self->setStatus(status);
+        self->refreshActions();
     });
 }
 

@@ -84,6 +84,9 @@ class ShareDialog : public ModalFrame {
     void setBlurBehind(bool on);
     // Renders the card, then hands the PNG to `deliver`; busy meanwhile.
     void renderThen(std::function<void(const QByteArray& png, std::function<void(Status)> finish)> deliver);
+    // Back on the dialog's thread with the card of the render started for `generation`.
+    void rendered(int generation, const std::expected<QByteArray, std::string>& png,
+                  const std::function<void(const QByteArray&, std::function<void(Status)>)>& deliver);
     void save();
     void copyImage();
     void copyCaption();
