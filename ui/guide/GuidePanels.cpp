@@ -19,6 +19,7 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/style.h"
+#include "ui/widgets/plain_label.h"
 
 namespace calmora::ui {
 
@@ -32,10 +33,8 @@ void addShadow(QWidget* card) {
     card->setGraphicsEffect(shadow);
 }
 
-QLabel* plainLabel(const char* name, QWidget* parent, int pixelSize, QFont::Weight weight = QFont::Normal) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
+QLabel* textLabel(const char* name, QWidget* parent, int pixelSize, QFont::Weight weight = QFont::Normal) {
+    auto* label = plainLabel(name, parent);
     label->setWordWrap(true);
     label->setFont(textFont(pixelSize, weight));
     return label;
@@ -218,8 +217,8 @@ GuideChecklist::GuideChecklist(const Localization& localization, QWidget* parent
     header->addWidget(icon, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    label_ = plainLabel("guideChecklistLabel", this, 11);
-    progress_ = plainLabel("guideChecklistProgress", this, theme::kTextBody, QFont::Bold);
+    label_ = textLabel("guideChecklistLabel", this, 11);
+    progress_ = textLabel("guideChecklistProgress", this, theme::kTextBody, QFont::Bold);
     titles->addWidget(label_);
     titles->addWidget(progress_);
     header->addLayout(titles, 1);
@@ -311,8 +310,8 @@ GuideInvitation::GuideInvitation(const Localization& localization, QWidget* pare
     layout->addWidget(eye, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
-    title_ = plainLabel("guideInvitationTitle", this, theme::kTextLarge, QFont::Bold);
-    copy_ = plainLabel("guideInvitationCopy", this, 13);
+    title_ = textLabel("guideInvitationTitle", this, theme::kTextLarge, QFont::Bold);
+    copy_ = textLabel("guideInvitationCopy", this, 13);
     column->addWidget(title_);
     column->addWidget(copy_);
     auto* buttons = new QHBoxLayout;

@@ -23,6 +23,7 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/icons.h"
+#include "ui/widgets/plain_label.h"
 
 namespace calmora::ui {
 
@@ -39,9 +40,7 @@ QRect rectOf(const Box& b) {
 }
 
 QLabel* cardLabel(const char* name, QWidget* parent, const QFont& font) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
+    auto* label = plainLabel(name, parent);
     label->setWordWrap(true);
     label->setFont(font);
     return label;

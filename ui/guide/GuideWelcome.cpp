@@ -19,6 +19,7 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/icons.h"
+#include "ui/widgets/plain_label.h"
 
 namespace calmora::ui {
 
@@ -76,9 +77,7 @@ class LogoView : public QWidget {
 };
 
 QLabel* centredLabel(const char* name, QWidget* parent, const QFont& font) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
+    auto* label = plainLabel(name, parent);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);

@@ -14,6 +14,7 @@
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/plain_label.h"
 
 namespace calmora::ui {
 
@@ -21,13 +22,6 @@ namespace {
 
 constexpr int kStripe = 4;
 constexpr qreal kRadius = 18;
-
-QLabel* plain(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 
 IconButton* cardButton(IconKind kind, const char* name, QWidget* parent) {
     auto* b = new IconButton(kind, parent);
@@ -72,12 +66,12 @@ ProjectCard::ProjectCard(const Localization& loc, const Project& project, Projec
         top->addWidget(b, 0, Qt::AlignTop);
     layout->addLayout(top);
 
-    name_ = plain("projectName", this);
+    name_ = plainLabel("projectName", this);
     name_->setText(QString::fromStdString(name));
     name_->setWordWrap(true);
     name_->setFont(titleFont(19));
     layout->addWidget(name_);
-    goal_ = plain("projectGoal", this);
+    goal_ = plainLabel("projectGoal", this);
     goal_->setWordWrap(true);
     goal_->setFont(textFont(13));
     const bool hasGoal = !project.description.empty();
@@ -91,10 +85,10 @@ ProjectCard::ProjectCard(const Localization& loc, const Project& project, Projec
     auto total = [&](const char* name, const QString& figure, const QString& unit) {
         auto* box = new QVBoxLayout;
         box->setSpacing(0);
-        auto* value = plain(name, this);
+        auto* value = plainLabel(name, this);
         value->setText(figure);
         value->setFont(figureFont(22, QFont::Medium));
-        auto* caption = plain("projectTotalCaption", this);
+        auto* caption = plainLabel("projectTotalCaption", this);
         caption->setText(unit);
         caption->setFont(textFont(theme::kTextSmall));
         value->setAccessibleName(figure + QLatin1Char(' ') + unit);

@@ -15,6 +15,7 @@
 #include "ui/widgets/WindowWidthWatcher.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/style.h"
+#include "ui/widgets/plain_label.h"
 
 namespace calmora::ui {
 
@@ -83,13 +84,6 @@ class RestoreButton : public QPushButton {
     QString restore_;
 };
 
-QLabel* plain(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
 } // namespace
 
 ProjectsPage::ProjectsPage(const Localization& localization, QWidget* parent)
@@ -101,7 +95,7 @@ ProjectsPage::ProjectsPage(const Localization& localization, QWidget* parent)
 
     auto* introRow = new QHBoxLayout;
     introRow->setSpacing(16);
-    intro_ = plain("projectsIntro", this);
+    intro_ = plainLabel("projectsIntro", this);
     intro_->setWordWrap(true);
     intro_->setFont(textFont(theme::kTextBody));
     new_ = new QPushButton(this);
@@ -128,11 +122,11 @@ ProjectsPage::ProjectsPage(const Localization& localization, QWidget* parent)
     auto* emptyIcon = new IconView(IconKind::Briefcase, 22, theme::kAccent, empty_);
     emptyIcon->setDisc(theme::kAccentSoft, 12);
     emptyLayout->addWidget(emptyIcon, 0, Qt::AlignHCenter);
-    emptyTitle_ = plain("projectsEmptyTitle", empty_);
+    emptyTitle_ = plainLabel("projectsEmptyTitle", empty_);
     emptyTitle_->setFont(titleFont(20));
     emptyTitle_->setAlignment(Qt::AlignHCenter);
     emptyTitle_->setWordWrap(true);
-    emptyCopy_ = plain("projectsEmptyCopy", empty_);
+    emptyCopy_ = plainLabel("projectsEmptyCopy", empty_);
     emptyCopy_->setAlignment(Qt::AlignHCenter);
     emptyCopy_->setWordWrap(true);
     emptyLayout->addWidget(emptyTitle_);
@@ -144,7 +138,7 @@ ProjectsPage::ProjectsPage(const Localization& localization, QWidget* parent)
     auto* archivedLayout = new QVBoxLayout(archivedRow_);
     archivedLayout->setContentsMargins(0, 8, 0, 0);
     archivedLayout->setSpacing(10);
-    archivedHeading_ = plain("projectsArchivedHeading", archivedRow_);
+    archivedHeading_ = plainLabel("projectsArchivedHeading", archivedRow_);
     archivedHeading_->setFont(textFont(theme::kTextSmall, QFont::Bold));
     archivedLayout->addWidget(archivedHeading_);
     auto* archivedGridHost = new QWidget(archivedRow_);

@@ -12,17 +12,11 @@
 #include "ui/widgets/PulseDot.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/plain_label.h"
 
 namespace calmora::ui {
 
 namespace {
-
-QLabel* plain(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 
 // "—" where the range has no displayed minutes: neither 0 nor a rate that is not a number.
 constexpr auto kNoValue = u"\u2014";
@@ -40,17 +34,17 @@ WeeklyEnergyCard::WeeklyEnergyCard(const Localization& localization, QWidget* pa
     auto* eyebrowRow = new QHBoxLayout;
     eyebrowRow->setSpacing(6);
     dot_ = new PulseDot(theme::kAccent, this);
-    eyebrow_ = plain("weeklyEnergyLabel", this);
+    eyebrow_ = plainLabel("weeklyEnergyLabel", this);
     eyebrow_->setFont(textFont(theme::kTextSmall, QFont::Bold));
     eyebrowRow->addWidget(dot_);
     eyebrowRow->addWidget(eyebrow_, 1);
     layout->addLayout(eyebrowRow);
 
-    heading_ = plain("weeklyEnergyHeading", this);
+    heading_ = plainLabel("weeklyEnergyHeading", this);
     heading_->setWordWrap(true);
     heading_->setFont(titleFont(19));
     layout->addWidget(heading_);
-    copy_ = plain("weeklyEnergyCopy", this);
+    copy_ = plainLabel("weeklyEnergyCopy", this);
     copy_->setWordWrap(true);
     copy_->setFont(textFont(13));
     layout->addWidget(copy_);
@@ -66,9 +60,9 @@ WeeklyEnergyCard::WeeklyEnergyCard(const Localization& localization, QWidget* pa
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(12, 10, 12, 10);
         boxLayout->setSpacing(2);
-        value = plain(valueName, box);
+        value = plainLabel(valueName, box);
         value->setFont(figureFont(24, QFont::Medium));
-        caption = plain(captionName, box);
+        caption = plainLabel(captionName, box);
         caption->setFont(textFont(theme::kTextSmall));
         caption->setWordWrap(true);
         boxLayout->addWidget(value);

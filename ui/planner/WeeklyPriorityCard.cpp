@@ -10,19 +10,9 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/TickButton.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/plain_label.h"
 
 namespace calmora::ui {
-
-namespace {
-
-QLabel* plain(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-} // namespace
 
 WeeklyPriorityCard::WeeklyPriorityCard(const Localization& localization, QWidget* parent)
     : QWidget(parent), loc_(localization) {
@@ -33,7 +23,7 @@ WeeklyPriorityCard::WeeklyPriorityCard(const Localization& localization, QWidget
     layout->setSpacing(8);
 
     auto* top = new QHBoxLayout;
-    eyebrow_ = plain("priorityLabel", this);
+    eyebrow_ = plainLabel("priorityLabel", this);
     eyebrow_->setWordWrap(true);
     eyebrow_->setFont(textFont(theme::kTextSmall, QFont::Bold));
     edit_ = new IconButton(IconKind::Pencil, this);
@@ -45,7 +35,7 @@ WeeklyPriorityCard::WeeklyPriorityCard(const Localization& localization, QWidget
     top->addWidget(edit_, 0, Qt::AlignTop);
     layout->addLayout(top);
 
-    heading_ = plain("priorityHeading", this);
+    heading_ = plainLabel("priorityHeading", this);
     heading_->setWordWrap(true);
     heading_->setFont(titleFont(18));
     layout->addWidget(heading_);
@@ -54,13 +44,13 @@ WeeklyPriorityCard::WeeklyPriorityCard(const Localization& localization, QWidget
     row->setSpacing(10);
     tick_ = new TickButton(this);
     tick_->setObjectName(QStringLiteral("priorityTick"));
-    title_ = plain("priorityTitle", this);
+    title_ = plainLabel("priorityTitle", this);
     title_->setWordWrap(true);
     title_->setFont(textFont(15, QFont::Bold));
     row->addWidget(tick_, 0, Qt::AlignTop);
     row->addWidget(title_, 1);
     layout->addLayout(row);
-    hint_ = plain("priorityHint", this);
+    hint_ = plainLabel("priorityHint", this);
     hint_->setWordWrap(true);
     hint_->setFont(textFont(13));
     hint_->setContentsMargins(40, 0, 0, 0);
@@ -76,10 +66,10 @@ WeeklyPriorityCard::WeeklyPriorityCard(const Localization& localization, QWidget
     nameRow->setSpacing(8);
     projectDot_ = new QWidget(projectBox_);
     projectDot_->setFixedSize(10, 10);
-    projectName_ = plain("priorityProjectName", projectBox_);
+    projectName_ = plainLabel("priorityProjectName", projectBox_);
     projectName_->setFont(textFont(theme::kTextBody, QFont::Bold));
     projectName_->setWordWrap(true);
-    archived_ = plain("priorityProjectArchived", projectBox_);
+    archived_ = plainLabel("priorityProjectArchived", projectBox_);
     archived_->setFont(textFont(11, QFont::Bold));
     nameRow->addWidget(projectDot_, 0, Qt::AlignVCenter);
     nameRow->addWidget(projectName_, 1);
@@ -87,9 +77,9 @@ WeeklyPriorityCard::WeeklyPriorityCard(const Localization& localization, QWidget
     projectLayout->addLayout(nameRow);
     auto* statsRow = new QHBoxLayout;
     statsRow->setSpacing(12);
-    sessions_ = plain("prioritySessions", projectBox_);
+    sessions_ = plainLabel("prioritySessions", projectBox_);
     sessions_->setFont(textFont(13));
-    invested_ = plain("priorityInvested", projectBox_);
+    invested_ = plainLabel("priorityInvested", projectBox_);
     invested_->setFont(figureFont(13, QFont::Medium));
     statsRow->addWidget(sessions_);
     statsRow->addStretch(1);
@@ -97,7 +87,7 @@ WeeklyPriorityCard::WeeklyPriorityCard(const Localization& localization, QWidget
     projectLayout->addLayout(statsRow);
     layout->addWidget(projectBox_);
 
-    tip_ = plain("priorityTip", this);
+    tip_ = plainLabel("priorityTip", this);
     tip_->setWordWrap(true);
     tip_->setFont(textFont(theme::kTextSmall));
     layout->addSpacing(4);

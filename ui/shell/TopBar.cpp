@@ -14,19 +14,13 @@
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/plain_label.h"
 
 namespace calmora::ui {
 
 namespace {
 
 constexpr int kHeight = 106;
-
-QLabel* plainLabel(const char* objectName, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 } // namespace
 

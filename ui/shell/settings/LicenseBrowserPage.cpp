@@ -25,6 +25,7 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/icons.h"
+#include "ui/widgets/plain_label.h"
 
 namespace calmora::ui {
 
@@ -138,13 +139,6 @@ class LicenseTextBox : public QTextEdit {
         setFixedHeight(qMin(kTextBoxMaxHeight, qCeil(std::max(documentHeight, unwrapped)) + chrome));
     }
 };
-
-QLabel* plainLabel(const char* name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 // The bordered panel of the loading and failed states.
 QWidget* statusPanel(QWidget* parent, QVBoxLayout** layout) {
