@@ -200,12 +200,8 @@ void AppController::buildFocusAndProjects() {
     auto dispatch = [this](const PlannerAction& action) { session_->dispatch(action); };
     auto ask = [this](const QString& title, const QString& text) { return confirm(title, text); };
 
-    projectsPage_ = new ProjectsPage(loc_);
-    frame_->setPage(ShellPage::Projects, projectsPage_);
-    projectsPage_->setData(session_->data());
-
-    // The dialog layer stacks in this order: the page's editor, log past focus, timer, confirmation, project,
-    // priority.
+    // The controllers make their dialogs when first needed; the dialog layer stacks them in the shell's
+    // order whatever the order they are made in.
     focus_ = new FocusController(loc_, clock_, {dispatch, core::randomUuid, ask}, frame_);
     focus_->setDialogLayer(frame_->dialogLayer());
     projects_ = new ProjectsController(loc_, clock_, {dispatch, core::randomUuid, ask}, frame_);
@@ -223,6 +219,19 @@ void AppController::buildFocusAndProjects() {
     connect(calendar_, &WeekCalendarPage::logFocusRequested, focus_, &FocusController::openFocusDraft);
     connect(calendar_, &WeekCalendarPage::editPriorityRequested, projects_,
             &ProjectsController::editPriority);
+    // The projects page is built on its first visit.
+    frame_->setPageFactory(ShellPage::Projects, [this] { return buildProjectsPage(); });
+
+    applyReducedMotion(reducedMotion_);
+    // Last, so that a pending session found at load opens its confirmation with everything in place.
+    focus_->setData(session_->data());
+}
+
+ProjectsPage* AppController::buildProjectsPage() {
+    projectsPage_ = new ProjectsPage(loc_);
+    projectsPage_->setData(session_->data());
+    projectsPage_->setFocusStatus(focus_->status(), focus_->elapsed());
+    projectsPage_->setReducedMotion(reducedMotion_);
     connect(projectsPage_, &ProjectsPage::focusRequested, this,
             [this](const std::string& projectId) { focus_->openFocusEntry(projectId); });
     connect(projectsPage_, &ProjectsPage::addProjectRequested, projects_, &ProjectsController::addProject);
@@ -233,10 +242,7 @@ void AppController::buildFocusAndProjects() {
             &ProjectsController::archiveProject);
     connect(projectsPage_, &ProjectsPage::deleteProjectRequested, projects_,
             &ProjectsController::deleteProject);
-
-    applyReducedMotion(reducedMotion_);
-    // Last, so that a pending session found at load opens its confirmation with everything in place.
-    focus_->setData(session_->data());
+    return projectsPage_;
 }
 
 void AppController::showWeekSummary() {

@@ -83,6 +83,7 @@ class AppController : public QObject {
     void ensureGuideLayer();
     void returnFreedMemory();
     void buildFocusAndProjects();
+    ProjectsPage* buildProjectsPage();
     void showWeekSummary();
     void showFocusStatus(FocusButtonState state, qint64 elapsedMilliseconds);
     void applyReducedMotion(bool reduced);

@@ -31,37 +31,69 @@ ModalFrame* frameFor(QWidget* host, const QString& name, QWidget* content, int w
 EventEditorController::EventEditorController(const Localization& localization,
                                              std::function<void(const PlannerAction&)> dispatch,
                                              core::UuidGenerator newUuid, QWidget* host)
-    : QObject(host), loc_(localization), dispatch_(std::move(dispatch)), newUuid_(std::move(newUuid)) {
-    form_ = new EventEditorForm(localization);
-    editorCard_ = frameFor(host, QStringLiteral("eventEditorDialog"), form_, 540);
+    : QObject(host), loc_(localization), host_(host), dispatch_(std::move(dispatch)),
+      newUuid_(std::move(newUuid)) {}
+
+void EventEditorController::makeEditor() {
+    if (editorCard_)
+        return;
+    form_ = new EventEditorForm(loc_);
+    editorCard_ = frameFor(host_, QStringLiteral("eventEditorDialog"), form_, 540);
     editorCard_->buttonLayout()->addWidget(form_->deleteButton());
     editorCard_->buttonLayout()->addWidget(form_->saveButton());
     // The guide's spotlight frames the whole dialog, heading to buttons, not just the fields.
     editorCard_->card()->setProperty("guideTarget", QStringLiteral("life-form"));
-    scope_ = new RecurringScopeForm(localization);
-    scopeCard_ = frameFor(host, QStringLiteral("recurringScopeDialog"), scope_, 440);
-
     auto retitle = [this] {
         editorCard_->setTitle(form_->heading());
         editorCard_->setDescription(form_->intro());
-        scopeCard_->setTitle(scope_->heading());
-        scopeCard_->setDescription(scope_->text());
-        const QString close = loc_.text("close", "common");
-        editorCard_->setCloseLabel(close);
-        scopeCard_->setCloseLabel(close);
+        editorCard_->setCloseLabel(loc_.text("close", "common"));
     };
     retitle();
     connect(form_, &EventEditorForm::textsChanged, this, retitle);
-    connect(scope_, &RecurringScopeForm::textsChanged, this, retitle);
-
-    // Closing the question returns to the editor; closing the editor drops the draft.
+    // Closing the editor drops the draft.
     connect(editorCard_, &ModalFrame::dismissed, this, &EventEditorController::closeEvent);
-    connect(scopeCard_, &ModalFrame::dismissed, this, &EventEditorController::cancelScope);
     connect(form_, &EventEditorForm::saveRequested, this,
             [this](const EventDraft& draft) { run(saveEvent(state_, draft, newUuid_)); });
     connect(form_, &EventEditorForm::deleteRequested, this, [this] { run(deleteEvent(state_)); });
+    if (layer_)
+        layer_->addOverlay(editorCard_, DialogOrder::EventEditor);
+}
+
+void EventEditorController::makeScope() {
+    if (scopeCard_)
+        return;
+    scope_ = new RecurringScopeForm(loc_);
+    scopeCard_ = frameFor(host_, QStringLiteral("recurringScopeDialog"), scope_, 440);
+    auto retitle = [this] {
+        scopeCard_->setTitle(scope_->heading());
+        scopeCard_->setDescription(scope_->text());
+        scopeCard_->setCloseLabel(loc_.text("close", "common"));
+    };
+    retitle();
+    connect(scope_, &RecurringScopeForm::textsChanged, this, retitle);
+    // Closing the question returns to the editor.
+    connect(scopeCard_, &ModalFrame::dismissed, this, &EventEditorController::cancelScope);
     connect(scope_, &RecurringScopeForm::scopeChosen, this,
             [this](RecurrenceScope scope) { run(applyScope(state_, scope, newUuid_)); });
+    if (layer_)
+        layer_->addOverlay(scopeCard_, DialogOrder::RecurringScope);
+}
+
+EventEditorForm* EventEditorController::form() const {
+    const_cast<EventEditorController*>(this)->makeEditor();
+    return form_;
+}
+RecurringScopeForm* EventEditorController::scopeForm() const {
+    const_cast<EventEditorController*>(this)->makeScope();
+    return scope_;
+}
+ModalFrame* EventEditorController::editorCard() const {
+    const_cast<EventEditorController*>(this)->makeEditor();
+    return editorCard_;
+}
+ModalFrame* EventEditorController::scopeCard() const {
+    const_cast<EventEditorController*>(this)->makeScope();
+    return scopeCard_;
 }
 
 EventEditorController::~EventEditorController() {
@@ -76,8 +108,11 @@ EventEditorController::~EventEditorController() {
 void EventEditorController::setDialogLayer(DialogLayer* layer) {
     if (!layer)
         return;
-    layer->addOverlay(editorCard_, DialogOrder::EventEditor);
-    layer->addOverlay(scopeCard_, DialogOrder::RecurringScope);
+    layer_ = layer;
+    if (editorCard_)
+        layer->addOverlay(editorCard_, DialogOrder::EventEditor);
+    if (scopeCard_)
+        layer->addOverlay(scopeCard_, DialogOrder::RecurringScope);
 }
 
 void EventEditorController::setEvents(EventList events) {
@@ -118,15 +153,19 @@ void EventEditorController::setState(EditorState next) {
         next.editor.has_value() && (!wasOpen || next.editor->initialId != state_.editor->initialId ||
                                     !(next.editor->initial == state_.editor->initial));
     state_ = std::move(next);
+    if (state_.editor)
+        makeEditor();
+    if (state_.pendingScope)
+        makeScope();
     if (state_.editor && reopened)
         form_->open(state_.editor->initial, !state_.editor->isNew(), events_, state_.editor->initialId);
     if (state_.pendingScope)
         scope_->setDeletion(state_.pendingScope->kind == RecurrenceChange::Kind::Delete);
 
     // The question closes before the editor, so each hands the focus back to what was under it.
-    if (!state_.pendingScope)
+    if (!state_.pendingScope && scopeCard_)
         scopeCard_->finish();
-    if (!state_.editor)
+    if (!state_.editor && editorCard_)
         editorCard_->finish();
     if (state_.editor && (reopened || !editorCard_->isVisible()))
         editorCard_->open(form_->nameField());

@@ -1,6 +1,7 @@
 // The event editor as the page, the shell and the guide use it: opens a new draft or an occurrence, shows
 // the form and, for a change to a series occurrence, the scope question, and sends the planner action the
-// pure editor rules produce. Both are modal frames; they live over the host until a dialog layer is given.
+// pure editor rules produce. Both are modal frames, each made when first needed; they live over the host
+// until a dialog layer is given.
 #pragma once
 
 #include <functional>
@@ -30,8 +31,8 @@ class EventEditorController : public QObject {
                           QWidget* host);
     ~EventEditorController() override;
 
-    // Moves both frames into `layer`, in their places of the shell's order (the editor below the scope
-    // question).
+    // Puts both frames (made or still to come) into `layer`, in their places of the shell's order (the
+    // editor below the scope question).
     void setDialogLayer(DialogLayer* layer);
 
     // The stored events, for looking up a series and for the overlap notice.
@@ -45,10 +46,11 @@ class EventEditorController : public QObject {
 
     const EditorState& state() const { return state_; }
     bool isOpen() const { return state_.editor.has_value(); }
-    EventEditorForm* form() const { return form_; }
-    RecurringScopeForm* scopeForm() const { return scope_; }
-    ModalFrame* editorCard() const { return editorCard_; }
-    ModalFrame* scopeCard() const { return scopeCard_; }
+    // Each made here if it was not yet.
+    EventEditorForm* form() const;
+    RecurringScopeForm* scopeForm() const;
+    ModalFrame* editorCard() const;
+    ModalFrame* scopeCard() const;
 
   signals:
     void editorOpened();
@@ -59,17 +61,22 @@ class EventEditorController : public QObject {
   private:
     void setState(EditorState state);
     void run(const EditorStep& step);
+    void makeEditor();
+    void makeScope();
 
     const Localization& loc_;
+    QWidget* host_;
+    QPointer<DialogLayer> layer_;
     std::function<void(const PlannerAction&)> dispatch_;
     core::UuidGenerator newUuid_;
     EventList events_;
     EditorState state_;
-    // Guarded: in the shell's layer the frames are not the host's children, and the layer may go first.
+    // Made when first needed. Guarded: in the shell's layer the frames are not the host's children, and
+    // the layer may go first.
     QPointer<ModalFrame> editorCard_;
-    EventEditorForm* form_;
+    EventEditorForm* form_ = nullptr;
     QPointer<ModalFrame> scopeCard_;
-    RecurringScopeForm* scope_;
+    RecurringScopeForm* scope_ = nullptr;
 };
 
 } // namespace calmora::ui

@@ -27,19 +27,8 @@ FocusButtonState buttonState(FocusState state) {
 
 FocusController::FocusController(const Localization& localization, core::Clock& clock, Services services,
                                  QWidget* host)
-    : QObject(host), loc_(localization), clock_(clock), services_(std::move(services)) {
+    : QObject(host), loc_(localization), host_(host), clock_(clock), services_(std::move(services)) {
     tick_ = clock_.makeTimer([this] { tick(); });
-    log_ = new FocusLogDialog(loc_, host);
-    timer_ = new FocusTimerDialog(loc_, host);
-    confirmation_ = new FocusConfirmationDialog(loc_, host);
-
-    connect(timer_, &FocusTimerDialog::endRequested, this, &FocusController::endFocus);
-    connect(confirmation_, &FocusConfirmationDialog::continueRequested, this,
-            &FocusController::continueFocus);
-    connect(confirmation_, &FocusConfirmationDialog::discardRequested, this,
-            &FocusController::discardTimedFocus);
-    connect(confirmation_, &FocusConfirmationDialog::saveRequested, this, &FocusController::saveTimedFocus);
-    connect(log_, &FocusLogDialog::saveRequested, this, &FocusController::saveLoggedFocus);
 }
 
 FocusController::~FocusController() {
@@ -54,21 +43,65 @@ FocusController::~FocusController() {
 }
 
 FocusTimerDialog* FocusController::timerDialog() const {
-    return timer_;
+    return const_cast<FocusController*>(this)->timer();
 }
 FocusConfirmationDialog* FocusController::confirmationDialog() const {
-    return confirmation_;
+    return const_cast<FocusController*>(this)->confirmation();
 }
 FocusLogDialog* FocusController::logDialog() const {
+    return const_cast<FocusController*>(this)->log();
+}
+
+FocusTimerDialog* FocusController::timer() {
+    if (!timer_) {
+        timer_ = new FocusTimerDialog(loc_, host_);
+        connect(timer_, &FocusTimerDialog::endRequested, this, &FocusController::endFocus);
+        if (layer_)
+            layer_->addOverlay(timer_, DialogOrder::FocusTimer);
+        if (state_ == FocusState::Running && data_.focusSession)
+            timer_->setStartedAt(core::parseDateTime(data_.focusSession->startedAt));
+        timer_->setElapsed(elapsed_);
+    }
+    return timer_;
+}
+
+FocusConfirmationDialog* FocusController::confirmation() {
+    if (!confirmation_) {
+        confirmation_ = new FocusConfirmationDialog(loc_, host_);
+        connect(confirmation_, &FocusConfirmationDialog::continueRequested, this,
+                &FocusController::continueFocus);
+        connect(confirmation_, &FocusConfirmationDialog::discardRequested, this,
+                &FocusController::discardTimedFocus);
+        connect(confirmation_, &FocusConfirmationDialog::saveRequested, this,
+                &FocusController::saveTimedFocus);
+        if (layer_)
+            layer_->addOverlay(confirmation_, DialogOrder::FocusConfirmation);
+    }
+    return confirmation_;
+}
+
+FocusLogDialog* FocusController::log() {
+    if (!log_) {
+        log_ = new FocusLogDialog(loc_, host_);
+        connect(log_, &FocusLogDialog::saveRequested, this, &FocusController::saveLoggedFocus);
+        if (layer_)
+            layer_->addOverlay(log_, DialogOrder::LogFocus);
+        if (hasData_)
+            log_->setData(data_);
+    }
     return log_;
 }
 
 void FocusController::setDialogLayer(DialogLayer* layer) {
     if (!layer)
         return;
-    layer->addOverlay(log_, DialogOrder::LogFocus);
-    layer->addOverlay(timer_, DialogOrder::FocusTimer);
-    layer->addOverlay(confirmation_, DialogOrder::FocusConfirmation);
+    layer_ = layer;
+    if (log_)
+        layer->addOverlay(log_, DialogOrder::LogFocus);
+    if (timer_)
+        layer->addOverlay(timer_, DialogOrder::FocusTimer);
+    if (confirmation_)
+        layer->addOverlay(confirmation_, DialogOrder::FocusConfirmation);
 }
 
 void FocusController::setData(const AppData& data) {
@@ -84,16 +117,21 @@ void FocusController::setData(const AppData& data) {
             lastTick_ = clock_.now();
             armTick();
         }
-        timer_->setStartedAt(core::parseDateTime(data_.focusSession->startedAt));
+        if (timer_)
+            timer_->setStartedAt(core::parseDateTime(data_.focusSession->startedAt));
     } else {
         tick_->stop();
-        timer_->finish();
+        if (timer_)
+            timer_->finish();
     }
-    if (state_ != FocusState::Pending)
-        confirmation_->finish();
-    else
-        confirmation_->setEvents(data_.events);
-    log_->setData(data_);
+    if (confirmation_) {
+        if (state_ != FocusState::Pending)
+            confirmation_->finish();
+        else
+            confirmation_->setEvents(data_.events);
+    }
+    if (log_)
+        log_->setData(data_);
     publish();
 
     // A session stopped before the program closed is confirmed at the next start.
@@ -124,7 +162,7 @@ void FocusController::armTick() {
 void FocusController::publish() {
     elapsed_ = focusElapsedMilliseconds(data_.focusSession, lastTick_);
     status_ = buttonState(state_);
-    if (state_ == FocusState::Running)
+    if (state_ == FocusState::Running && timer_)
         timer_->setElapsed(elapsed_);
     emit statusChanged(status_, elapsed_);
 }
@@ -196,7 +234,7 @@ void FocusController::saveTimedFocus(const TimedFocusResult& result) {
 
 void FocusController::openFocusDraft() {
     const auto now = core::toLocal(clock_.now()).value_or(LocalDateTime{});
-    log_->openWith(newFocusLogForm(data_, now, loc_.text("focusDefault", "calendar").toStdString()), data_);
+    log()->openWith(newFocusLogForm(data_, now, loc_.text("focusDefault", "calendar").toStdString()), data_);
 }
 
 void FocusController::saveLoggedFocus(const FocusLogForm& form) {
@@ -218,30 +256,33 @@ void FocusController::requestAnchor(const std::string& dateKey) {
 }
 
 void FocusController::openTimer() {
-    if (state_ != FocusState::Running || timer_->isVisible())
+    if (state_ != FocusState::Running || (timer_ && timer_->isVisible()))
         return;
-    timer_->setElapsed(elapsed_);
+    timer()->setElapsed(elapsed_);
     timer_->openTimer();
 }
 
 void FocusController::openConfirmation() {
-    if (confirmation_->isVisible())
+    if (confirmation_ && confirmation_->isVisible())
         return;
     // A fresh copy every time: what was typed or adjusted before closing is forgotten.
     if (const auto copy = openFocusConfirmation(data_, loc_.text("focusDefault", "calendar").toStdString()))
-        confirmation_->openWith(*copy, data_);
+        confirmation()->openWith(*copy, data_);
 }
 
 void FocusController::closeFocus() {
-    log_->finish();
+    if (log_)
+        log_->finish();
 }
 
 void FocusController::closeFocusTimer() {
-    timer_->finish();
+    if (timer_)
+        timer_->finish();
 }
 
 void FocusController::closeFocusConfirmation() {
-    confirmation_->finish();
+    if (confirmation_)
+        confirmation_->finish();
 }
 
 void FocusController::resetTaskSurface() {

@@ -44,11 +44,12 @@ class FocusController : public QObject {
         std::function<bool(const QString&, const QString&)> confirm;
     };
 
-    // The dialogs live over `host` until a dialog layer is given.
+    // Each dialog is made when it is first needed; it lives over `host` until a dialog layer is given.
     FocusController(const Localization& localization, core::Clock& clock, Services services, QWidget* host);
     ~FocusController() override;
 
-    // Moves the three dialogs into `layer`: log past focus, then the timer, then the confirmation.
+    // Puts the three dialogs (those made and those still to come) into `layer`: log past focus, then the
+    // timer, then the confirmation.
     void setDialogLayer(DialogLayer* layer);
 
     // The document's content, on load and after every change. A session that is pending when the document is
@@ -77,6 +78,7 @@ class FocusController : public QObject {
     // Whether the one-second tick is armed.
     bool ticking() const;
 
+    // Each made here if it was not yet.
     FocusTimerDialog* timerDialog() const;
     FocusConfirmationDialog* confirmationDialog() const;
     FocusLogDialog* logDialog() const;
@@ -100,7 +102,13 @@ class FocusController : public QObject {
     void dispatch(const PlannerAction& action);
     void requestAnchor(const std::string& dateKey);
 
+    FocusTimerDialog* timer();
+    FocusConfirmationDialog* confirmation();
+    FocusLogDialog* log();
+
     const Localization& loc_;
+    QWidget* host_;
+    QPointer<DialogLayer> layer_;
     core::Clock& clock_;
     Services services_;
     AppData data_;
@@ -110,7 +118,8 @@ class FocusController : public QObject {
     qint64 elapsed_ = 0;
     core::Instant lastTick_{};
     std::unique_ptr<core::Timer> tick_;
-    // Guarded: in the shell's layer the dialogs are not the host's children, and the layer may go first.
+    // Made when first needed. Guarded: in the shell's layer the dialogs are not the host's children, and the
+    // layer may go first.
     QPointer<FocusTimerDialog> timer_;
     QPointer<FocusConfirmationDialog> confirmation_;
     QPointer<FocusLogDialog> log_;

@@ -10,13 +10,7 @@ namespace calmora::ui {
 
 ProjectsController::ProjectsController(const Localization& localization, core::Clock& clock,
                                        Services services, QWidget* host)
-    : QObject(host), loc_(localization), clock_(clock), services_(std::move(services)) {
-    projectDialog_ = new ProjectDialog(loc_, host);
-    priorityDialog_ = new PriorityDialog(loc_, host);
-    connect(projectDialog_, &ProjectDialog::saveRequested, this, &ProjectsController::saveProject);
-    connect(projectDialog_, &ModalFrame::dismissed, this, &ProjectsController::closeProject);
-    connect(priorityDialog_, &PriorityDialog::saveRequested, this, &ProjectsController::savePriority);
-}
+    : QObject(host), loc_(localization), host_(host), clock_(clock), services_(std::move(services)) {}
 
 ProjectsController::~ProjectsController() {
     for (ModalFrame* dialog : {static_cast<ModalFrame*>(priorityDialog_.data()),
@@ -28,17 +22,41 @@ ProjectsController::~ProjectsController() {
 }
 
 ProjectDialog* ProjectsController::projectDialog() const {
-    return projectDialog_;
+    return const_cast<ProjectsController*>(this)->project();
 }
 PriorityDialog* ProjectsController::priorityDialog() const {
+    return const_cast<ProjectsController*>(this)->priority();
+}
+
+ProjectDialog* ProjectsController::project() {
+    if (!projectDialog_) {
+        projectDialog_ = new ProjectDialog(loc_, host_);
+        connect(projectDialog_, &ProjectDialog::saveRequested, this, &ProjectsController::saveProject);
+        connect(projectDialog_, &ModalFrame::dismissed, this, &ProjectsController::closeProject);
+        if (layer_)
+            layer_->addOverlay(projectDialog_, DialogOrder::ProjectDialog);
+    }
+    return projectDialog_;
+}
+
+PriorityDialog* ProjectsController::priority() {
+    if (!priorityDialog_) {
+        priorityDialog_ = new PriorityDialog(loc_, host_);
+        connect(priorityDialog_, &PriorityDialog::saveRequested, this, &ProjectsController::savePriority);
+        if (layer_)
+            layer_->addOverlay(priorityDialog_, DialogOrder::PriorityDialog);
+    }
     return priorityDialog_;
 }
 
 void ProjectsController::setDialogLayer(DialogLayer* layer) {
     if (!layer)
         return;
-    layer->addOverlay(projectDialog_, DialogOrder::ProjectDialog);
-    layer->addOverlay(priorityDialog_, DialogOrder::PriorityDialog);
+    layer_ = layer;
+    if (projectDialog_)
+        layer->addOverlay(projectDialog_, DialogOrder::ProjectDialog);
+    if (priorityDialog_)
+        layer->addOverlay(priorityDialog_, DialogOrder::PriorityDialog);
 }
 
 void ProjectsController::setData(const AppData& data) {
@@ -55,7 +73,7 @@ void ProjectsController::dispatch(const PlannerAction& action) {
 
 void ProjectsController::addProject() {
     editingId_.clear();
-    projectDialog_->openWith(nullptr);
+    project()->openWith(nullptr);
 }
 
 void ProjectsController::editProject(const std::string& projectId) {
@@ -63,7 +81,7 @@ void ProjectsController::editProject(const std::string& projectId) {
     if (!project)
         return;
     editingId_ = projectId;
-    projectDialog_->openWith(project);
+    this->project()->openWith(project);
 }
 
 void ProjectsController::saveProject(const ProjectForm& form) {
@@ -93,11 +111,12 @@ void ProjectsController::deleteProject(const std::string& projectId) {
 
 void ProjectsController::closeProject() {
     editingId_.clear();
-    projectDialog_->finish();
+    if (projectDialog_)
+        projectDialog_->finish();
 }
 
 void ProjectsController::editPriority(const WeeklyPriority& priority) {
-    priorityDialog_->openWith(priority, data_.projects);
+    this->priority()->openWith(priority, data_.projects);
 }
 
 void ProjectsController::savePriority(const action::PriorityUpdate& update) {
@@ -106,7 +125,8 @@ void ProjectsController::savePriority(const action::PriorityUpdate& update) {
 }
 
 void ProjectsController::closePriority() {
-    priorityDialog_->finish();
+    if (priorityDialog_)
+        priorityDialog_->finish();
 }
 
 } // namespace calmora::ui

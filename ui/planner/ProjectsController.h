@@ -33,11 +33,12 @@ class ProjectsController : public QObject {
         std::function<bool(const QString&, const QString&)> confirm;
     };
 
+    // Each dialog is made when it is first needed; it lives over `host` until a dialog layer is given.
     ProjectsController(const Localization& localization, core::Clock& clock, Services services,
                        QWidget* host);
     ~ProjectsController() override;
 
-    // Moves the project dialog and then the priority dialog into `layer`.
+    // Puts the project dialog and then the priority dialog (made or still to come) into `layer`.
     void setDialogLayer(DialogLayer* layer);
     void setData(const AppData& data);
 
@@ -55,13 +56,18 @@ class ProjectsController : public QObject {
     void savePriority(const action::PriorityUpdate& update);
     void closePriority();
 
+    // Each made here if it was not yet.
     ProjectDialog* projectDialog() const;
     PriorityDialog* priorityDialog() const;
 
   private:
     void dispatch(const PlannerAction& action);
+    ProjectDialog* project();
+    PriorityDialog* priority();
 
     const Localization& loc_;
+    QWidget* host_;
+    QPointer<DialogLayer> layer_;
     core::Clock& clock_;
     Services services_;
     AppData data_;

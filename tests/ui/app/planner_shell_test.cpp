@@ -14,6 +14,7 @@
 #include "tests/support/test_files.h"
 #include "tests/ui/support/booted.h"
 #include "tests/ui/support/tab_reach.h"
+#include "ui/planner/EventEditorController.h"
 #include "ui/planner/FocusConfirmationDialog.h"
 #include "ui/planner/FocusController.h"
 #include "ui/planner/PriorityDialog.h"
@@ -25,7 +26,6 @@
 #include "ui/planner/WeeklyPriorityCard.h"
 #include "ui/shell/MainFrame.h"
 #include "ui/widgets/DialogLayer.h"
-#include "ui/shell/MainFrame.h"
 #include "ui/widgets/ColorSwatch.h"
 #include "ui/widgets/FocusButton.h"
 #include "ui/widgets/IconButton.h"
@@ -47,21 +47,30 @@ int rightEdge(const QWidget* w) {
 
 // The dialogs of the assembled program lie in the shell's order, lowest first: a dialog opened from
 // another (a project's focus confirmation over the editor, say) always comes out on top of it.
-TEST(PlannerShell, TheDialogsLieInTheShellsOrder) {
+// Dialogs and the projects page are made when first needed, and the dialogs then take their place in the
+// shell's order whichever comes first: here the highest is made first.
+TEST(PlannerShell, DialogsAreMadeWhenNeededAndLieInTheShellsOrder) {
     Booted b;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.window->findChild<QWidget*>("priorityDialog"); }, 3000));
-    const auto* layer = b.app()->frame()->dialogLayer();
-    std::vector<std::string> stacked;
-    for (const QObject* child : layer->children())
-        if (child->isWidgetType() && !child->objectName().isEmpty())
-            stacked.push_back(child->objectName().toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.app()->calendar() != nullptr; }, 3000));
     const std::vector<std::string> order = {"eventEditorDialog",  "recurringScopeDialog", "focusLogDialog",
-                                        "focusTimerDialog",   "focusConfirmationDialog",
-                                        "projectDialog",      "priorityDialog"};
+                                            "focusTimerDialog",   "focusConfirmationDialog",
+                                            "projectDialog",      "priorityDialog"};
+    for (const std::string& name : order)
+        EXPECT_EQ(b.window->findChild<QWidget*>(QString::fromStdString(name)), nullptr) << name;
+    EXPECT_EQ(b.app()->projectsPage(), nullptr);
+
+    (void)b.app()->projects()->priorityDialog();
+    (void)b.app()->projects()->projectDialog();
+    (void)b.app()->focus()->confirmationDialog();
+    (void)b.app()->focus()->timerDialog();
+    (void)b.app()->focus()->logDialog();
+    (void)b.app()->calendar()->editor()->scopeCard();
+    (void)b.app()->calendar()->editor()->editorCard();
+    const auto* layer = b.app()->frame()->dialogLayer();
     std::vector<std::string> seen;
-    for (const std::string& name : stacked)
-        if (std::find(order.begin(), order.end(), name) != order.end())
-            seen.push_back(name);
+    for (const QObject* child : layer->children())
+        if (std::find(order.begin(), order.end(), child->objectName().toStdString()) != order.end())
+            seen.push_back(child->objectName().toStdString());
     EXPECT_EQ(seen, order);
 }
 
