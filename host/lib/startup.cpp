@@ -18,6 +18,7 @@
 #include "host/lib/app_identity.h"
 #include "host/lib/host_runtime.h"
 #include "host/platform/qt_dialogs.h"
+#include "host/platform/startup_warmup.h"
 #include "host/platform/url_opener.h"
 
 namespace calmora::host {
@@ -86,8 +87,11 @@ void quit_on_stop_signals(QObject* owner) {
 
 int run_host(int argc, char** argv, const InterfaceEntry& entry) {
     traceStep("main");
+    // Before any other thread: the allocator's settings, and the font configuration read on the second core.
+    StartupWarmUp warmUp;
     HostApplication app(argc, argv);
     traceStep("qapp");
+    warmUp.prepareMemory();
     QApplication::setApplicationName(kProductName);
     QApplication::setApplicationVersion(kVersion);
 
