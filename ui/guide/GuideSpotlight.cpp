@@ -218,7 +218,16 @@ void GuideCoachmark::retranslate() {
     next_->setText(loc_.text(number_ >= count_ ? "finish" : "next", "guides"));
     setAccessibleName(title_->text());
     setAccessibleDescription(description_->text());
-    adjustSize();
+    fitHeight();
+}
+
+void GuideCoachmark::fitHeight() {
+    // adjustSize would take the wrapped labels' own hints, made for another width, and cut the
+    // description short: the layout gives the height for the card's width.
+    layout()->activate();
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    resize(width(), std::max(height, layout()->totalMinimumSize().height()));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -343,7 +352,7 @@ void GuideSpotlight::measure() {
     }
     ring_->frame(rect);
     ring_->show();
-    card_->adjustSize();
+    card_->fitHeight();
     const Point at = coachmarkPosition(framed, window);
     card_->move(at.x, at.y);
     card_->show();

@@ -70,6 +70,9 @@ class GuideCoachmark : public QWidget {
     QPushButton* nextButton() const { return next_; }
     IconButton* exitButton() const { return exit_; }
 
+    // Takes the height its texts need at its fixed width.
+    void fitHeight();
+
   signals:
     void exitRequested();
     void skipRequested();
