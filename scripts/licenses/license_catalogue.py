@@ -159,16 +159,19 @@ def shared_libraries(files):
     return libraries
 
 
-def compiled_headers(build_dir, ninja_target, ninja_program="ninja"):
-    """Headers outside the build and source folders that went into the program's object files."""
+def compiled_headers(build_dir, ninja_targets, ninja_program="ninja"):
+    """Headers outside the build and source folders that went into the object files of the program (and of
+    the modules it loads)."""
+    if isinstance(ninja_targets, str):
+        ninja_targets = [ninja_targets]
     build_dir = os.path.abspath(build_dir)
     if os.path.exists(os.path.join(build_dir, "build.ninja")):
         # -n: this may run inside the build; without it ninja could rewrite (compact) the dependency log
         # the running build is appending to.
         ninja = [ninja_program, "-n", "-C", build_dir, "-t"]
-        objects = [p for p in run(ninja + ["inputs", ninja_target]).split() if p.endswith(".o")]
+        objects = [p for p in run(ninja + ["inputs"] + list(ninja_targets)).split() if p.endswith(".o")]
         if not objects:
-            raise CatalogueError(f"ninja lists no object files for {ninja_target}")
+            raise CatalogueError(f"ninja lists no object files for {' '.join(ninja_targets)}")
         listing = run(ninja + ["deps"] + objects)
         if "(STALE)" in listing or "deps not found" in listing:
             raise CatalogueError("ninja's dependency log is incomplete: build the program first")
@@ -503,7 +506,7 @@ def main():
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--binary", required=True)
     parser.add_argument("--plugin", action="append", default=[])
-    parser.add_argument("--ninja-target", required=True)
+    parser.add_argument("--ninja-target", action="append", required=True)
     parser.add_argument("--ninja", default="ninja")
     parser.add_argument("--fonts-dir", required=True)
     parser.add_argument("--debian-licenses", required=True)

@@ -4,7 +4,7 @@
 #include "common/release_addresses.h"
 #include "domain/document/document_model.h"
 #include "ui/core/DiagnosticsClient.h"
-#include "ui/core/UpdateChecker.h"
+#include "ui/app/on_demand.h"
 #include "ui/i18n/Localization.h"
 
 namespace calmora::ui {
@@ -15,10 +15,15 @@ AboutController::AboutController(core::HostInvoke invoke, core::DiagnosticsClien
     : QObject(parent), invoke_(std::move(invoke)), loc_(localization) {
     if (!check)
         check = [this](const std::string& version, core::UpdateCallback done) {
-            // The network part is made only when the user first asks: most runs never check.
-            if (!checker_)
-                checker_ = std::make_unique<core::UpdateChecker>();
-            checker_->checkForUpdate(version, std::move(done));
+            // The network part (and QtNetwork with it) is loaded only when the user first asks: most runs
+            // never check.
+            if (!networkCheck_) {
+                const auto code = onDemandCode();
+                if (!code)
+                    return done(std::unexpected(code.error()));
+                networkCheck_ = code->makeUpdateCheck();
+            }
+            networkCheck_(version, std::move(done));
         };
     update_ = std::make_unique<core::UpdateCheck>(
         std::move(check), [&diagnostics](const std::string& event) { diagnostics.record(event); });

@@ -14,7 +14,6 @@
 
 namespace calmora::core {
 class DiagnosticsClient;
-class UpdateChecker;
 } // namespace calmora::core
 
 namespace calmora::ui {
@@ -52,7 +51,7 @@ class AboutController : public QObject {
     core::HostInvoke invoke_;
     const Localization& loc_;
     std::string version_;
-    std::unique_ptr<core::UpdateChecker> checker_;
+    core::UpdateCheck::CheckFunction networkCheck_;
     std::unique_ptr<core::UpdateCheck> update_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

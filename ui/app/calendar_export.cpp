@@ -1,6 +1,6 @@
 #include "ui/app/calendar_export.h"
 
-#include "domain/export/ics_export.h"
+#include "ui/app/on_demand.h"
 
 namespace calmora::ui {
 
@@ -9,7 +9,11 @@ CalendarExport calendarExportThroughHost(core::HostInvoke invoke,
                                          std::function<std::string()> savedAt, std::weak_ptr<bool> alive) {
     return [invoke = std::move(invoke), content = std::move(content), savedAt = std::move(savedAt),
             alive = std::move(alive)](bool includeFocusRecords, core::Callback<bool> done) {
-        std::string text = core::exportCalendar(content(), savedAt(), {includeFocusRecords});
+        // The writer (and libical with it) is loaded on the first export.
+        const auto code = onDemandCode();
+        if (!code)
+            return done(std::unexpected(core::Failure{{}, code.error()}));
+        std::string text = code->writeCalendar(content(), savedAt(), includeFocusRecords);
         core::callHost(invoke, "export_calendar_file", {{"text", std::move(text)}}, alive,
                        [done = std::move(done)](core::Result<core::Json> r) {
                            if (!r)

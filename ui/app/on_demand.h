@@ -1,0 +1,32 @@
+// Code the program loads the first time it is needed, so that starting it does not load the libraries
+// that code needs: the update check (QtNetwork) and the calendar export's writer (libical). Most runs use
+// neither, and loading those libraries before `main` cost some 6 ms of every start.
+//
+// The code lives in the module "calmora_on_demand" beside the program (app/on_demand_module.cpp). A program
+// that links the same code itself (the test suites) hands it over with provideOnDemandCode instead.
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "domain/document/document_model.h"
+#include "ui/core/UpdateCheck.h"
+
+namespace calmora::ui {
+
+struct OnDemandCode {
+    // A check over the network, with the built-in release addresses; the checker it holds lives as long as
+    // the function.
+    core::UpdateCheck::CheckFunction (*makeUpdateCheck)() = nullptr;
+    // The iCalendar text of `data`, every event stamped with `savedAt`.
+    std::string (*writeCalendar)(const core::AppData& data, const std::string& savedAt,
+                                 bool includeFocusRecords) = nullptr;
+};
+
+// The code, from the module on the first call; the reason when the module cannot be loaded.
+std::expected<OnDemandCode, std::string> onDemandCode();
+
+// Used instead of the module from then on.
+void provideOnDemandCode(OnDemandCode code);
+
+} // namespace calmora::ui
