@@ -31,14 +31,14 @@ ModalFrame* frameFor(QWidget* host, const QString& name, QWidget* content, int w
 EventEditorController::EventEditorController(const Localization& localization,
                                              std::function<void(const PlannerAction&)> dispatch,
                                              core::UuidGenerator newUuid, QWidget* host)
-    : QObject(host), loc_(localization), host_(host), dispatch_(std::move(dispatch)),
+    : QObject(host), loc_(localization), dialogs_(host), dispatch_(std::move(dispatch)),
       newUuid_(std::move(newUuid)) {}
 
 void EventEditorController::makeEditor() {
     if (editorCard_)
         return;
     form_ = new EventEditorForm(loc_);
-    editorCard_ = frameFor(host_, QStringLiteral("eventEditorDialog"), form_, 540);
+    editorCard_ = frameFor(dialogs_.host(), QStringLiteral("eventEditorDialog"), form_, 540);
     editorCard_->buttonLayout()->addWidget(form_->deleteButton());
     editorCard_->buttonLayout()->addWidget(form_->saveButton());
     // The guide's spotlight frames the whole dialog, heading to buttons, not just the fields.
@@ -55,15 +55,14 @@ void EventEditorController::makeEditor() {
     connect(form_, &EventEditorForm::saveRequested, this,
             [this](const EventDraft& draft) { run(saveEvent(state_, draft, newUuid_)); });
     connect(form_, &EventEditorForm::deleteRequested, this, [this] { run(deleteEvent(state_)); });
-    if (layer_)
-        layer_->addOverlay(editorCard_, DialogOrder::EventEditor);
+    dialogs_.place(editorCard_, DialogOrder::EventEditor);
 }
 
 void EventEditorController::makeScope() {
     if (scopeCard_)
         return;
     scope_ = new RecurringScopeForm(loc_);
-    scopeCard_ = frameFor(host_, QStringLiteral("recurringScopeDialog"), scope_, 440);
+    scopeCard_ = frameFor(dialogs_.host(), QStringLiteral("recurringScopeDialog"), scope_, 440);
     auto retitle = [this] {
         scopeCard_->setTitle(scope_->heading());
         scopeCard_->setDescription(scope_->text());
@@ -75,8 +74,7 @@ void EventEditorController::makeScope() {
     connect(scopeCard_, &ModalFrame::dismissed, this, &EventEditorController::cancelScope);
     connect(scope_, &RecurringScopeForm::scopeChosen, this,
             [this](RecurrenceScope scope) { run(applyScope(state_, scope, newUuid_)); });
-    if (layer_)
-        layer_->addOverlay(scopeCard_, DialogOrder::RecurringScope);
+    dialogs_.place(scopeCard_, DialogOrder::RecurringScope);
 }
 
 EventEditorForm* EventEditorController::form() const {
@@ -106,13 +104,7 @@ EventEditorController::~EventEditorController() {
 }
 
 void EventEditorController::setDialogLayer(DialogLayer* layer) {
-    if (!layer)
-        return;
-    layer_ = layer;
-    if (editorCard_)
-        layer->addOverlay(editorCard_, DialogOrder::EventEditor);
-    if (scopeCard_)
-        layer->addOverlay(scopeCard_, DialogOrder::RecurringScope);
+    dialogs_.setLayer(layer);
 }
 
 void EventEditorController::setEvents(EventList events) {

@@ -11,13 +11,13 @@
 
 #include "domain/document/uuid.h"
 #include "domain/planner/event_editor.h"
+#include "ui/widgets/DialogLayer.h"
 #include "ui/widgets/ModalFrame.h"
 
 class QWidget;
 
 namespace calmora::ui {
 
-class DialogLayer;
 class EventEditorForm;
 class Localization;
 class RecurringScopeForm;
@@ -65,8 +65,7 @@ class EventEditorController : public QObject {
     void makeScope();
 
     const Localization& loc_;
-    QWidget* host_;
-    QPointer<DialogLayer> layer_;
+    DialogPlacement dialogs_;
     std::function<void(const PlannerAction&)> dispatch_;
     core::UuidGenerator newUuid_;
     EventList events_;

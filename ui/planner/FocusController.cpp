@@ -27,7 +27,7 @@ FocusButtonState buttonState(FocusState state) {
 
 FocusController::FocusController(const Localization& localization, core::Clock& clock, Services services,
                                  QWidget* host)
-    : QObject(host), loc_(localization), host_(host), clock_(clock), services_(std::move(services)) {
+    : QObject(host), loc_(localization), dialogs_(host), clock_(clock), services_(std::move(services)) {
     tick_ = clock_.makeTimer([this] { tick(); });
 }
 
@@ -54,10 +54,9 @@ FocusLogDialog* FocusController::logDialog() const {
 
 FocusTimerDialog* FocusController::timer() {
     if (!timer_) {
-        timer_ = new FocusTimerDialog(loc_, host_);
+        timer_ = new FocusTimerDialog(loc_, dialogs_.host());
         connect(timer_, &FocusTimerDialog::endRequested, this, &FocusController::endFocus);
-        if (layer_)
-            layer_->addOverlay(timer_, DialogOrder::FocusTimer);
+        dialogs_.place(timer_, DialogOrder::FocusTimer);
         if (state_ == FocusState::Running && data_.focusSession)
             timer_->setStartedAt(core::parseDateTime(data_.focusSession->startedAt));
         timer_->setElapsed(elapsed_);
@@ -67,25 +66,23 @@ FocusTimerDialog* FocusController::timer() {
 
 FocusConfirmationDialog* FocusController::confirmation() {
     if (!confirmation_) {
-        confirmation_ = new FocusConfirmationDialog(loc_, host_);
+        confirmation_ = new FocusConfirmationDialog(loc_, dialogs_.host());
         connect(confirmation_, &FocusConfirmationDialog::continueRequested, this,
                 &FocusController::continueFocus);
         connect(confirmation_, &FocusConfirmationDialog::discardRequested, this,
                 &FocusController::discardTimedFocus);
         connect(confirmation_, &FocusConfirmationDialog::saveRequested, this,
                 &FocusController::saveTimedFocus);
-        if (layer_)
-            layer_->addOverlay(confirmation_, DialogOrder::FocusConfirmation);
+        dialogs_.place(confirmation_, DialogOrder::FocusConfirmation);
     }
     return confirmation_;
 }
 
 FocusLogDialog* FocusController::log() {
     if (!log_) {
-        log_ = new FocusLogDialog(loc_, host_);
+        log_ = new FocusLogDialog(loc_, dialogs_.host());
         connect(log_, &FocusLogDialog::saveRequested, this, &FocusController::saveLoggedFocus);
-        if (layer_)
-            layer_->addOverlay(log_, DialogOrder::LogFocus);
+        dialogs_.place(log_, DialogOrder::LogFocus);
         if (hasData_)
             log_->setData(data_);
     }
@@ -93,15 +90,7 @@ FocusLogDialog* FocusController::log() {
 }
 
 void FocusController::setDialogLayer(DialogLayer* layer) {
-    if (!layer)
-        return;
-    layer_ = layer;
-    if (log_)
-        layer->addOverlay(log_, DialogOrder::LogFocus);
-    if (timer_)
-        layer->addOverlay(timer_, DialogOrder::FocusTimer);
-    if (confirmation_)
-        layer->addOverlay(confirmation_, DialogOrder::FocusConfirmation);
+    dialogs_.setLayer(layer);
 }
 
 void FocusController::setData(const AppData& data) {

@@ -21,13 +21,13 @@
 #include "domain/document/uuid.h"
 #include "domain/planner/focus_rules.h"
 #include "ui/core/Clock.h"
+#include "ui/widgets/DialogLayer.h"
 #include "ui/widgets/FocusButton.h"
 
 class QWidget;
 
 namespace calmora::ui {
 
-class DialogLayer;
 class FocusConfirmationDialog;
 class FocusLogDialog;
 class FocusTimerDialog;
@@ -107,8 +107,7 @@ class FocusController : public QObject {
     FocusLogDialog* log();
 
     const Localization& loc_;
-    QWidget* host_;
-    QPointer<DialogLayer> layer_;
+    DialogPlacement dialogs_;
     core::Clock& clock_;
     Services services_;
     AppData data_;

@@ -10,7 +10,7 @@ namespace calmora::ui {
 
 ProjectsController::ProjectsController(const Localization& localization, core::Clock& clock,
                                        Services services, QWidget* host)
-    : QObject(host), loc_(localization), host_(host), clock_(clock), services_(std::move(services)) {}
+    : QObject(host), loc_(localization), dialogs_(host), clock_(clock), services_(std::move(services)) {}
 
 ProjectsController::~ProjectsController() {
     for (ModalFrame* dialog : {static_cast<ModalFrame*>(priorityDialog_.data()),
@@ -30,33 +30,25 @@ PriorityDialog* ProjectsController::priorityDialog() const {
 
 ProjectDialog* ProjectsController::project() {
     if (!projectDialog_) {
-        projectDialog_ = new ProjectDialog(loc_, host_);
+        projectDialog_ = new ProjectDialog(loc_, dialogs_.host());
         connect(projectDialog_, &ProjectDialog::saveRequested, this, &ProjectsController::saveProject);
         connect(projectDialog_, &ModalFrame::dismissed, this, &ProjectsController::closeProject);
-        if (layer_)
-            layer_->addOverlay(projectDialog_, DialogOrder::ProjectDialog);
+        dialogs_.place(projectDialog_, DialogOrder::ProjectDialog);
     }
     return projectDialog_;
 }
 
 PriorityDialog* ProjectsController::priority() {
     if (!priorityDialog_) {
-        priorityDialog_ = new PriorityDialog(loc_, host_);
+        priorityDialog_ = new PriorityDialog(loc_, dialogs_.host());
         connect(priorityDialog_, &PriorityDialog::saveRequested, this, &ProjectsController::savePriority);
-        if (layer_)
-            layer_->addOverlay(priorityDialog_, DialogOrder::PriorityDialog);
+        dialogs_.place(priorityDialog_, DialogOrder::PriorityDialog);
     }
     return priorityDialog_;
 }
 
 void ProjectsController::setDialogLayer(DialogLayer* layer) {
-    if (!layer)
-        return;
-    layer_ = layer;
-    if (projectDialog_)
-        layer->addOverlay(projectDialog_, DialogOrder::ProjectDialog);
-    if (priorityDialog_)
-        layer->addOverlay(priorityDialog_, DialogOrder::PriorityDialog);
+    dialogs_.setLayer(layer);
 }
 
 void ProjectsController::setData(const AppData& data) {

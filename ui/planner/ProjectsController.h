@@ -12,12 +12,12 @@
 #include "domain/document/uuid.h"
 #include "domain/planner/project_rules.h"
 #include "ui/core/Clock.h"
+#include "ui/widgets/DialogLayer.h"
 
 class QWidget;
 
 namespace calmora::ui {
 
-class DialogLayer;
 class Localization;
 class PriorityDialog;
 class ProjectDialog;
@@ -66,8 +66,7 @@ class ProjectsController : public QObject {
     PriorityDialog* priority();
 
     const Localization& loc_;
-    QWidget* host_;
-    QPointer<DialogLayer> layer_;
+    DialogPlacement dialogs_;
     core::Clock& clock_;
     Services services_;
     AppData data_;

@@ -87,4 +87,19 @@ void DialogLayer::raiseLayer() {
             widget->raise();
 }
 
+void DialogPlacement::place(QWidget* overlay, DialogOrder order) {
+    placed_.emplace_back(overlay, order);
+    if (layer_)
+        layer_->addOverlay(overlay, order);
+}
+
+void DialogPlacement::setLayer(DialogLayer* layer) {
+    if (!layer)
+        return;
+    layer_ = layer;
+    for (const auto& [overlay, order] : placed_)
+        if (overlay)
+            layer->addOverlay(overlay, order);
+}
+
 } // namespace calmora::ui

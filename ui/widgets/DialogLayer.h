@@ -11,6 +11,8 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 namespace calmora::ui {
 
@@ -51,6 +53,25 @@ class DialogLayer : public QWidget {
     void raiseLayer();
 
     QList<QPointer<QWidget>> above_;
+};
+
+// Where a controller's dialogs go when it makes them on first need: over `host` until a dialog layer is
+// given, then into the layer in their places of the shell's order, those made before and after alike.
+class DialogPlacement {
+  public:
+    explicit DialogPlacement(QWidget* host) : host_(host) {}
+
+    // The parent to make a dialog with.
+    QWidget* host() const { return host_; }
+    // Puts a dialog just made in its place.
+    void place(QWidget* overlay, DialogOrder order);
+    // Moves the dialogs placed so far into `layer`, and every later one.
+    void setLayer(DialogLayer* layer);
+
+  private:
+    QWidget* host_;
+    QPointer<DialogLayer> layer_;
+    std::vector<std::pair<QPointer<QWidget>, DialogOrder>> placed_;
 };
 
 } // namespace calmora::ui
