@@ -21,9 +21,9 @@ namespace {
 void BM_FocusTick(benchmark::State& state) {
     ui::Localization loc;
     (void)loc.loadBundledTables();
-    loc.setLanguage(ui::Language::English);
+    loc.setLanguage(domain::Language::English);
     testing::FakeClock clock;
-    ui::AppData data;
+    domain::AppData data;
     QWidget window;
     window.setStyleSheet(ui::applicationStyleSheet());
     window.resize(1280, 860);
@@ -34,8 +34,8 @@ void BM_FocusTick(benchmark::State& state) {
 
     ui::FocusController* focus = nullptr;
     ui::FocusController::Services services;
-    services.dispatch = [&](const ui::PlannerAction& action) {
-        data = ui::applyPlannerAction(data, action);
+    services.dispatch = [&](const domain::PlannerAction& action) {
+        data = domain::applyPlannerAction(data, action);
         focus->setData(data);
     };
     services.newUuid = [] { return std::string("record"); };

@@ -12,9 +12,9 @@ namespace {
 
 using namespace calmora;
 
-const core::DocumentEnvelope& document() {
-    static const core::DocumentEnvelope envelope = [] {
-        auto e = core::validateEnvelope(calmora::testing::sample_document(10000, "bench"));
+const domain::DocumentEnvelope& document() {
+    static const domain::DocumentEnvelope envelope = [] {
+        auto e = domain::validateEnvelope(calmora::testing::sample_document(10000, "bench"));
         if (!e)
             std::abort();
         return *e;
@@ -24,10 +24,10 @@ const core::DocumentEnvelope& document() {
 
 void BM_ExportCalendar(benchmark::State& state) {
     const auto& doc = document();
-    const core::CalendarExportOptions options{state.range(0) != 0};
+    const domain::CalendarExportOptions options{state.range(0) != 0};
     std::string text;
     for (auto _ : state) {
-        text = core::exportCalendar(doc.data.appData, doc.savedAt, options);
+        text = domain::exportCalendar(doc.data.appData, doc.savedAt, options);
         benchmark::DoNotOptimize(text);
     }
     state.counters["bytes"] = static_cast<double>(text.size());

@@ -25,9 +25,9 @@ ui::Localization& localization() {
     return loc;
 }
 
-ui::InsightsSummary summary(int weeks) {
-    return ui::summarizeRange(test::livedWeeks().events, test::at(2026, 3, 25, 15), weeks,
-                              ui::Language::English, localization().translator());
+domain::InsightsSummary summary(int weeks) {
+    return domain::summarizeRange(test::livedWeeks().events, test::at(2026, 3, 25, 15), weeks,
+                              domain::Language::English, localization().translator());
 }
 
 template <class Chart, class Apply> void paintAfterChange(benchmark::State& state, QSize size, Apply apply) {
@@ -109,14 +109,14 @@ void BM_BarChartHover(benchmark::State& state) {
 }
 BENCHMARK(BM_BarChartHover)->Unit(benchmark::kMillisecond);
 
-ui::ShareCardContent card() {
+domain::ShareCardContent card() {
     const auto data = test::livedWeeks();
     const auto anchor = test::at(2026, 3, 25, 15);
-    ui::ShareCardOptions options;
+    domain::ShareCardOptions options;
     options.parts.name = true;
     options.reflection = "I kept Sunday afternoons for the family, and it showed in the rest of the week.";
-    const auto week = ui::summarizeShareWeek(data, anchor, ui::Language::English, anchor);
-    return ui::shareCardContent(week, options, data.profileName, localization().translator());
+    const auto week = domain::summarizeShareWeek(data, anchor, domain::Language::English, anchor);
+    return domain::shareCardContent(week, options, data.profileName, localization().translator());
 }
 
 void BM_ShareCardRenderAndEncode(benchmark::State& state) {

@@ -18,25 +18,25 @@ using namespace calmora;
 
 namespace {
 
-core::LocalDateTime at(int y, unsigned m, unsigned d, int hour) {
+domain::LocalDateTime at(int y, unsigned m, unsigned d, int hour) {
     using namespace std::chrono;
     return time_point_cast<milliseconds>(local_days{year{y} / month{m} / day{d}} + hours{hour});
 }
 
 // 290 single events and 30 daily series over Monday 10 to Sunday 16 March 2025: 500 occurrences.
-ui::AppData busyWeek() {
+domain::AppData busyWeek() {
     std::mt19937 rng(42);
     std::uniform_int_distribution<int> day(10, 16), hour(6, 21), quarter(0, 3), length(1, 8), type(0, 3);
-    std::vector<core::CalendarEvent> events;
+    std::vector<domain::CalendarEvent> events;
     auto make = [&](std::string id, std::string date) {
-        core::CalendarEvent e;
+        domain::CalendarEvent e;
         e.id = std::move(id);
         e.date = std::move(date);
         char start[6];
         std::snprintf(start, sizeof start, "%02d:%02d", hour(rng), quarter(rng) * 15);
         e.start = start;
         e.duration = length(rng) * 15;
-        e.type = static_cast<core::EventType>(type(rng));
+        e.type = static_cast<domain::EventType>(type(rng));
         e.title = "Event " + e.id + " with a title of some length";
         return e;
     };
@@ -44,20 +44,20 @@ ui::AppData busyWeek() {
         events.push_back(make("e" + std::to_string(i), "2025-03-" + std::to_string(day(rng))));
     for (int i = 0; i < 30; ++i) {
         auto s = make("s" + std::to_string(i), "2025-03-01");
-        s.recurrence = core::Recurrence{};
+        s.recurrence = domain::Recurrence{};
         events.push_back(s);
     }
-    ui::AppData data;
-    data.events = core::EventList(std::move(events));
+    domain::AppData data;
+    data.events = domain::EventList(std::move(events));
     return data;
 }
 
 // 500 short events side by side (about 70 a day, 10 minutes every quarter hour from 06:00): few overlaps,
 // so almost every occurrence in the range is a block of its own.
-ui::AppData sideBySideWeek() {
-    std::vector<core::CalendarEvent> events;
+domain::AppData sideBySideWeek() {
+    std::vector<domain::CalendarEvent> events;
     for (int i = 0; i < 500; ++i) {
-        core::CalendarEvent e;
+        domain::CalendarEvent e;
         e.id = "n" + std::to_string(i);
         e.date = "2025-03-" + std::to_string(10 + i % 7);
         const int minute = 6 * 60 + (i / 7) * 15;
@@ -65,18 +65,18 @@ ui::AppData sideBySideWeek() {
         std::snprintf(start, sizeof start, "%02d:%02d", minute / 60, minute % 60);
         e.start = start;
         e.duration = 10;
-        e.type = static_cast<core::EventType>(i % 4);
+        e.type = static_cast<domain::EventType>(i % 4);
         e.title = "Short event " + e.id;
         events.push_back(e);
     }
-    ui::AppData data;
-    data.events = core::EventList(std::move(events));
+    domain::AppData data;
+    data.events = domain::EventList(std::move(events));
     return data;
 }
 
 struct Scene {
     ui::Localization loc;
-    ui::AppData data = busyWeek();
+    domain::AppData data = busyWeek();
     std::unique_ptr<ui::WeekGridView> grid;
 
     Scene() {
@@ -86,9 +86,9 @@ struct Scene {
         grid->setView(view());
         grid->resize(900, grid->sizeHint().height());
     }
-    std::shared_ptr<const ui::WeekView> view() const {
-        return std::make_shared<const ui::WeekView>(
-            ui::buildWeekView(data, at(2025, 3, 12, 10), "", at(2025, 3, 12, 10)));
+    std::shared_ptr<const domain::WeekView> view() const {
+        return std::make_shared<const domain::WeekView>(
+            domain::buildWeekView(data, at(2025, 3, 12, 10), "", at(2025, 3, 12, 10)));
     }
 };
 
@@ -101,7 +101,7 @@ void BM_BuildWeekView(benchmark::State& state) {
     const auto data = busyWeek();
     std::size_t groups = 0;
     for (auto _ : state) {
-        auto v = ui::buildWeekView(data, at(2025, 3, 12, 10), "", at(2025, 3, 12, 10));
+        auto v = domain::buildWeekView(data, at(2025, 3, 12, 10), "", at(2025, 3, 12, 10));
         groups = v.visibleEventGroups.size();
         benchmark::DoNotOptimize(v);
     }
@@ -112,12 +112,12 @@ BENCHMARK(BM_BuildWeekView)->Unit(benchmark::kMillisecond);
 // An action changed one event (its title, as a rename does): the blocks are laid out again and the
 // cached picture redrawn; the changed block is drawn anew, the others come from the grid's pictures of
 // them. Building the week's view is not counted (BM_BuildWeekView).
-void paintAfterChange(benchmark::State& state, ui::AppData data) {
+void paintAfterChange(benchmark::State& state, domain::AppData data) {
     auto& s = scene();
     QImage image(s.grid->size(), QImage::Format_ARGB32_Premultiplied);
-    auto viewOf = [](const ui::AppData& d) {
-        return std::make_shared<const ui::WeekView>(
-            ui::buildWeekView(d, at(2025, 3, 12, 10), "", at(2025, 3, 12, 10)));
+    auto viewOf = [](const domain::AppData& d) {
+        return std::make_shared<const domain::WeekView>(
+            domain::buildWeekView(d, at(2025, 3, 12, 10), "", at(2025, 3, 12, 10)));
     };
     s.grid->setView(viewOf(data));
     const std::size_t changed = data.events.size() / 2;
@@ -149,7 +149,7 @@ BENCHMARK(BM_PaintAfterChangeManyBlocks)->Unit(benchmark::kMillisecond);
 
 // Blocks never drawn before (another week, or a new font): every block is laid out and drawn. A font
 // change event is what empties the grid's pictures of its blocks.
-void paintFirstTime(benchmark::State& state, const std::shared_ptr<const ui::WeekView>& v) {
+void paintFirstTime(benchmark::State& state, const std::shared_ptr<const domain::WeekView>& v) {
     auto& s = scene();
     QImage image(s.grid->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -169,7 +169,7 @@ void BM_PaintFirstTime(benchmark::State& state) {
 BENCHMARK(BM_PaintFirstTime)->Unit(benchmark::kMillisecond);
 
 void BM_PaintFirstTimeManyBlocks(benchmark::State& state) {
-    paintFirstTime(state, std::make_shared<const ui::WeekView>(ui::buildWeekView(
+    paintFirstTime(state, std::make_shared<const domain::WeekView>(domain::buildWeekView(
                               sideBySideWeek(), at(2025, 3, 12, 10), "", at(2025, 3, 12, 10))));
 }
 BENCHMARK(BM_PaintFirstTimeManyBlocks)->Unit(benchmark::kMillisecond);

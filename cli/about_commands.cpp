@@ -42,12 +42,12 @@ int run_check_update(const std::vector<std::string>& args, std::ostream& out, st
         err << kUsage;
         return 2;
     }
-    core::ReleaseAddresses addresses = core::builtInReleaseAddresses();
+    domain::ReleaseAddresses addresses = domain::builtInReleaseAddresses();
     addresses.endpoint = *endpoint;
     core::UpdateChecker checker(addresses, core::UpdateChecker::kDefaultTimeout);
     QEventLoop loop;
     int status = 1;
-    checker.checkForUpdate(current, [&](core::UpdateResult result) {
+    checker.checkForUpdate(current, [&](domain::UpdateResult result) {
         if (!result) {
             err << result.error() << "\n";
         } else {

@@ -18,7 +18,7 @@
 namespace calmora::cli {
 namespace {
 
-using core::Json;
+using domain::Json;
 
 constexpr const char* kUsage = "usage: calmora-cli validate FILE\n"
                                "       calmora-cli occurrences FILE FROM TO   (dates as YYYY-MM-DD)\n"
@@ -39,7 +39,7 @@ std::optional<std::string> readFile(const std::string& path) {
 
 } // namespace
 
-std::expected<core::DocumentEnvelope, int> readDocument(const std::string& path, std::ostream& err) {
+std::expected<domain::DocumentEnvelope, int> readDocument(const std::string& path, std::ostream& err) {
     const auto text = readFile(path);
     if (!text) {
         err << "cannot read " << path << "\n";
@@ -47,7 +47,7 @@ std::expected<core::DocumentEnvelope, int> readDocument(const std::string& path,
     }
     const auto j = parse_json_text(*text);
     // Text that is not JSON is not a document either; it gets the same code as any other one.
-    auto envelope = core::validateEnvelope(j ? *j : Json());
+    auto envelope = domain::validateEnvelope(j ? *j : Json());
     if (!envelope) {
         err << envelope.error() << "\n";
         return std::unexpected(1);
@@ -57,7 +57,7 @@ std::expected<core::DocumentEnvelope, int> readDocument(const std::string& path,
 
 // The document named by args[1] of a subcommand that takes `count` words in all; on failure the
 // exit status, after saying why.
-std::expected<core::DocumentEnvelope, int> documentOf(const std::vector<std::string>& args, std::size_t count,
+std::expected<domain::DocumentEnvelope, int> documentOf(const std::vector<std::string>& args, std::size_t count,
                                                       std::ostream& err) {
     if (args.size() != count) {
         err << kUsage;
@@ -86,7 +86,7 @@ int validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
 }
 
 int occurrences(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 4 && (!ui::isDateKey(args[2]) || !ui::isDateKey(args[3]))) {
+    if (args.size() == 4 && (!domain::isDateKey(args[2]) || !domain::isDateKey(args[3]))) {
         err << kUsage;
         return 2;
     }
@@ -94,7 +94,7 @@ int occurrences(const std::vector<std::string>& args, std::ostream& out, std::os
     if (!envelope)
         return envelope.error();
     Json list = Json::array();
-    for (const auto& o : ui::expandEvents(envelope->data.appData.events, args[2], args[3]))
+    for (const auto& o : domain::expandEvents(envelope->data.appData.events, args[2], args[3]))
         list.push_back(o.toJson());
     return printJson(list, out, err);
 }
@@ -103,7 +103,7 @@ int apply(const std::vector<std::string>& args, std::istream& in, std::ostream& 
     auto envelope = documentOf(args, 2, err);
     if (!envelope)
         return envelope.error();
-    core::AppData data = envelope->data.appData;
+    domain::AppData data = envelope->data.appData;
     std::string line;
     int lineNumber = 0;
     while (std::getline(in, line)) {
@@ -115,28 +115,28 @@ int apply(const std::vector<std::string>& args, std::istream& in, std::ostream& 
             err << "line " << lineNumber << ": not JSON\n";
             return 1;
         }
-        auto action = ui::plannerActionFromJson(j);
+        auto action = domain::plannerActionFromJson(j);
         if (!action) {
             err << "line " << lineNumber << ": " << action.error() << "\n";
             return 1;
         }
         // A refused action leaves the content as it was, as in the app; say so, but go on.
-        core::AppData next = ui::applyPlannerAction(data, *action);
+        domain::AppData next = domain::applyPlannerAction(data, *action);
         if (next == data)
-            err << "line " << lineNumber << ": " << ui::actionType(*action) << " changed nothing\n";
+            err << "line " << lineNumber << ": " << domain::actionType(*action) << " changed nothing\n";
         data = std::move(next);
     }
-    return printJson(core::toJson(data), out, err);
+    return printJson(domain::toJson(data), out, err);
 }
 
 // A week of four-digit years on both ends, for a date key given on the command line.
-bool weekHasDateKeys(const ui::WeekSummary& s) {
-    return ui::isDateKey(s.weekStart) && ui::isDateKey(s.weekEnd);
+bool weekHasDateKeys(const domain::WeekSummary& s) {
+    return domain::isDateKey(s.weekStart) && domain::isDateKey(s.weekEnd);
 }
 
 int week(const std::vector<std::string>& args, const DefaultPriorityTitle& priorityTitle, std::ostream& out,
          std::ostream& err) {
-    const auto date = args.size() == 3 ? ui::parseDateKey(args[2]) : std::nullopt;
+    const auto date = args.size() == 3 ? domain::parseDateKey(args[2]) : std::nullopt;
     if (args.size() == 3 && !date) {
         err << "calmora-cli week: DATE must be a date as YYYY-MM-DD, not \"" << args[2] << "\"\n" << kUsage;
         return 2;
@@ -145,7 +145,7 @@ int week(const std::vector<std::string>& args, const DefaultPriorityTitle& prior
     if (!envelope)
         return envelope.error();
     const auto& data = envelope->data;
-    const auto s = ui::weekSummary(data.appData, ui::LocalDateTime{*date} + std::chrono::hours{12},
+    const auto s = domain::weekSummary(data.appData, domain::LocalDateTime{*date} + std::chrono::hours{12},
                                    priorityTitle(data.languagePreference));
     if (!weekHasDateKeys(s)) {
         err << "calmora-cli week: the week of " << args[2] << " reaches outside the years 0000 to 9999\n";
@@ -161,13 +161,13 @@ int week(const std::vector<std::string>& args, const DefaultPriorityTitle& prior
     const Json summary{
         {"weekStart", s.weekStart},
         {"weekEnd", s.weekEnd},
-        {"focusMinutes", core::numberToJson(s.focusMinutes)},
+        {"focusMinutes", domain::numberToJson(s.focusMinutes)},
         {"openTime", std::move(openTime)},
-        {"priority", {{"stored", s.priority.stored}, {"priority", core::toJson(s.priority.priority)}}},
+        {"priority", {{"stored", s.priority.stored}, {"priority", domain::toJson(s.priority.priority)}}},
         {"priorityInvestment",
          {{"projectId", s.investment.project ? Json(s.investment.project->id) : Json(nullptr)},
           {"recordIds", std::move(recordIds)},
-          {"minutes", core::numberToJson(s.investment.focusMinutes)}}},
+          {"minutes", domain::numberToJson(s.investment.focusMinutes)}}},
     };
     return printJson(summary, out, err);
 }
@@ -179,10 +179,10 @@ int projects(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const auto& app = envelope->data.appData;
     Json list = Json::array();
     for (const auto& p : app.projects) {
-        const auto stats = ui::projectStats(app.events, p.id);
-        list.push_back({{"project", core::toJson(p)},
+        const auto stats = domain::projectStats(app.events, p.id);
+        list.push_back({{"project", domain::toJson(p)},
                         {"stats",
-                         {{"focusMinutes", core::numberToJson(stats.focusMinutes)},
+                         {{"focusMinutes", domain::numberToJson(stats.focusMinutes)},
                           {"recordCount", stats.recordCount}}}});
     }
     return printJson(list, out, err);
@@ -199,9 +199,9 @@ int manifestCheck(const std::vector<std::string>& args, std::ostream& out, std::
         err << "cannot read " << args[2] << "\n";
         return 1;
     }
-    const core::ReleaseChannel channel =
-        args[1] == "stable" ? core::ReleaseChannel::Stable : core::ReleaseChannel::Beta;
-    auto version = core::readChannelResponse({channel, 200, *text}, core::builtInReleaseAddresses());
+    const domain::ReleaseChannel channel =
+        args[1] == "stable" ? domain::ReleaseChannel::Stable : domain::ReleaseChannel::Beta;
+    auto version = domain::readChannelResponse({channel, 200, *text}, domain::builtInReleaseAddresses());
     if (!version) {
         err << version.error() << "\n";
         return 1;
@@ -218,13 +218,13 @@ int run_licenses(const std::vector<std::string>& args, std::string_view catalogu
         err << kUsage;
         return 2;
     }
-    const auto catalogue = ui::parseLicenseCatalogue(catalogueJson);
+    const auto catalogue = domain::parseLicenseCatalogue(catalogueJson);
     if (!catalogue) {
         err << "the licence catalogue cannot be read: " << catalogue.error() << "\n";
         return 1;
     }
     Json list = Json::array();
-    for (const auto& c : ui::filterComponents(*catalogue, args.size() == 2 ? args[1] : std::string()))
+    for (const auto& c : domain::filterComponents(*catalogue, args.size() == 2 ? args[1] : std::string()))
         list.push_back({{"id", c.id},
                         {"ecosystem", c.ecosystem},
                         {"name", c.name},

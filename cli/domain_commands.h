@@ -19,10 +19,10 @@ namespace calmora::cli {
 
 // The default weekly priority's title in the language a document prefers: a text of the
 // interface's string tables, which the document does not hold.
-using DefaultPriorityTitle = std::function<std::string(core::LanguagePreference)>;
+using DefaultPriorityTitle = std::function<std::string(domain::LanguagePreference)>;
 
 // Reads and validates the document FILE; on failure writes the reason to `err` and gives exit status 1.
-std::expected<core::DocumentEnvelope, int> readDocument(const std::string& path, std::ostream& err);
+std::expected<domain::DocumentEnvelope, int> readDocument(const std::string& path, std::ostream& err);
 
 // Writes JSON in the document format with a final line break; exit status 0, or 1 when it cannot be written.
 int printJson(const nlohmann::json& j, std::ostream& out, std::ostream& err);

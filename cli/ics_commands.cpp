@@ -12,7 +12,7 @@ namespace calmora::cli {
 int run_ics_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty() || args[0] != "ics")
         return -1;
-    core::CalendarExportOptions options;
+    domain::CalendarExportOptions options;
     std::vector<std::string> files;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--focus" && !options.includeFocusRecords)
@@ -29,7 +29,7 @@ int run_ics_command(const std::vector<std::string>& args, std::ostream& out, std
     auto envelope = readDocument(path, err);
     if (!envelope)
         return envelope.error();
-    out << core::exportCalendar(envelope->data.appData, envelope->savedAt, options);
+    out << domain::exportCalendar(envelope->data.appData, envelope->savedAt, options);
     out.flush();
     if (!out) {
         err << "cannot write the calendar\n";

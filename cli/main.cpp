@@ -133,11 +133,11 @@ int run_batch(calmora::host::HostRuntime& runtime, calmora::host::ScriptedDialog
 
 // The default weekly priority's title, from the bundled string tables, in the language the
 // document prefers ("system" follows this machine's locale, as the program does).
-std::string defaultPriorityTitle(calmora::core::LanguagePreference preference) {
+std::string defaultPriorityTitle(calmora::domain::LanguagePreference preference) {
     calmora::ui::Localization localization;
     if (auto loaded = localization.loadBundledTables(); !loaded)
         std::cerr << "calmora-cli: " << loaded.error().toStdString() << "\n";
-    const auto language = calmora::ui::resolveLanguagePreference(calmora::core::toString(preference),
+    const auto language = calmora::domain::resolveLanguagePreference(calmora::domain::toString(preference),
                                                                  calmora::ui::detectQtSystemLanguage());
     return localization.translator().translateIn(language, "priorityDefault", "calendar");
 }

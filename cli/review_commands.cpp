@@ -18,7 +18,7 @@
 namespace calmora::cli {
 namespace {
 
-using ui::Language;
+using domain::Language;
 
 constexpr const char* kUsage =
     "usage: calmora-cli insights FILE ANCHOR WEEKS [LANGUAGE]\n"
@@ -32,23 +32,23 @@ int usage(std::ostream& err, const std::string& problem) {
     return 2;
 }
 
-std::optional<core::LocalDateTime> parseAnchor(const std::string& text) {
+std::optional<domain::LocalDateTime> parseAnchor(const std::string& text) {
     using namespace std::chrono;
-    if (const auto day = ui::parseDateKey(text))
+    if (const auto day = domain::parseDateKey(text))
         return time_point_cast<milliseconds>(*day);
     // A date-time without a zone is local time; with one it is an instant, seen in local time.
     if (text.size() > 10 && text[10] == 'T')
-        if (const auto instant = core::parseDateTime(text))
-            return core::toLocal(*instant);
+        if (const auto instant = domain::parseDateTime(text))
+            return domain::toLocal(*instant);
     return std::nullopt;
 }
 
 // The card and summary language: as given, else the document's own choice when it names one, else English.
 std::optional<Language> languageOf(const std::optional<std::string>& given,
-                                   core::LanguagePreference preference) {
+                                   domain::LanguagePreference preference) {
     if (given)
-        return ui::languageFromTag(*given);
-    return preference == core::LanguagePreference::ZhCN ? Language::SimplifiedChinese : Language::English;
+        return domain::languageFromTag(*given);
+    return preference == domain::LanguagePreference::ZhCN ? Language::SimplifiedChinese : Language::English;
 }
 
 std::optional<ui::Localization*> tables(std::ostream& err) {
@@ -83,7 +83,7 @@ int insights(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (args[3].size() <= 2 && args[3].find_first_not_of("0123456789") == std::string::npos &&
         !args[3].empty())
         weeks = std::stoi(args[3]);
-    if (!ui::isInsightsRange(weeks))
+    if (!domain::isInsightsRange(weeks))
         return usage(err, "WEEKS must be 1, 4, 8 or 12, not " + args[3]);
     std::optional<std::string> given;
     if (args.size() == 5)
@@ -98,8 +98,8 @@ int insights(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!loc)
         return 1;
     const auto summary =
-        ui::summarizeRange(envelope->data.appData.events, *anchor, weeks, *language, (*loc)->translator());
-    return printJson(ui::toJson(summary), out, err);
+        domain::summarizeRange(envelope->data.appData.events, *anchor, weeks, *language, (*loc)->translator());
+    return printJson(domain::toJson(summary), out, err);
 }
 
 int shareCard(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -110,7 +110,7 @@ int shareCard(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return usage(err, "not a date or local date-time: " + args[2]);
     std::string output;
     std::optional<std::string> language;
-    ui::ShareCardOptions options;
+    domain::ShareCardOptions options;
     for (std::size_t i = 3; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (i + 1 >= args.size())
@@ -119,24 +119,24 @@ int shareCard(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (option == "--out") {
             output = value;
         } else if (option == "--theme") {
-            const auto theme = ui::parseShareTheme(value);
+            const auto theme = domain::parseShareTheme(value);
             if (!theme)
                 return usage(err, "--theme must be calm, meadow or dusk, not " + value);
             options.theme = *theme;
         } else if (option == "--language") {
             language = value;
         } else if (option == "--metric") {
-            const auto metric = ui::parseOpenTimeMetric(value);
+            const auto metric = domain::parseOpenTimeMetric(value);
             if (!metric)
                 return usage(err, "--metric must be hours or rate, not " + value);
             options.metric = *metric;
         } else if (option == "--reflection") {
-            if (ui::characterCount(value) > ui::kReflectionMaxLength)
+            if (domain::characterCount(value) > domain::kReflectionMaxLength)
                 return usage(err, "--reflection takes at most 120 characters");
             options.reflection = value;
         } else if (option == "--hide" || option == "--show") {
             for (const std::string& name : splitList(value)) {
-                const auto part = ui::parseSharePart(name);
+                const auto part = domain::parseSharePart(name);
                 if (!part)
                     return usage(err,
                                  "unknown card part \"" + name + "\" (focus, life, reflection, name, brand)");
@@ -158,18 +158,18 @@ int shareCard(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const auto loc = tables(err);
     if (!loc)
         return 1;
-    const core::AppData& data = envelope->data.appData;
-    const auto now = core::toLocal(
+    const domain::AppData& data = envelope->data.appData;
+    const auto now = domain::toLocal(
         std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()));
-    const auto week = ui::summarizeShareWeek(data, *anchor, options.language, now.value_or(*anchor));
-    if (!ui::canShare(week, options)) {
+    const auto week = domain::summarizeShareWeek(data, *anchor, options.language, now.value_or(*anchor));
+    if (!domain::canShare(week, options)) {
         err << "nothing to share for the week of " << week.start
             << ": it has no records and no priority, and no reflection is shown\n";
         return 1;
     }
     ui::loadShippedFonts();
     const auto png =
-        ui::renderShareCard(ui::shareCardContent(week, options, data.profileName, (*loc)->translator()));
+        ui::renderShareCard(domain::shareCardContent(week, options, data.profileName, (*loc)->translator()));
     if (!png) {
         err << png.error() << "\n";
         return 1;
@@ -180,7 +180,7 @@ int shareCard(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "cannot write " << output << ": " << file.errorString().toStdString() << "\n";
         return 1;
     }
-    out << ui::shareCaption(week, options, (*loc)->translator()) << "\n";
+    out << domain::shareCaption(week, options, (*loc)->translator()) << "\n";
     return 0;
 }
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 std::string_view supportLinkKey(SupportLink link) {
     switch (link) {
@@ -52,11 +52,11 @@ std::expected<std::string, std::string> checkExternalUrl(std::string_view url) {
     return std::string(url);
 }
 
-std::expected<std::string, std::string> checkReleaseUrl(const core::AvailableRelease& release,
+std::expected<std::string, std::string> checkReleaseUrl(const domain::AvailableRelease& release,
                                                         std::string_view downloadPage) {
     if (release.url != downloadPage)
         return std::unexpected(std::string("untrusted-release-url"));
     return release.url;
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

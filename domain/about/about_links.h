@@ -8,7 +8,7 @@
 
 #include "domain/about/release_manifest.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 enum class SupportLink { Feedback, Privacy, BetaTerms };
 
@@ -25,7 +25,7 @@ std::string supportPageUrl(std::string_view website, SupportLink link, std::stri
 std::expected<std::string, std::string> checkExternalUrl(std::string_view url);
 
 // The release's address, if it is exactly the download page. Fails with "untrusted-release-url".
-std::expected<std::string, std::string> checkReleaseUrl(const core::AvailableRelease& release,
+std::expected<std::string, std::string> checkReleaseUrl(const domain::AvailableRelease& release,
                                                         std::string_view downloadPage);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -8,7 +8,7 @@
 #include "domain/planner/week_view.h"
 #include "domain/shell/shell_state.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using Json = nlohmann::json;
@@ -127,4 +127,4 @@ std::vector<const LicenseText*> licenseTextsOf(const LicenseCatalogue& catalogue
     return out;
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 struct LicensedComponent {
     std::string id;        // ecosystem ":" name "@" version
@@ -50,4 +50,4 @@ const LicensedComponent* shownComponent(const std::vector<LicensedComponent>& li
 std::vector<const LicenseText*> licenseTextsOf(const LicenseCatalogue& catalogue,
                                                const LicensedComponent& component);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

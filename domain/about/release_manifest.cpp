@@ -9,7 +9,7 @@
 #include "domain/about/semver.h"
 #include "domain/time/local_time.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
 using Json = nlohmann::json;
@@ -239,4 +239,4 @@ decideUpdate(std::string_view currentVersion, const std::vector<ChannelResponse>
     return chooseUpdate(*current, versions, addresses.downloadPage);
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

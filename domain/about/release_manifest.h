@@ -12,7 +12,7 @@
 
 #include "domain/about/semver.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 
 enum class ReleaseChannel { Stable, Beta };
 
@@ -76,4 +76,4 @@ std::expected<std::optional<AvailableRelease>, std::string>
 decideUpdate(std::string_view currentVersion, const std::vector<ChannelResponse>& responses,
              const ReleaseAddresses& addresses);
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
 bool isDigit(char c) {
@@ -103,4 +103,4 @@ std::strong_ordering comparePrecedence(const SemanticVersion& a, const SemanticV
     return a.preRelease.size() <=> b.preRelease.size();
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

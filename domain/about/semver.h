@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace calmora::core {
+namespace calmora::domain {
 
 struct SemanticVersion {
     // Numeric parts as their digits (no leading zeros), so that no size of number overflows.
@@ -29,4 +29,4 @@ std::strong_ordering comparePrecedence(const SemanticVersion& a, const SemanticV
 // Digits only, no leading zero unless the number is 0.
 bool isCanonicalNumber(std::string_view text);
 
-} // namespace calmora::core
+} // namespace calmora::domain

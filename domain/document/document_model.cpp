@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
 template <class E, std::size_t N> struct Names {
@@ -445,4 +445,4 @@ DocumentEnvelope envelopeFromJson(const Json& j) {
     return v;
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace calmora::core {
+namespace calmora::domain {
 
 using Json = nlohmann::json;
 
@@ -302,4 +302,4 @@ DocumentEnvelope envelopeFromJson(const Json& j);
 // format does, so that 45 stays 45 and not 45.0 after a round trip.
 Json numberToJson(double d);
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -7,7 +7,7 @@
 
 #include "domain/time/local_time.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
 using Json = nlohmann::json;
@@ -174,4 +174,4 @@ bool isValidGuideState(const Json& j) {
     return isArrayOf(j, "dismissedInvites", isStringValue);
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace calmora::core {
+namespace calmora::domain {
 
 bool isValidRecurrence(const nlohmann::json& j);
 bool isValidCalendarEvent(const nlohmann::json& j);
@@ -20,4 +20,4 @@ bool isValidAppData(const nlohmann::json& j);
 bool isValidGuideRun(const nlohmann::json& j);
 bool isValidGuideState(const nlohmann::json& j);
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -5,7 +5,7 @@
 
 #include "domain/document/document_rules.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 
 DocumentEnvelope buildEnvelope(CompleteData data, Instant now, const UuidGenerator& newUuid,
                                DocumentType documentType) {
@@ -81,4 +81,4 @@ AppData newAppData(std::string profileName) {
     return data;
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -10,7 +10,7 @@
 #include "domain/time/local_time.h"
 #include "domain/document/uuid.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 
 // The three codes a validation fails with; the interface recognises them by substring.
 inline constexpr std::string_view INVALID_DOCUMENT = "invalid-document";
@@ -33,4 +33,4 @@ std::string backupFileName(Instant at);
 // Planner content of a new document; the profile name is the localised default name.
 AppData newAppData(std::string profileName);
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <random>
 
-namespace calmora::core {
+namespace calmora::domain {
 
 std::string formatUuidV4(std::array<std::uint8_t, 16> bytes) {
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
@@ -42,4 +42,4 @@ std::string randomUuid() {
     return formatUuidV4(bytes);
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

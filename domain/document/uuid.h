@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace calmora::core {
+namespace calmora::domain {
 
 using UuidGenerator = std::function<std::string()>;
 
@@ -17,4 +17,4 @@ std::string formatUuidV4(std::array<std::uint8_t, 16> bytes);
 // A new random UUID from the system's random source.
 std::string randomUuid();
 
-} // namespace calmora::core
+} // namespace calmora::domain

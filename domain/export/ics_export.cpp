@@ -17,7 +17,7 @@
 #include "domain/time/dates.h"
 #include "domain/time/local_time.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
 using namespace std::chrono;
@@ -79,8 +79,8 @@ std::optional<Placed> placed(const CalendarEvent& e, const CalendarExportOptions
         return std::nullopt;
     if (e.recurrence && e.recurrenceSourceId)
         return std::nullopt;
-    const auto date = ui::parseDateKey(e.date);
-    const auto minute = ui::toMinutes(e.start);
+    const auto date = domain::parseDateKey(e.date);
+    const auto minute = domain::toMinutes(e.start);
     if (!date || !minute)
         return std::nullopt;
     return Placed{*date, *minute};
@@ -91,7 +91,7 @@ std::optional<Placed> placed(const CalendarEvent& e, const CalendarExportOptions
 std::optional<local_days> lastDayOf(const CalendarEvent& series, local_days first) {
     if (!series.recurrence->endsBefore)
         return local_days::max();
-    const auto end = ui::parseDateKey(*series.recurrence->endsBefore);
+    const auto end = domain::parseDateKey(*series.recurrence->endsBefore);
     if (!end || *end - days{1} < first)
         return std::nullopt;
     return *end - days{1};
@@ -188,7 +188,7 @@ std::vector<local_days> exclusionsOf(const Recurrence& rule, const std::vector<l
     std::vector<local_days> out;
     if (rule.excludedDates)
         for (const auto& key : *rule.excludedDates)
-            if (const auto d = ui::parseDateKey(key); d && !std::ranges::binary_search(replaced, *d))
+            if (const auto d = domain::parseDateKey(key); d && !std::ranges::binary_search(replaced, *d))
                 out.push_back(*d);
     std::ranges::sort(out);
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -198,7 +198,7 @@ std::vector<local_days> exclusionsOf(const Recurrence& rule, const std::vector<l
 bool isExcluded(const Recurrence& rule, local_days day) {
     if (rule.excludedDates)
         for (const auto& key : *rule.excludedDates)
-            if (ui::parseDateKey(key) == day)
+            if (domain::parseDateKey(key) == day)
                 return true;
     return false;
 }
@@ -241,9 +241,9 @@ std::string exportCalendar(const AppData& data, std::string_view savedAt,
             continue;
         Series& s = series[it->second];
         const CalendarEvent& master = events[s.index];
-        const auto original = ui::parseDateKey(e.recurrenceOriginalDate.value_or(e.date));
+        const auto original = domain::parseDateKey(e.recurrenceOriginalDate.value_or(e.date));
         if (!original || *original < s.at.date || *original > s.last ||
-            !ui::occursOn(master, ui::toDateKey(*original)) || !isExcluded(*master.recurrence, *original) ||
+            !domain::occursOn(master, domain::toDateKey(*original)) || !isExcluded(*master.recurrence, *original) ||
             std::ranges::binary_search(s.replaced, *original))
             continue;
         s.replaced.insert(std::ranges::upper_bound(s.replaced, *original), *original);
@@ -289,7 +289,7 @@ std::string exportCalendar(const AppData& data, std::string_view savedAt,
         for (const std::size_t k : s.overrides) {
             const CalendarEvent& detached = events[k];
             Component instance(eventComponent(detached, uid, *shown[k], stamp));
-            const auto original = *ui::parseDateKey(detached.recurrenceOriginalDate.value_or(detached.date));
+            const auto original = *domain::parseDateKey(detached.recurrenceOriginalDate.value_or(detached.date));
             icalcomponent_add_property(instance.get(),
                                        icalproperty_new_recurrenceid(floatingTime(original, s.at.minute)));
             appendPrinted(eventsText, std::move(instance));
@@ -305,4 +305,4 @@ std::string exportCalendar(const AppData& data, std::string_view savedAt,
     return out;
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -11,7 +11,7 @@
 
 #include "domain/document/document_model.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 
 struct CalendarExportOptions {
     // Focus records (events of type focus) leave only when the user asks for them.
@@ -24,4 +24,4 @@ struct CalendarExportOptions {
 std::string exportCalendar(const AppData& data, std::string_view savedAt,
                            const CalendarExportOptions& options);
 
-} // namespace calmora::core
+} // namespace calmora::domain

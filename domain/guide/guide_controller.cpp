@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 GuideRun* runOf(GuideState& state, const GuideDefinition& definition) {
@@ -223,4 +223,4 @@ std::string_view statusKey(TaskStatus status) {
     return "notStarted";
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -13,7 +13,7 @@
 
 #include "domain/guide/guide_rules.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 // What is on screen; never saved, all off at start.
 struct GuideFlags {
@@ -100,4 +100,4 @@ GuideEntry guideEntry(const GuideState& state, const GuideDefinition& definition
 // The common-namespace key of a task status: "notStarted", "inProgress", "completed", "skipped".
 std::string_view statusKey(TaskStatus status);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -5,7 +5,7 @@
 
 #include "domain/document/envelope.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 TaskStatus statusOf(const GuideRun& run, const std::string& taskId) {
@@ -150,12 +150,12 @@ InitialGuide initialGuidePresentation(const std::optional<GuideState>& storedSta
     return result;
 }
 
-core::CompleteData newCompleteData(std::string profileName) {
-    core::CompleteData data;
-    data.appData = core::newAppData(std::move(profileName));
+domain::CompleteData newCompleteData(std::string profileName) {
+    domain::CompleteData data;
+    data.appData = domain::newAppData(std::move(profileName));
     data.guideState = normalizeGuideState(GuideState{}, gettingStartedGuide(), false);
-    data.languagePreference = core::LanguagePreference::System;
+    data.languagePreference = domain::LanguagePreference::System;
     return data;
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

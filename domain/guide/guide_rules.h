@@ -12,11 +12,11 @@
 
 #include "domain/document/document_model.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
-using core::GuideRun;
-using core::GuideState;
-using core::TaskStatus;
+using domain::GuideRun;
+using domain::GuideState;
+using domain::TaskStatus;
 
 struct GuideStep {
     std::string id;
@@ -73,6 +73,6 @@ GuideProgress guideProgress(const GuideRun* run, const GuideDefinition& definiti
 InitialGuide initialGuidePresentation(const std::optional<GuideState>& storedState, bool contentFound);
 
 // Content of a new document: empty planner, a fresh guide run, language "system".
-core::CompleteData newCompleteData(std::string profileName);
+domain::CompleteData newCompleteData(std::string profileName);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 bool needsScrolling(const Box& target, WindowSize window) {
     return target.top < kScrollMargin || target.bottom > window.height - kScrollMargin;
@@ -39,4 +39,4 @@ Point coachmarkPosition(const Box& rect, WindowSize window) {
     return p;
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 // Edges in window pixels; right and bottom are exclusive, so width = right − left.
 struct Box {
@@ -51,4 +51,4 @@ std::array<Box, 4> spotlightMasks(const Box& rect, WindowSize window);
 // window's top and left, and never lower than 230 px above its bottom.
 Point coachmarkPosition(const Box& rect, WindowSize window);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

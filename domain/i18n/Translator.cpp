@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 namespace {
 
@@ -149,4 +149,4 @@ std::string Translator::translateIn(Language language, std::string_view key, std
     return std::string(key);
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -19,7 +19,7 @@
 
 #include "domain/i18n/language.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 inline constexpr std::string_view kDefaultNamespace = "common";
 
@@ -87,4 +87,4 @@ class Translator {
     std::array<std::map<std::string, Table, std::less<>>, kLanguages.size()> tables_;
 };
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::string localDateTimeText(Language language, std::chrono::local_time<std::ch
     return shortMonthDay(language, date) + ", " + year + ", " + hms;
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

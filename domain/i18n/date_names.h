@@ -8,7 +8,7 @@
 
 #include "domain/i18n/language.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 // "Mon" / "周一".
 std::string shortWeekdayName(Language language, std::chrono::weekday day);
@@ -29,4 +29,4 @@ std::string weekdayMonthDay(Language language, std::chrono::year_month_day date)
 // "2026年3月4日 09:05:20" (the focus timer's start and end).
 std::string localDateTimeText(Language language, std::chrono::local_time<std::chrono::milliseconds> time);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 std::string_view languageTag(Language language) {
     return language == Language::SimplifiedChinese ? "zh-CN" : "en";
@@ -45,4 +45,4 @@ Language resolveLanguagePreference(std::string_view preference, Language systemL
     return languageFromTag(preference).value_or(systemLanguage);
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

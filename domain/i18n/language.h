@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 enum class Language { English, SimplifiedChinese };
 
@@ -32,4 +32,4 @@ Language detectSystemLanguage(std::span<const std::string> candidates);
 inline constexpr std::string_view kSystemPreference = "system";
 Language resolveLanguagePreference(std::string_view preference, Language systemLanguage);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

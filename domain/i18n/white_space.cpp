@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 struct Decoded {
@@ -90,4 +90,4 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

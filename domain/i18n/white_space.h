@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 // The Unicode White_Space property: tab to carriage return, space, U+0085, the no-break, ogham and
 // typographic spaces (U+00A0, U+1680, U+2000-U+200A, U+202F, U+205F), the line and paragraph
@@ -18,4 +18,4 @@ bool isWhiteSpace(char32_t codePoint);
 // white space, so a damaged text loses nothing but real spaces.
 std::string trimmed(std::string_view text);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

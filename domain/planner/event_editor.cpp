@@ -3,7 +3,7 @@
 
 #include "domain/i18n/white_space.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 EditorSession sessionFor(std::string id, EventDraft draft) {
@@ -56,7 +56,7 @@ bool canSaveDraft(const EventDraft& draft) {
     return !trimmed(draft.title).empty() && draft.duration >= 15;
 }
 
-EditorStep saveEvent(const EditorState& state, const EventDraft& draft, const core::UuidGenerator& newUuid) {
+EditorStep saveEvent(const EditorState& state, const EventDraft& draft, const domain::UuidGenerator& newUuid) {
     EditorStep step{state, std::nullopt, false};
     if (!state.editor || !canSaveDraft(draft))
         return step;
@@ -95,7 +95,7 @@ EditorStep deleteEvent(const EditorState& state) {
     return step;
 }
 
-EditorStep applyScope(const EditorState& state, RecurrenceScope scope, const core::UuidGenerator& newUuid) {
+EditorStep applyScope(const EditorState& state, RecurrenceScope scope, const domain::UuidGenerator& newUuid) {
     EditorStep step{state, std::nullopt, false};
     if (!state.editor || !state.editor->isSeriesOccurrence() || !state.pendingScope)
         return step;
@@ -152,4 +152,4 @@ EventDraft withMonthEndFallback(EventDraft draft, bool fallback) {
     return draft;
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -11,7 +11,7 @@
 #include "domain/planner/planner_actions.h"
 #include "domain/planner/recurrence.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 // The editor's working copy for a new life commitment: start "10:00" and 60 minutes unless given.
 EventDraft newEventDraft(std::string date, std::optional<std::string> start = std::nullopt,
@@ -51,9 +51,9 @@ EditorState openLifeDraft(std::string date, std::optional<std::string> start = s
                           std::optional<double> duration = std::nullopt);
 EditorState openOccurrence(const EventList& events, const EventOccurrence& occurrence);
 
-EditorStep saveEvent(const EditorState& state, const EventDraft& draft, const core::UuidGenerator& newUuid);
+EditorStep saveEvent(const EditorState& state, const EventDraft& draft, const domain::UuidGenerator& newUuid);
 EditorStep deleteEvent(const EditorState& state);
-EditorStep applyScope(const EditorState& state, RecurrenceScope scope, const core::UuidGenerator& newUuid);
+EditorStep applyScope(const EditorState& state, RecurrenceScope scope, const domain::UuidGenerator& newUuid);
 EditorState cancelScope(const EditorState& state);
 EditorState closeEvent(const EditorState& state);
 EditorState resetTaskSurface(const EditorState& state);
@@ -69,4 +69,4 @@ bool draftOverlaps(const EventList& events, const EventDraft& draft, std::string
 EventDraft withRepeat(EventDraft draft, std::optional<Frequency> frequency);
 EventDraft withMonthEndFallback(EventDraft draft, bool fallback);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -9,18 +9,18 @@
 #include "domain/planner/event_editor.h"
 #include "domain/planner/project_rules.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using namespace std::chrono;
-using core::FocusStatus;
+using domain::FocusStatus;
 
 std::optional<Instant> readInstant(const std::optional<std::string>& text) {
-    return text ? core::parseDateTime(*text) : std::nullopt;
+    return text ? domain::parseDateTime(*text) : std::nullopt;
 }
 
 std::optional<Instant> wholeMinuteInstant(LocalDateTime value) {
-    return core::fromLocal(floor<minutes>(value));
+    return domain::fromLocal(floor<minutes>(value));
 }
 
 } // namespace
@@ -34,7 +34,7 @@ FocusState focusState(const std::optional<FocusSession>& session) {
 std::int64_t focusElapsedMilliseconds(const std::optional<FocusSession>& session, Instant lastTick) {
     if (!session)
         return 0;
-    const auto started = core::parseDateTime(session->startedAt);
+    const auto started = domain::parseDateTime(session->startedAt);
     const auto end = session->status == FocusStatus::Pending ? readInstant(session->endedAt)
                                                              : std::optional<Instant>(lastTick);
     if (!started || !end)
@@ -60,7 +60,7 @@ bool focusTimesValid(Instant startedAt, Instant endedAt) {
 std::optional<FocusPlacement> focusPlacement(Instant startedAt, Instant endedAt) {
     if (!focusTimesValid(startedAt, endedAt))
         return std::nullopt;
-    const auto local = core::toLocal(startedAt);
+    const auto local = domain::toLocal(startedAt);
     if (!local)
         return std::nullopt;
     const auto day = floor<days>(*local);
@@ -89,16 +89,16 @@ FocusEntry focusEntry(const AppData& data, const std::optional<std::string>& pro
     }
     std::optional<std::string> project = projectId;
     if (!project)
-        if (const auto local = core::toLocal(now))
+        if (const auto local = domain::toLocal(now))
             project = weekPriorityProject(data.priorities, data.projects, toDateKey(*local));
-    return FocusEntry{FocusEntry::Kind::Started, action::FocusStart{core::formatInstant(now), project}};
+    return FocusEntry{FocusEntry::Kind::Started, action::FocusStart{domain::formatInstant(now), project}};
 }
 
 std::optional<FocusConfirmation> openFocusConfirmation(const AppData& data, std::string defaultTitle) {
     const auto& s = data.focusSession;
     if (focusState(s) != FocusState::Pending)
         return std::nullopt;
-    const auto started = core::parseDateTime(s->startedAt);
+    const auto started = domain::parseDateTime(s->startedAt);
     const auto ended = readInstant(s->endedAt);
     if (!started || !ended)
         return std::nullopt;
@@ -111,7 +111,7 @@ std::optional<FocusConfirmation> openFocusConfirmation(const AppData& data, std:
 }
 
 std::optional<LocalDateTime> focusFieldValue(Instant t) {
-    const auto local = core::toLocal(t);
+    const auto local = domain::toLocal(t);
     if (!local)
         return std::nullopt;
     return floor<minutes>(*local);
@@ -148,8 +148,8 @@ std::optional<action::FocusSave> saveTimedFocusAction(const TimedFocusResult& re
     if (trimmed(result.title).empty() || !(result.durationMinutes >= 1))
         return std::nullopt;
     return action::FocusSave{std::move(eventId),
-                             core::formatInstant(result.startedAt),
-                             core::formatInstant(result.endedAt),
+                             domain::formatInstant(result.startedAt),
+                             domain::formatInstant(result.endedAt),
                              result.title,
                              std::move(note),
                              result.projectId};
@@ -213,4 +213,4 @@ std::optional<action::FocusLog> focusLogAction(const FocusLogForm& form, std::st
     return action::FocusLog{std::move(e)};
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -15,10 +15,10 @@
 #include "domain/planner/recurrence.h"
 #include "domain/time/local_time.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
-using core::FocusSession;
-using core::Instant;
+using domain::FocusSession;
+using domain::Instant;
 
 // From this elapsed time on, the timer and the confirmation warn that the user may have forgotten to stop.
 inline constexpr std::int64_t LONG_FOCUS_MS = 8LL * 60 * 60 * 1000;
@@ -147,4 +147,4 @@ bool focusLogOverlaps(const EventList& events, const FocusLogForm& form);
 std::optional<action::FocusLog> focusLogAction(const FocusLogForm& form, std::string eventId,
                                                std::string note);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

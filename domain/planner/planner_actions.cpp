@@ -10,11 +10,11 @@
 #include "domain/planner/focus_rules.h"
 #include "domain/time/local_time.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
-using core::FocusSession;
-using core::FocusStatus;
+using domain::FocusSession;
+using domain::FocusStatus;
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
@@ -37,8 +37,8 @@ AppData applySave(const AppData& data, const action::FocusSave& a) {
     if (!data.focusSession || data.focusSession->status != FocusStatus::Pending)
         return data;
     const std::string title = trimmed(a.title);
-    const auto started = core::parseDateTime(a.startedAt);
-    const auto ended = core::parseDateTime(a.endedAt);
+    const auto started = domain::parseDateTime(a.startedAt);
+    const auto ended = domain::parseDateTime(a.endedAt);
     if (title.empty() || !started || !ended || !newIdUsable(data, a.eventId))
         return data;
     // The same placement the confirmation dialog shows; none for times that are not valid.
@@ -123,7 +123,7 @@ std::expected<RecurrenceCommand, std::string> recurrenceCommandFromJson(const Js
         c.change.kind = RecurrenceChange::Kind::Delete;
     } else if (*kind == "save") {
         auto draft = change->find("draft");
-        if (draft == change->end() || !core::isValidEventDraft(*draft))
+        if (draft == change->end() || !domain::isValidEventDraft(*draft))
             return std::unexpected("save needs a valid draft");
         c.change.kind = RecurrenceChange::Kind::Save;
         c.change.draft = eventDraftFromJson(*draft);
@@ -179,7 +179,7 @@ AppData applyPlannerAction(const AppData& data, const PlannerAction& act) {
                 return out;
             },
             [&](const action::FocusStart& a) {
-                if (data.focusSession || !core::parseDateTime(a.startedAt))
+                if (data.focusSession || !domain::parseDateTime(a.startedAt))
                     return data;
                 AppData out = data;
                 out.focusSession = FocusSession{FocusStatus::Running, a.startedAt,  std::nullopt,
@@ -190,8 +190,8 @@ AppData applyPlannerAction(const AppData& data, const PlannerAction& act) {
                 if (!data.focusSession || data.focusSession->status != FocusStatus::Running)
                     return data;
                 // A pending session ending before it started would make the document unreadable.
-                const auto started = core::parseDateTime(data.focusSession->startedAt);
-                const auto ended = core::parseDateTime(a.endedAt);
+                const auto started = domain::parseDateTime(data.focusSession->startedAt);
+                const auto ended = domain::parseDateTime(a.endedAt);
                 if (!started || !ended || *ended < *started)
                     return data;
                 AppData out = data;
@@ -268,10 +268,10 @@ Json toJson(const PlannerAction& act) {
     Json j = std::visit(
         Overloaded{
             [](const action::CalendarCreate& a) {
-                return Json{{"event", core::toJson(a.event)}};
+                return Json{{"event", domain::toJson(a.event)}};
             },
             [](const action::CalendarUpdate& a) {
-                return Json{{"event", core::toJson(a.event)}};
+                return Json{{"event", domain::toJson(a.event)}};
             },
             [](const action::CalendarDelete& a) {
                 return Json{{"eventId", a.eventId}};
@@ -301,10 +301,10 @@ Json toJson(const PlannerAction& act) {
                 return p;
             },
             [](const action::FocusLog& a) {
-                return Json{{"event", core::toJson(a.event)}};
+                return Json{{"event", domain::toJson(a.event)}};
             },
             [](const action::ProjectSave& a) {
-                return Json{{"project", core::toJson(a.project)}};
+                return Json{{"project", domain::toJson(a.project)}};
             },
             [](const action::ProjectToggleArchive& a) {
                 return Json{{"projectId", a.projectId}};
@@ -313,13 +313,13 @@ Json toJson(const PlannerAction& act) {
                 return Json{{"projectId", a.projectId}};
             },
             [](const action::PriorityUpdate& a) {
-                return Json{{"priority", core::toJson(a.priority)}};
+                return Json{{"priority", domain::toJson(a.priority)}};
             },
             [](const action::ProfileRename& a) {
                 return Json{{"name", a.name}};
             },
             [](const action::CalendarDisplaySet& a) {
-                return Json{{"calendarDisplay", core::toJson(a.calendarDisplay)}};
+                return Json{{"calendarDisplay", domain::toJson(a.calendarDisplay)}};
             },
         },
         act);
@@ -355,9 +355,9 @@ std::expected<PlannerAction, std::string> plannerActionFromJson(const Json& j) {
     auto missing = [&](const char* what) { return Result(std::unexpected(type + " needs " + what)); };
     auto event = [&]() -> std::optional<CalendarEvent> {
         auto it = j.find("event");
-        if (it == j.end() || !core::isValidCalendarEvent(*it))
+        if (it == j.end() || !domain::isValidCalendarEvent(*it))
             return std::nullopt;
-        return core::calendarEventFromJson(*it);
+        return domain::calendarEventFromJson(*it);
     };
 
     if (type == "calendar.create" || type == "calendar.update" || type == "focus.log") {
@@ -423,9 +423,9 @@ std::expected<PlannerAction, std::string> plannerActionFromJson(const Json& j) {
     }
     if (type == "project.save") {
         auto it = j.find("project");
-        if (it == j.end() || !core::isValidProject(*it))
+        if (it == j.end() || !domain::isValidProject(*it))
             return missing("a valid project");
-        return action::ProjectSave{core::projectFromJson(*it)};
+        return action::ProjectSave{domain::projectFromJson(*it)};
     }
     if (type == "project.toggleArchive" || type == "project.delete") {
         auto id = str("projectId");
@@ -437,9 +437,9 @@ std::expected<PlannerAction, std::string> plannerActionFromJson(const Json& j) {
     }
     if (type == "priority.update") {
         auto it = j.find("priority");
-        if (it == j.end() || !core::isValidWeeklyPriority(*it))
+        if (it == j.end() || !domain::isValidWeeklyPriority(*it))
             return missing("a valid priority");
-        return action::PriorityUpdate{core::weeklyPriorityFromJson(*it)};
+        return action::PriorityUpdate{domain::weeklyPriorityFromJson(*it)};
     }
     if (type == "profile.rename") {
         auto name = str("name");
@@ -449,11 +449,11 @@ std::expected<PlannerAction, std::string> plannerActionFromJson(const Json& j) {
     }
     if (type == "calendar.display") {
         auto it = j.find("calendarDisplay");
-        if (it == j.end() || !core::isValidCalendarDisplay(*it))
+        if (it == j.end() || !domain::isValidCalendarDisplay(*it))
             return missing("a valid calendarDisplay");
-        return action::CalendarDisplaySet{core::calendarDisplayFromJson(*it)};
+        return action::CalendarDisplaySet{domain::calendarDisplayFromJson(*it)};
     }
     return std::unexpected("unknown action type: " + type);
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -15,12 +15,12 @@
 #include "domain/document/document_model.h"
 #include "domain/planner/recurrence.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
-using core::AppData;
-using core::CalendarDisplay;
-using core::Project;
-using core::WeeklyPriority;
+using domain::AppData;
+using domain::CalendarDisplay;
+using domain::Project;
+using domain::WeeklyPriority;
 
 namespace action {
 
@@ -96,4 +96,4 @@ Json toJson(const PlannerAction& action);
 
 AppData applyPlannerAction(const AppData& data, const PlannerAction& action);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -8,7 +8,7 @@
 #include "domain/i18n/white_space.h"
 #include "domain/planner/event_editor.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 ProjectStats projectStats(const EventList& events, std::string_view projectId) {
     ProjectStats stats;
@@ -47,7 +47,7 @@ bool canSaveProject(const ProjectForm& form) {
 }
 
 std::optional<action::ProjectSave> saveProjectAction(const ProjectForm& form, const Project* editing,
-                                                     const core::UuidGenerator& newUuid, core::Instant now) {
+                                                     const domain::UuidGenerator& newUuid, domain::Instant now) {
     if (!canSaveProject(form))
         return std::nullopt;
     Project p;
@@ -56,7 +56,7 @@ std::optional<action::ProjectSave> saveProjectAction(const ProjectForm& form, co
     } else {
         p.id = newUuid();
         p.archived = false;
-        p.createdAt = core::formatInstant(now);
+        p.createdAt = domain::formatInstant(now);
     }
     p.name = trimmed(form.name);
     p.description = trimmed(form.description);
@@ -152,4 +152,4 @@ std::string investedTimeText(const Translator& translator, double minutes) {
     return translator.translate("priorityMinutes", "calendar", {{"count", m}});
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -18,7 +18,7 @@
 #include "domain/planner/recurrence.h"
 #include "domain/time/local_time.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 // The colours a project may take, in the order the dialog offers them; a new project starts with the first.
 inline constexpr std::array<std::string_view, 5> PROJECT_COLORS{"#6f8d73", "#bd8d73", "#718c9e", "#aa8dba",
@@ -59,7 +59,7 @@ bool canSaveProject(const ProjectForm& form);
 // The project.save the dialog sends: when editing, the stored project with name, goal and colour replaced
 // (trimmed); when new, a project with a new id, not archived, created now. None while the name is blank.
 std::optional<action::ProjectSave> saveProjectAction(const ProjectForm& form, const Project* editing,
-                                                     const core::UuidGenerator& newUuid, core::Instant now);
+                                                     const domain::UuidGenerator& newUuid, domain::Instant now);
 
 // The priority a week shows: its stored one, or the default {weekStart, defaultTitle, not completed}, which
 // is not stored until the user saves or ticks it.
@@ -110,4 +110,4 @@ PriorityInvestment priorityInvestment(const WeeklyPriority& priority, const std:
 // (whole minutes, halves up), in the translator's language.
 std::string investedTimeText(const Translator& translator, double minutes);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

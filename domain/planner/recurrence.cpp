@@ -7,7 +7,7 @@
 
 #include "domain/document/document_rules.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using namespace std::chrono;
@@ -98,7 +98,7 @@ const std::string& EventOccurrence::sourceId() const {
 }
 
 Json EventOccurrence::toJson() const {
-    Json j = core::toJson(*event);
+    Json j = domain::toJson(*event);
     j["id"] = id();
     j["date"] = date;
     j["sourceId"] = sourceId();
@@ -115,7 +115,7 @@ CalendarEvent eventFromDraft(const EventDraft& d, std::string id) {
 }
 
 EventDraft eventDraftFromJson(const Json& j) {
-    return core::eventContentFromJson(j);
+    return domain::eventContentFromJson(j);
 }
 
 std::optional<double> eventEndMinute(const CalendarEvent& e) {
@@ -458,4 +458,4 @@ EventList applyRecurrenceCommand(const EventList& events, const RecurrenceComman
     return events;
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -13,14 +13,14 @@
 #include "domain/document/document_model.h"
 #include "domain/time/dates.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
-using core::CalendarEvent;
-using core::EventList;
-using core::EventType;
-using core::Frequency;
-using core::Json;
-using core::Recurrence;
+using domain::CalendarEvent;
+using domain::EventList;
+using domain::EventType;
+using domain::Frequency;
+using domain::Json;
+using domain::Recurrence;
 
 // One occurrence of a stored event in a date range. It shares the stored event rather than copying
 // it: `event` carries title, start, duration, type, note and project; only what differs per
@@ -47,7 +47,7 @@ struct EventOccurrence {
 };
 
 // The event editor's working copy: the content of an event, without id.
-using EventDraft = core::EventContent;
+using EventDraft = domain::EventContent;
 
 EventDraft draftFromEvent(const CalendarEvent& event);
 CalendarEvent eventFromDraft(const EventDraft& draft, std::string id);
@@ -101,4 +101,4 @@ std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_v
 EventList applyRecurrenceCommand(const EventList& events, const RecurrenceCommand& command,
                                  std::string_view newId);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 WeekGridGeometry::WeekGridGeometry(double width, int rangeStart, int rangeEnd)
     : width_(width), rangeStart_(rangeStart), rangeEnd_(rangeEnd) {}
@@ -110,4 +110,4 @@ PixelRect WeekGridGeometry::columnStrip(int dayIndex, double fromMinute, double 
     return PixelRect{col.left, top, col.width, bottom - top};
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -11,7 +11,7 @@
 #include "domain/planner/week_pointer.h"
 #include "domain/planner/week_view.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 inline constexpr int AXIS_WIDTH_PX = 54;
 inline constexpr int DAY_HEAD_HEIGHT_PX = 55;
@@ -99,4 +99,4 @@ class WeekGridGeometry {
     int rangeEnd_;
 };
 
-} // namespace calmora::ui
+} // namespace calmora::domain

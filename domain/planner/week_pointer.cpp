@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 int snapMinute(double minute, int low, int high) {
     if (!std::isfinite(minute))
@@ -40,4 +40,4 @@ bool beyondDragThreshold(double dx, double dy) {
     return dx * dx + dy * dy > DRAG_THRESHOLD_PX * DRAG_THRESHOLD_PX;
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -3,7 +3,7 @@
 // Kept apart from the widget so every handler uses the same rules and they are tested without a window.
 #pragma once
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 inline constexpr int SNAP_MINUTES = 5;
 inline constexpr int MIN_SELECTION_MINUTES = 15;
@@ -37,4 +37,4 @@ struct GridSlot {
 // More than DRAG_THRESHOLD_PX in a straight line from the press point.
 bool beyondDragThreshold(double dx, double dy);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -8,7 +8,7 @@
 
 #include "domain/planner/week_view.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 // A covered stretch of one date, in minutes of that date.
@@ -138,4 +138,4 @@ WeekSummary weekSummary(const AppData& data, LocalDateTime anchor, std::string d
     return s;
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -14,7 +14,7 @@
 #include "domain/planner/project_rules.h"
 #include "domain/planner/recurrence.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 struct OpenTime {
     // Open minutes of the week, whole and never below 0.
@@ -66,4 +66,4 @@ struct WeekSummary {
 // stored priority.
 WeekSummary weekSummary(const AppData& data, LocalDateTime anchor, std::string defaultPriorityTitle);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

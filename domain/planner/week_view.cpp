@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 char32_t lowerCodePoint(char32_t c) {
@@ -206,4 +206,4 @@ std::vector<EventOccurrence> searchEvents(const EventList& events, std::string_v
     return out;
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -13,11 +13,11 @@
 #include "domain/planner/recurrence.h"
 #include "domain/time/dates.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
-using core::AppData;
-using core::CalendarDisplay;
-using core::WeeklyPriority;
+using domain::AppData;
+using domain::CalendarDisplay;
+using domain::WeeklyPriority;
 
 inline constexpr int HOUR_HEIGHT_PX = 56;
 inline const CalendarDisplay DEFAULT_CALENDAR_DISPLAY{"08:00", "21:00"};
@@ -80,4 +80,4 @@ std::vector<EventOccurrence> searchEvents(const EventList& events, std::string_v
 bool titleMatches(std::string_view title, std::string_view query);
 std::string foldCase(std::string_view text);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

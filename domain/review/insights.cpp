@@ -7,7 +7,7 @@
 #include "domain/review/review_numbers.h"
 #include "domain/review/review_numbers.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using std::chrono::days;
@@ -17,7 +17,7 @@ using std::chrono::year_month_day;
 constexpr std::string_view kNamespace = "insights";
 
 std::string categoryKey(EventType type) {
-    return std::string(core::toString(type));
+    return std::string(domain::toString(type));
 }
 
 std::size_t categoryIndex(EventType type) {
@@ -76,7 +76,7 @@ std::optional<DetailSelection> DetailSelection::parse(std::string_view text) {
         return period(std::string(key));
     }
     if (text.starts_with("category:")) {
-        const auto type = core::parseEventType(text.substr(9));
+        const auto type = domain::parseEventType(text.substr(9));
         if (!type || *type == EventType::Focus)
             return std::nullopt;
         return ofCategory(*type);
@@ -233,4 +233,4 @@ Json toJson(const InsightsSummary& s) {
             {"focusAverage", s.focusAverage}};
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -13,7 +13,7 @@
 #include "domain/i18n/language.h"
 #include "domain/planner/recurrence.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 // The ranges the page offers.
 inline constexpr std::array<int, 4> kInsightsRanges{1, 4, 8, 12};
@@ -105,4 +105,4 @@ std::vector<std::string> categoryTooltipLines(const CategoryTotal& total, Langua
 // `sourceId` and `occurrenceDate`, categories by their type name.
 Json toJson(const InsightsSummary& summary);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

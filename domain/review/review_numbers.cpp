@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 long long roundHalfUp(double value) {
     return static_cast<long long>(std::floor(value + 0.5));
@@ -38,4 +38,4 @@ std::string hoursCompact(double minutes) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

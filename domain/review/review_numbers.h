@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 // Nearest whole number, halves up (2.5 → 3, -2.5 → -2): the rounding of every figure the review pages show.
 long long roundHalfUp(double value);
@@ -18,4 +18,4 @@ std::string hoursOneDecimal(double minutes);
 // At most one decimal and no trailing zero (the card's form): 120 → "2", 150 → "2.5", 738 → "12.3".
 std::string hoursCompact(double minutes);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

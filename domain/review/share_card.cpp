@@ -9,7 +9,7 @@
 #include "domain/planner/week_view.h"
 #include "domain/review/review_numbers.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using std::chrono::days;
@@ -267,7 +267,7 @@ ShareCardContent shareCardContent(const ShareWeekSummary& summary, const ShareCa
     if (options.parts.life) {
         for (const auto& category : summary.categories)
             if (category.minutes > 0)
-                c.chips.push_back({category.category, text(core::toString(category.category)),
+                c.chips.push_back({category.category, text(domain::toString(category.category)),
                                    text("reservedHours", {{"hours", hoursCompact(category.minutes)}})});
         if (!c.chips.empty())
             c.lifeHeading = text("lifeHeading");
@@ -284,4 +284,4 @@ ShareCardContent shareCardContent(const ShareWeekSummary& summary, const ShareCa
     return c;
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -13,9 +13,9 @@
 #include "domain/i18n/language.h"
 #include "domain/planner/recurrence.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
-using core::AppData;
+using domain::AppData;
 
 enum class ShareTheme { Calm, Meadow, Dusk };
 inline constexpr std::array kShareThemes{ShareTheme::Calm, ShareTheme::Meadow, ShareTheme::Dusk};
@@ -153,4 +153,4 @@ struct ShareCardContent {
 ShareCardContent shareCardContent(const ShareWeekSummary& summary, const ShareCardOptions& options,
                                   std::string_view profileName, const Translator& texts);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -6,7 +6,7 @@
 #include "domain/document/envelope.h"
 #include "domain/session/join.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 
 namespace {
 
@@ -221,4 +221,4 @@ void DesktopStorageAdapter::deleteDocument(Callback<Done> done) {
     callDone("delete_saved_data", Json::object(), std::move(done));
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -8,7 +8,7 @@
 #include "domain/session/storage_adapter.h"
 #include "domain/time/local_time.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 
 class DesktopStorageAdapter final : public StorageAdapter {
   public:
@@ -55,4 +55,4 @@ inline constexpr const char* kLegacyAppDataKey = "app-data";
 inline constexpr const char* kLegacyGuideStateKey = "guide-state";
 inline constexpr const char* kLegacyLanguageKey = "language-preference";
 
-} // namespace calmora::core
+} // namespace calmora::domain

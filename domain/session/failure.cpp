@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace calmora::core {
+namespace calmora::domain {
 
 namespace {
 
@@ -32,4 +32,4 @@ Failure unexpectedReply(std::string_view command) {
                    std::string(UNEXPECTED_REPLY) + ": " + std::string(command)};
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

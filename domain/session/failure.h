@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace calmora::core {
+namespace calmora::domain {
 
 // Codes the host sends bare; the document validation codes are in envelope.h.
 inline constexpr std::string_view REVISION_CONFLICT = "REVISION_CONFLICT";
@@ -39,4 +39,4 @@ template <class T> using Result = std::expected<T, Failure>;
 template <class T> using Callback = std::function<void(Result<T>)>;
 struct Done {};
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -12,7 +12,7 @@
 
 #include "domain/session/failure.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 
 using HostReply = std::function<void(std::expected<nlohmann::json, std::string>)>;
 using HostInvoke = std::function<void(const std::string& command, nlohmann::json args, HostReply reply)>;
@@ -34,4 +34,4 @@ inline void callHost(const HostInvoke& invoke, const std::string& command, nlohm
         });
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

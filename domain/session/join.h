@@ -7,7 +7,7 @@
 
 #include "domain/session/failure.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 
 // A function that runs `then` once it has itself been called `count` times, by whoever holds a copy.
 inline std::function<void()> afterCalls(int count, std::function<void()> then) {
@@ -39,4 +39,4 @@ inline Callback<Done> joinDone(int count, Callback<Done> done) {
     };
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -4,7 +4,7 @@
 #include "domain/document/document_rules.h"
 #include "domain/document/envelope.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 
 namespace {
 
@@ -48,10 +48,10 @@ Result<StartupContent> mergeStartup(const LoadResult& loaded, const Result<Legac
         out.content.languagePreference = legacy->languagePreference;
     }
 
-    auto initial = ui::initialGuidePresentation(guide, contentFound);
+    auto initial = domain::initialGuidePresentation(guide, contentFound);
     out.content.guideState = std::move(initial.state);
     out.presentation = initial.presentation;
     return out;
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -5,12 +5,12 @@
 #include "domain/guide/guide_rules.h"
 #include "domain/session/storage_adapter.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 
 struct StartupContent {
     CompleteData content;
     std::optional<std::string> expectedRevision;
-    ui::GuidePresentation presentation = ui::GuidePresentation::None;
+    domain::GuidePresentation presentation = domain::GuidePresentation::None;
 };
 
 // Once a primary document exists the legacy store is not consulted at all: neither a failure to
@@ -23,4 +23,4 @@ struct StartupContent {
 Result<StartupContent> mergeStartup(const LoadResult& loaded, const Result<LegacyData>& legacy,
                                     const std::string& defaultProfileName);
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -10,7 +10,7 @@
 #include "domain/document/document_model.h"
 #include "domain/session/failure.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 
 struct LoadResult {
     std::string directory;
@@ -68,4 +68,4 @@ class StorageAdapter {
 // The legacy language text: kept only when it is exactly one of the three preferences.
 LanguagePreference legacyLanguageFromJson(const std::optional<Json>& stored);
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -7,7 +7,7 @@
 
 #include "domain/review/review_numbers.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 std::optional<ShellPage> shellPageNamed(std::string_view name) {
     if (name == "calendar")
@@ -152,4 +152,4 @@ int sidePadding(int windowWidth) {
     return windowWidth <= kNarrowWindowWidth ? 28 : 42;
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

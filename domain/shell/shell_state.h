@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 enum class ShellPage { Calendar, Projects, Insights, Settings };
 enum class SettingsPage { Root, Data, About, Licenses };
@@ -70,4 +70,4 @@ int sidePadding(int windowWidth);
 inline constexpr int kMinimumPageWidth = 1180;
 inline constexpr int kNarrowWindowWidth = 1250;
 
-} // namespace calmora::ui
+} // namespace calmora::domain

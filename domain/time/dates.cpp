@@ -6,7 +6,7 @@
 
 #include "domain/i18n/date_names.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using namespace std::chrono;
@@ -121,4 +121,4 @@ std::string formatWeekRange(std::span<const local_days> dates, std::string_view 
            shortMonthDay(lang, year_month_day{dates.back()});
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

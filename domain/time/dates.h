@@ -14,9 +14,9 @@
 
 #include "domain/time/local_time.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 
-using core::LocalDateTime;
+using domain::LocalDateTime;
 using std::chrono::local_days;
 
 std::string toDateKey(local_days date);
@@ -45,4 +45,4 @@ std::string formatMinutes(double m);
 // Any language other than "zh-CN" is written in English.
 std::string formatWeekRange(std::span<const local_days> dates, std::string_view language);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
 using namespace std::chrono;
@@ -159,4 +159,4 @@ std::optional<Instant> fromLocal(LocalDateTime t) {
     return Instant{seconds{tt}} + (t - secs);
 }
 
-} // namespace calmora::core
+} // namespace calmora::domain

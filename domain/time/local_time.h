@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace calmora::core {
+namespace calmora::domain {
 
 using Instant = std::chrono::sys_time<std::chrono::milliseconds>;
 using LocalDateTime = std::chrono::local_time<std::chrono::milliseconds>;
@@ -29,4 +29,4 @@ std::optional<LocalDateTime> toLocal(Instant t);
 // forward by the gap, the way the C library normalises it.
 std::optional<Instant> fromLocal(LocalDateTime t);
 
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::string valueForMinute(TimeParts shown, int minute) {
     return formatTimeValue(shown.hour, minute);
 }
 
-} // namespace calmora::ui
+} // namespace calmora::domain

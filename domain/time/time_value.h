@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace calmora::ui {
+namespace calmora::domain {
 
 struct TimeParts {
     int hour = 0;
@@ -36,4 +36,4 @@ std::string valueForHour(TimeParts shown, int hour);
 // The value after choosing a minute: the shown hour with that minute.
 std::string valueForMinute(TimeParts shown, int minute);
 
-} // namespace calmora::ui
+} // namespace calmora::domain

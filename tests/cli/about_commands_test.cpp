@@ -26,7 +26,7 @@ Outcome checkUpdate(std::vector<std::string> args) {
 TEST(CheckUpdateCommand, RunsTheRealCheckAgainstTheGivenServer) {
     test::TinyHttpServer server;
     // The server's manifests name the server itself; the program's other addresses stay its own.
-    core::ReleaseAddresses addresses = core::builtInReleaseAddresses();
+    domain::ReleaseAddresses addresses = domain::builtInReleaseAddresses();
     addresses.endpoint = server.origin().toStdString();
     server.answerJson(
         "/calmora-desktop/channels/stable.json",
@@ -36,7 +36,7 @@ TEST(CheckUpdateCommand, RunsTheRealCheckAgainstTheGivenServer) {
         checkUpdate({"check-update", "--current", "0.1.1-beta.2", "--endpoint", addresses.endpoint + "/"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(nlohmann::json::parse(run.out),
-              (nlohmann::json{{"version", "0.1.1"}, {"url", core::builtInReleaseAddresses().downloadPage}}));
+              (nlohmann::json{{"version", "0.1.1"}, {"url", domain::builtInReleaseAddresses().downloadPage}}));
     EXPECT_EQ(server.paths().size(), 2); // stable and beta (404)
 
     run = checkUpdate({"check-update", "--endpoint", addresses.endpoint, "--current", "0.1.1"});

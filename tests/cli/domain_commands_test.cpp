@@ -45,8 +45,8 @@ class DomainCommands : public ::testing::Test {
     }
 
     // Stands for the string tables calmora-cli reads: the language shows which preference was asked for.
-    DefaultPriorityTitle priorityTitle = [](core::LanguagePreference preference) {
-        return "Default for " + std::string(core::toString(preference));
+    DefaultPriorityTitle priorityTitle = [](domain::LanguagePreference preference) {
+        return "Default for " + std::string(domain::toString(preference));
     };
     calmora::testing::TempFolder folder;
     std::filesystem::path path = folder.path() / "document.json";
@@ -218,7 +218,7 @@ TEST_F(DomainCommands, UsageAndForeignSubcommands) {
 }
 
 TEST_F(DomainCommands, ManifestCheckReadsAManifestAsTheProgramDoes) {
-    const auto addresses = core::builtInReleaseAddresses();
+    const auto addresses = domain::builtInReleaseAddresses();
     write(test::sampleReleaseManifest(addresses, "beta", "0.2.0-beta.1").dump(2));
     EXPECT_EQ(run({"manifest-check", "beta", path}), 0);
     EXPECT_EQ(out.str(), "0.2.0-beta.1\n");

@@ -15,7 +15,7 @@
 #include "domain/planner/planner_actions.h"
 
 using namespace calmora;
-using core::Json;
+using domain::Json;
 
 namespace {
 
@@ -49,7 +49,7 @@ std::string pick(Rng& r, std::span<const char* const> from) {
     return from[r.below(from.size())];
 }
 
-ui::PlannerAction madeUpAction(Rng& r, const core::AppData& app, const std::vector<ui::EventOccurrence>& occ,
+domain::PlannerAction madeUpAction(Rng& r, const domain::AppData& app, const std::vector<domain::EventOccurrence>& occ,
                                int n) {
     const std::string newId = "fz-" + std::to_string(n);
     switch (r.below(10)) {
@@ -58,49 +58,49 @@ ui::PlannerAction madeUpAction(Rng& r, const core::AppData& app, const std::vect
         if (occ.empty())
             break;
         const auto& o = occ[r.below(occ.size())];
-        ui::RecurrenceCommand c;
+        domain::RecurrenceCommand c;
         c.seriesId = o.sourceId();
         c.occurrenceDate = o.occurrenceDate;
-        c.scope = static_cast<ui::RecurrenceScope>(r.below(3));
+        c.scope = static_cast<domain::RecurrenceScope>(r.below(3));
         if (r.below(2)) {
-            c.change.kind = ui::RecurrenceChange::Kind::Save;
-            ui::EventDraft d = ui::draftFromEvent(*o.event);
-            d.date = ui::addDaysToKey(o.date, static_cast<int>(r.below(7)) - 3).value_or(o.date);
+            c.change.kind = domain::RecurrenceChange::Kind::Save;
+            domain::EventDraft d = domain::draftFromEvent(*o.event);
+            d.date = domain::addDaysToKey(o.date, static_cast<int>(r.below(7)) - 3).value_or(o.date);
             if (r.below(3) == 0)
                 d.recurrence.reset();
             else if (d.recurrence && r.below(2))
-                d.recurrence->frequency = static_cast<core::Frequency>(r.below(3));
+                d.recurrence->frequency = static_cast<domain::Frequency>(r.below(3));
             c.change.draft = d;
         }
-        return ui::action::RecurrenceApply{c,
+        return domain::action::RecurrenceApply{c,
                                            r.below(4) ? newId : (app.events.empty() ? "" : app.events[0].id)};
     }
     case 2: {
-        core::CalendarEvent e;
+        domain::CalendarEvent e;
         e.id = newId;
         e.date = occ.empty() ? "2025-03-30" : occ[r.below(occ.size())].date;
         e.start = pick(r, std::array<const char*, 4>{"00:00", "23:30", "24:00", "9:00"});
         e.duration = static_cast<double>(r.below(200));
-        e.type = static_cast<core::EventType>(r.below(4));
-        return ui::action::CalendarCreate{e};
+        e.type = static_cast<domain::EventType>(r.below(4));
+        return domain::action::CalendarCreate{e};
     }
     case 3:
         if (app.events.empty())
             break;
         if (r.below(2)) {
-            core::CalendarEvent e = app.events[r.below(app.events.size())];
+            domain::CalendarEvent e = app.events[r.below(app.events.size())];
             e.duration = static_cast<double>(r.below(100));
             e.recurrenceSourceId.reset();
-            return ui::action::CalendarUpdate{e};
+            return domain::action::CalendarUpdate{e};
         }
-        return ui::action::CalendarDelete{app.events[r.below(app.events.size())].id};
+        return domain::action::CalendarDelete{app.events[r.below(app.events.size())].id};
     case 4:
-        return ui::action::FocusStart{
+        return domain::action::FocusStart{
             pick(r, kInstants), app.projects.empty() ? std::nullopt : std::optional(app.projects[0].id)};
     case 5:
-        return ui::action::FocusEnd{pick(r, kInstants), "Deep focus"};
+        return domain::action::FocusEnd{pick(r, kInstants), "Deep focus"};
     case 6:
-        return ui::action::FocusSave{newId,
+        return domain::action::FocusSave{newId,
                                      pick(r, kInstants),
                                      pick(r, kInstants),
                                      r.below(2) ? "Done" : " ",
@@ -108,25 +108,25 @@ ui::PlannerAction madeUpAction(Rng& r, const core::AppData& app, const std::vect
                                      app.projects.empty() ? std::nullopt : std::optional(app.projects[0].id)};
     case 7:
         if (r.below(2))
-            return ui::action::FocusContinue{};
-        return ui::action::FocusDiscard{};
+            return domain::action::FocusContinue{};
+        return domain::action::FocusDiscard{};
     case 8:
         if (!app.projects.empty()) {
             const auto& id = app.projects[r.below(app.projects.size())].id;
             if (r.below(2))
-                return ui::action::ProjectDelete{id};
-            return ui::action::ProjectToggleArchive{id};
+                return domain::action::ProjectDelete{id};
+            return domain::action::ProjectToggleArchive{id};
         }
-        return ui::action::ProjectSave{
-            core::Project{newId, "p", "", "#6f8d73", false, kInstants[0], Json::object()}};
+        return domain::action::ProjectSave{
+            domain::Project{newId, "p", "", "#6f8d73", false, kInstants[0], Json::object()}};
     default:
-        return ui::action::PriorityUpdate{core::WeeklyPriority{
+        return domain::action::PriorityUpdate{domain::WeeklyPriority{
             occ.empty() ? "2025-03-24" : occ[0].date, "t", r.below(2) == 0, std::nullopt, Json::object()}};
     }
-    return ui::action::ProfileRename{"x"};
+    return domain::action::ProfileRename{"x"};
 }
 
-void checkOccurrences(const std::vector<ui::EventOccurrence>& occ, const std::string& from,
+void checkOccurrences(const std::vector<domain::EventOccurrence>& occ, const std::string& from,
                       const std::string& to) {
     for (std::size_t i = 0; i < occ.size(); ++i) {
         check(occ[i].date >= from && occ[i].date <= to, "occurrence outside range");
@@ -135,12 +135,12 @@ void checkOccurrences(const std::vector<ui::EventOccurrence>& occ, const std::st
     }
 }
 
-void checkStillValid(const core::AppData& app, const core::DocumentEnvelope& original) {
-    core::CompleteData data = original.data;
+void checkStillValid(const domain::AppData& app, const domain::DocumentEnvelope& original) {
+    domain::CompleteData data = original.data;
     data.appData = app;
-    auto envelope = core::buildEnvelope(data, core::Instant{}, [] { return std::string("r"); });
-    const Json j = core::toJson(envelope);
-    check(core::validateEnvelope(j).has_value(), "an action made the document invalid");
+    auto envelope = domain::buildEnvelope(data, domain::Instant{}, [] { return std::string("r"); });
+    const Json j = domain::toJson(envelope);
+    check(domain::validateEnvelope(j).has_value(), "an action made the document invalid");
     check(calmora::write_document_json(j).has_value(), "document cannot be written");
 }
 
@@ -157,23 +157,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Json j = Json::parse(data, data + size, nullptr, false);
     if (j.is_discarded())
         return 0;
-    auto envelope = core::validateEnvelope(j);
+    auto envelope = domain::validateEnvelope(j);
     if (!envelope)
         return 0;
-    check(core::toJson(*envelope) == j, "document changed on a round trip");
+    check(domain::toJson(*envelope) == j, "document changed on a round trip");
 
-    core::AppData app = envelope->data.appData;
+    domain::AppData app = envelope->data.appData;
     std::string from = "2025-01-01";
-    if (!app.events.empty() && ui::isDateKey(app.events[0].date))
+    if (!app.events.empty() && domain::isDateKey(app.events[0].date))
         from = app.events[0].date;
-    const std::string to = ui::addDaysToKey(from, 365).value_or(from);
-    auto occ = ui::expandEvents(app.events, from, to);
+    const std::string to = domain::addDaysToKey(from, 365).value_or(from);
+    auto occ = domain::expandEvents(app.events, from, to);
     checkOccurrences(occ, from, to);
 
     if (auto it = j.find("actions"); it != j.end() && it->is_array())
         for (const auto& a : *it)
-            if (auto action = ui::plannerActionFromJson(a)) {
-                app = ui::applyPlannerAction(app, *action);
+            if (auto action = domain::plannerActionFromJson(a)) {
+                app = domain::applyPlannerAction(app, *action);
                 checkStillValid(app, *envelope);
             }
 
@@ -181,12 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int n = 0; n < 6; ++n) {
         const auto action = madeUpAction(rng, app, occ, n);
         const auto before = app;
-        app = ui::applyPlannerAction(app, action);
+        app = domain::applyPlannerAction(app, action);
         checkStillValid(app, *envelope);
         // The action's own JSON form reads back as the same action.
-        auto again = ui::plannerActionFromJson(ui::toJson(action));
-        check(again.has_value() && ui::applyPlannerAction(before, *again) == app, "action JSON round trip");
-        occ = ui::expandEvents(app.events, from, to);
+        auto again = domain::plannerActionFromJson(domain::toJson(action));
+        check(again.has_value() && domain::applyPlannerAction(before, *again) == app, "action JSON round trip");
+        occ = domain::expandEvents(app.events, from, to);
         checkOccurrences(occ, from, to);
     }
     return 0;

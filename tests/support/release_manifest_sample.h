@@ -9,7 +9,7 @@
 
 namespace calmora::test {
 
-inline nlohmann::json sampleReleaseAsset(const calmora::core::ReleaseAddresses& addresses,
+inline nlohmann::json sampleReleaseAsset(const calmora::domain::ReleaseAddresses& addresses,
                                          const std::string& version, const std::string& file,
                                          const char* platform, const char* arch, const char* format) {
     return {{"platform", platform},
@@ -21,7 +21,7 @@ inline nlohmann::json sampleReleaseAsset(const calmora::core::ReleaseAddresses& 
             {"sha256", std::string(64, 'a')}};
 }
 
-inline nlohmann::json sampleReleaseManifest(const calmora::core::ReleaseAddresses& addresses,
+inline nlohmann::json sampleReleaseManifest(const calmora::domain::ReleaseAddresses& addresses,
                                             const std::string& channel, const std::string& version) {
     const auto asset = [&](const std::string& file, const char* platform, const char* arch,
                            const char* format) {
@@ -42,7 +42,7 @@ inline nlohmann::json sampleReleaseManifest(const calmora::core::ReleaseAddresse
 
 // The outcome of an update check, readable in a failure message.
 inline std::string describeUpdateOutcome(
-    const std::expected<std::optional<calmora::core::AvailableRelease>, std::string>& outcome) {
+    const std::expected<std::optional<calmora::domain::AvailableRelease>, std::string>& outcome) {
     if (!outcome)
         return "fails: " + outcome.error();
     return *outcome ? "offers " + (*outcome)->version + " at " + (*outcome)->url : "no update";

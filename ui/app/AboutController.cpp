@@ -7,14 +7,16 @@
 #include "ui/app/on_demand.h"
 #include "ui/i18n/Localization.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
-AboutController::AboutController(core::HostInvoke invoke, core::DiagnosticsClient& diagnostics,
+AboutController::AboutController(domain::HostInvoke invoke, core::DiagnosticsClient& diagnostics,
                                  const Localization& localization, core::UpdateCheck::CheckFunction check,
                                  QObject* parent)
     : QObject(parent), invoke_(std::move(invoke)), loc_(localization) {
     if (!check)
-        check = [this](const std::string& version, core::UpdateCallback done) {
+        check = [this](const std::string& version, domain::UpdateCallback done) {
             // The network part (and QtNetwork with it) is loaded only when the user first asks: most runs
             // never check.
             if (!networkCheck_) {
@@ -36,12 +38,12 @@ AboutController::~AboutController() {
 }
 
 void AboutController::readVersion() {
-    core::callHost(invoke_, "app_version", nlohmann::json::object(), alive_,
-                   [this](core::Result<nlohmann::json> r) {
+    domain::callHost(invoke_, "app_version", nlohmann::json::object(), alive_,
+                   [this](domain::Result<nlohmann::json> r) {
                        // Without the host's answer the interface's own version stands in.
                        version_ = r && r->is_string() && !r->get_ref<const std::string&>().empty()
                                       ? r->get<std::string>()
-                                      : std::string(core::APP_VERSION);
+                                      : std::string(domain::APP_VERSION);
                        emit changed();
                    });
 }
@@ -51,8 +53,8 @@ void AboutController::onCheckUpdate() {
 }
 
 void AboutController::openUrl(const std::string& url, std::function<void(bool)> done) {
-    core::callHost(invoke_, "open_url", {{"url", url}}, alive_,
-                   [done = std::move(done)](core::Result<nlohmann::json> r) { done(r.has_value()); });
+    domain::callHost(invoke_, "open_url", {{"url", url}}, alive_,
+                   [done = std::move(done)](domain::Result<nlohmann::json> r) { done(r.has_value()); });
 }
 
 void AboutController::onOpenRelease() {

@@ -12,6 +12,8 @@
 #include "domain/session/host_invoker.h"
 #include "ui/core/UpdateCheck.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 class DiagnosticsClient;
 } // namespace calmora::core
@@ -25,7 +27,7 @@ class AboutController : public QObject {
   public:
     // `check` runs the update check; empty: the program's own checker over the network, built on the first
     // check. The version is asked of the host at once.
-    AboutController(core::HostInvoke invoke, core::DiagnosticsClient& diagnostics,
+    AboutController(domain::HostInvoke invoke, core::DiagnosticsClient& diagnostics,
                     const Localization& localization, core::UpdateCheck::CheckFunction check = {},
                     QObject* parent = nullptr);
     ~AboutController() override;
@@ -48,7 +50,7 @@ class AboutController : public QObject {
     void readVersion();
     void openUrl(const std::string& url, std::function<void(bool opened)> done);
 
-    core::HostInvoke invoke_;
+    domain::HostInvoke invoke_;
     const Localization& loc_;
     std::string version_;
     core::UpdateCheck::CheckFunction networkCheck_;

@@ -27,6 +27,8 @@
 #include "ui/widgets/ReducedMotion.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {
@@ -37,7 +39,7 @@ std::string resolvedCode(Language language) {
 
 } // namespace
 
-AppController::AppController(Localization& localization, core::HostInvoke invoke, core::Clock& clock,
+AppController::AppController(Localization& localization, domain::HostInvoke invoke, core::Clock& clock,
                              Confirmations& confirmations, Hooks hooks, QObject* parent)
     : QObject(parent), loc_(localization), hooks_(std::move(hooks)), clock_(clock),
       confirmations_(confirmations), invoke_(invoke) {
@@ -46,14 +48,14 @@ AppController::AppController(Localization& localization, core::HostInvoke invoke
     diagnostics_ = std::make_unique<core::DiagnosticsClient>(invoke, now);
 
     core::DocumentSession::Services services;
-    services.applyLanguage = [this](core::LanguagePreference p) {
-        return resolvedCode(applyLanguage(loc_, core::toString(p)));
+    services.applyLanguage = [this](domain::LanguagePreference p) {
+        return resolvedCode(applyLanguage(loc_, domain::toString(p)));
     };
     services.defaultProfileName = [this] { return loc_.text("defaultProfileName").toStdString(); };
     services.readSystemLocale = [this] { return resolvedCode(loc_.systemLanguage()); };
-    services.newUuid = core::randomUuid;
+    services.newUuid = domain::randomUuid;
     session_ = std::make_unique<core::DocumentSession>(
-        std::make_unique<core::DesktopStorageAdapter>(invoke, now), std::move(services), clock_);
+        std::make_unique<domain::DesktopStorageAdapter>(invoke, now), std::move(services), clock_);
     diagnostics_->watch(*session_);
     guide_ = std::make_unique<GuideController>(*session_);
     about_ = std::make_unique<AboutController>(invoke, *diagnostics_, loc_);
@@ -72,7 +74,7 @@ AppController::AppController(Localization& localization, core::HostInvoke invoke
                 [this] {
                     if (!session_->storedSavedAt().empty() && !session_->hasPendingWrites())
                         return session_->storedSavedAt();
-                    return core::formatInstant(clock_.now());
+                    return domain::formatInstant(clock_.now());
                 },
                 alive_),
         });
@@ -146,10 +148,10 @@ void AppController::buildCalendarPage() {
     ensureTextFonts();
     WeekCalendarPage::Services services;
     services.dispatch = [this](const PlannerAction& action) { session_->dispatch(action); };
-    services.newUuid = core::randomUuid;
-    services.now = [this] { return core::toLocal(clock_.now()).value_or(LocalDateTime{}); };
+    services.newUuid = domain::randomUuid;
+    services.now = [this] { return domain::toLocal(clock_.now()).value_or(LocalDateTime{}); };
     calendar_ = new WeekCalendarPage(loc_, std::move(services));
-    calendar_->setAnchor(core::toLocal(clock_.now()).value_or(LocalDateTime{}));
+    calendar_->setAnchor(domain::toLocal(clock_.now()).value_or(LocalDateTime{}));
     frame_->setPage(ShellPage::Calendar, calendar_);
     // The page's dialogs go over the whole window, below the dialogs added after them.
     calendar_->setDialogLayer(frame_->dialogLayer());
@@ -202,9 +204,9 @@ void AppController::buildFocusAndProjects() {
 
     // The controllers make their dialogs when first needed; the dialog layer stacks them in the shell's
     // order whatever the order they are made in.
-    focus_ = new FocusController(loc_, clock_, {dispatch, core::randomUuid, ask}, frame_);
+    focus_ = new FocusController(loc_, clock_, {dispatch, domain::randomUuid, ask}, frame_);
     focus_->setDialogLayer(frame_->dialogLayer());
-    projects_ = new ProjectsController(loc_, clock_, {dispatch, core::randomUuid, ask}, frame_);
+    projects_ = new ProjectsController(loc_, clock_, {dispatch, domain::randomUuid, ask}, frame_);
     projects_->setDialogLayer(frame_->dialogLayer());
     projects_->setData(session_->data());
 
@@ -294,9 +296,9 @@ QWidget* AppController::openInsightsPage() {
 
 InsightsView* AppController::buildInsightsPage() {
     InsightsView::Services services;
-    services.now = [this] { return core::toLocal(clock_.now()).value_or(LocalDateTime{}); };
+    services.now = [this] { return domain::toLocal(clock_.now()).value_or(LocalDateTime{}); };
     services.share.saveImage = [this](const QByteArray& png, const std::string& fileName,
-                                      core::Callback<bool> done) {
+                                      domain::Callback<bool> done) {
         saveShareImage(invoke_, png, fileName, alive_, std::move(done));
     };
     services.share.reportUnhandled = [this] { diagnostics_->record("frontend_unhandled_error"); };
@@ -313,13 +315,13 @@ InsightsView* AppController::buildInsightsPage() {
 }
 
 LocalDateTime AppController::frameAnchor() const {
-    const core::Instant instant(
+    const domain::Instant instant(
         std::chrono::duration_cast<std::chrono::milliseconds>(frame_->state().anchor.time_since_epoch()));
-    return core::toLocal(instant).value_or(LocalDateTime{});
+    return domain::toLocal(instant).value_or(LocalDateTime{});
 }
 
 void AppController::moveAnchor(LocalDateTime anchor) {
-    if (auto instant = core::fromLocal(anchor))
+    if (auto instant = domain::fromLocal(anchor))
         frame_->setAnchor(QDateTime::fromMSecsSinceEpoch(instant->time_since_epoch().count()));
 }
 
@@ -352,7 +354,7 @@ void AppController::startGuideTask(const QString& taskId) {
     if (focus_)
         focus_->resetTaskSurface();
     if (start->openLifeForm && calendar_) {
-        const LocalDateTime now = core::toLocal(clock_.now()).value_or(LocalDateTime{});
+        const LocalDateTime now = domain::toLocal(clock_.now()).value_or(LocalDateTime{});
         calendar_->editor()->openLifeDraft(QString::fromStdString(toDateKey(now)));
     }
 }
@@ -371,13 +373,13 @@ void AppController::updateSearchResults() {
             items.push_back({QString::fromStdString(occurrence.id()), QString::fromStdString(occurrence.date),
                              QString::fromStdString(occurrence.event->start),
                              QString::fromStdString(occurrence.event->title),
-                             QString::fromStdString(std::string(core::toString(occurrence.event->type)))});
+                             QString::fromStdString(std::string(domain::toString(occurrence.event->type)))});
         }
     }
     frame_->setSearchResults(items);
 }
 
-void AppController::reportFailure(const core::Failure&) {
+void AppController::reportFailure(const domain::Failure&) {
     diagnostics_->record("frontend_unhandled_error");
 }
 
@@ -398,19 +400,19 @@ void AppController::wireFrame() {
             hooks_.reload();
     });
     connect(frame_, &MainFrame::onExportDiagnostics, this, [this] {
-        diagnostics_->exportLogs([this](core::Result<bool> r) {
+        diagnostics_->exportLogs([this](domain::Result<bool> r) {
             if (!r)
                 reportFailure(r.error());
         });
     });
     connect(frame_, &MainFrame::onDismissDiagnosticIncident, this, [this] {
-        diagnostics_->dismissIncident([this](core::Result<core::Done> r) {
+        diagnostics_->dismissIncident([this](domain::Result<domain::Done> r) {
             if (!r)
                 reportFailure(r.error());
         });
     });
     connect(frame_, &MainFrame::onRestartApplication, this, [this] {
-        diagnostics_->restart([this](core::Result<core::Done> r) {
+        diagnostics_->restart([this](domain::Result<domain::Done> r) {
             if (!r)
                 reportFailure(r.error());
         });
@@ -456,7 +458,7 @@ bool AppController::readyToClose(std::function<void()> proceed) {
         return true;
     if (!session_->hasPendingWrites() && session_->saveState() != core::SaveState::Error)
         return true;
-    session_->flush([this, proceed = std::move(proceed)](core::Result<core::Done> r) {
+    session_->flush([this, proceed = std::move(proceed)](domain::Result<domain::Done> r) {
         if (r && session_->saveState() != core::SaveState::Error)
             return proceed();
         const bool closeAnyway =

@@ -24,6 +24,8 @@
 
 class QWidget;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;
@@ -36,7 +38,7 @@ class AppController : public QObject {
     };
 
     // `clock` and `confirmations` outlive the controller.
-    AppController(Localization& localization, core::HostInvoke invoke, core::Clock& clock,
+    AppController(Localization& localization, domain::HostInvoke invoke, core::Clock& clock,
                   Confirmations& confirmations, Hooks hooks, QObject* parent = nullptr);
     ~AppController() override;
 
@@ -90,13 +92,13 @@ class AppController : public QObject {
     bool confirm(const QString& title, const QString& text);
     void updateSearchResults();
     // A failure of an operation started from a button: recorded, not shown here.
-    void reportFailure(const core::Failure& failure);
+    void reportFailure(const domain::Failure& failure);
 
     Localization& loc_;
     Hooks hooks_;
     core::Clock& clock_;
     Confirmations& confirmations_;
-    core::HostInvoke invoke_;
+    domain::HostInvoke invoke_;
     // Host replies for the pages' own commands (the share dialog's save) reach nothing once it is false.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QPointer<WeekCalendarPage> calendar_;

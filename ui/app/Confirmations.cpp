@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 bool MessageBoxConfirmations::confirm(const Confirmation& request) {

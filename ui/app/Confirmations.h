@@ -8,6 +8,8 @@
 
 class QWidget;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 struct Confirmation {

@@ -18,6 +18,8 @@
 #include "ui/shell/MainFrame.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {
@@ -47,7 +49,7 @@ bool isDrawingEvent(int type) {
 
 } // namespace
 
-Interface::Interface(QWidget& window, core::HostInvoke invoke, std::shared_ptr<core::Clock> clock,
+Interface::Interface(QWidget& window, domain::HostInvoke invoke, std::shared_ptr<core::Clock> clock,
                      std::shared_ptr<Confirmations> confirmations, InstallExceptionHook installExceptionHook)
     : QObject(&window), window_(window), invoke_(std::move(invoke)), clock_(std::move(clock)),
       confirmations_(std::move(confirmations)), installExceptionHook_(std::move(installExceptionHook)) {
@@ -83,11 +85,11 @@ void Interface::boot() {
     // thread, so what does not depend on the language (faces, string tables, the frame and its
     // controllers) is made while it reads.
     auto adapter =
-        std::make_shared<core::DesktopStorageAdapter>(invoke_, [clock = clock_] { return clock->now(); });
-    adapter->loadLegacy([this, adapter](core::Result<core::LegacyData> legacy) {
+        std::make_shared<domain::DesktopStorageAdapter>(invoke_, [clock = clock_] { return clock->now(); });
+    adapter->loadLegacy([this, adapter](domain::Result<domain::LegacyData> legacy) {
         std::optional<std::string> preference;
         if (legacy)
-            preference = std::string(core::toString(legacy->languagePreference));
+            preference = std::string(domain::toString(legacy->languagePreference));
         if (traceStartup_)
             traceStartup("language");
         const LocalizationStart start = initLocalization(loc_, preference);
@@ -182,9 +184,9 @@ void Interface::showRecoveryScreen() {
     // Once the application has failed nothing of it runs, so a failed restart here is not recorded
     // as the application's unhandled failure.
     connect(fatal, &FatalRecoveryScreen::restartApplication, this,
-            [this] { guardDiagnostics_->restart([](core::Result<core::Done>) {}); });
+            [this] { guardDiagnostics_->restart([](domain::Result<domain::Done>) {}); });
     connect(fatal, &FatalRecoveryScreen::exportDiagnostics, this, [this, fatal] {
-        guardDiagnostics_->exportLogs([fatal = QPointer<FatalRecoveryScreen>(fatal)](core::Result<bool> r) {
+        guardDiagnostics_->exportLogs([fatal = QPointer<FatalRecoveryScreen>(fatal)](domain::Result<bool> r) {
             if (fatal && r && *r)
                 fatal->setExported(true);
         });
@@ -243,7 +245,7 @@ bool Interface::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void startInterface(QWidget& window, core::HostInvoke invoke, InstallExceptionHook installExceptionHook) {
+void startInterface(QWidget& window, domain::HostInvoke invoke, InstallExceptionHook installExceptionHook) {
     auto* interface =
         new Interface(window, std::move(invoke), std::make_shared<core::SystemClock>(),
                       std::make_shared<MessageBoxConfirmations>(&window), std::move(installExceptionHook));

@@ -19,6 +19,8 @@
 class QStackedWidget;
 class QWidget;
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 class DiagnosticsClient;
 }
@@ -33,7 +35,7 @@ using InstallExceptionHook = std::function<void(ExceptionHook)>;
 class Interface : public QObject {
     Q_OBJECT
   public:
-    Interface(QWidget& window, core::HostInvoke invoke, std::shared_ptr<core::Clock> clock,
+    Interface(QWidget& window, domain::HostInvoke invoke, std::shared_ptr<core::Clock> clock,
               std::shared_ptr<Confirmations> confirmations, InstallExceptionHook installExceptionHook = {});
     ~Interface() override;
 
@@ -61,7 +63,7 @@ class Interface : public QObject {
     void traceStartup(const char* what);
 
     QWidget& window_;
-    core::HostInvoke invoke_;
+    domain::HostInvoke invoke_;
     std::shared_ptr<core::Clock> clock_;
     std::shared_ptr<Confirmations> confirmations_;
     InstallExceptionHook installExceptionHook_;
@@ -81,6 +83,6 @@ class Interface : public QObject {
 
 // The entry point app/main.cpp hands to the host: builds the interface into `window`, calling the
 // host through `invoke` (as the window `main`).
-void startInterface(QWidget& window, core::HostInvoke invoke, InstallExceptionHook installExceptionHook);
+void startInterface(QWidget& window, domain::HostInvoke invoke, InstallExceptionHook installExceptionHook);
 
 } // namespace calmora::ui

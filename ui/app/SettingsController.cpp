@@ -12,6 +12,8 @@
 #include "ui/core/DocumentSession.h"
 #include "ui/i18n/Localization.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 QString backupTimeText(const std::string& savedAt) {
@@ -49,7 +51,7 @@ void SettingsController::watchLanguagePreference() {
 
 SettingsValues SettingsController::values() const {
     SettingsValues v;
-    v.languagePreference = QString::fromUtf8(core::toString(session_.languagePreference()));
+    v.languagePreference = QString::fromUtf8(domain::toString(session_.languagePreference()));
     v.systemLanguage = systemLanguage_;
     v.languageSaveFailed = session_.languageSaveFailed();
     v.canChooseDirectory = session_.canChooseDirectory();
@@ -83,7 +85,7 @@ void SettingsController::attach(SettingsContainer* container) {
             container_->setValues(values());
     });
     connect(container, &SettingsContainer::languageChosen, this, [this](const QString& preference) {
-        if (auto p = core::parseLanguagePreference(preference.toStdString()))
+        if (auto p = domain::parseLanguagePreference(preference.toStdString()))
             onLanguageChange(*p);
     });
     connect(container, &SettingsContainer::chooseDirectory, this, &SettingsController::onChooseDirectory);
@@ -113,16 +115,16 @@ void SettingsController::setMessage(std::string key) {
     emit changed();
 }
 
-void SettingsController::onLanguageChange(core::LanguagePreference preference) {
+void SettingsController::onLanguageChange(domain::LanguagePreference preference) {
     const std::string resolved = session_.updateLanguage(preference);
-    if (preference == core::LanguagePreference::System)
+    if (preference == domain::LanguagePreference::System)
         systemLanguage_ = languageFromTag(resolved).value_or(Language::English);
     emit changed();
 }
 
 void SettingsController::onExport() {
     setMessage({});
-    session_.exportData([this](core::Result<bool> r) {
+    session_.exportData([this](domain::Result<bool> r) {
         if (!r)
             return setMessage("operationFailed");
         if (*r)
@@ -134,7 +136,7 @@ void SettingsController::onExportCalendar(bool includeFocusRecords) {
     setMessage({});
     if (!hooks_.exportCalendar)
         return setMessage("operationFailed");
-    hooks_.exportCalendar(includeFocusRecords, [this](core::Result<bool> r) {
+    hooks_.exportCalendar(includeFocusRecords, [this](domain::Result<bool> r) {
         if (!r)
             return setMessage("operationFailed");
         if (*r)
@@ -144,10 +146,10 @@ void SettingsController::onExportCalendar(bool includeFocusRecords) {
 
 void SettingsController::restoreCompleteData() {
     setMessage({});
-    session_.restoreData([this](const core::BackupSummary& summary) { return confirmRestore(summary); },
-                         [this](core::Result<bool> r) {
+    session_.restoreData([this](const domain::BackupSummary& summary) { return confirmRestore(summary); },
+                         [this](domain::Result<bool> r) {
                              if (!r)
-                                 return setMessage(r.error().is(core::NEWER_VERSION) ? "newerVersionError"
+                                 return setMessage(r.error().is(domain::NEWER_VERSION) ? "newerVersionError"
                                                                                      : "invalidBackupError");
                              if (*r)
                                  setMessage("restoreSuccess");
@@ -156,9 +158,9 @@ void SettingsController::restoreCompleteData() {
 
 void SettingsController::changeDataDirectory() {
     setMessage({});
-    session_.changeDirectory([this](const core::BackupSummary& summary) { return confirmAdopt(summary); },
+    session_.changeDirectory([this](const domain::BackupSummary& summary) { return confirmAdopt(summary); },
                              [this] { return confirmReplace(); },
-                             [this](core::Result<core::DirectoryOutcome> r) {
+                             [this](domain::Result<core::DirectoryOutcome> r) {
                                  if (!r)
                                      return setMessage("operationFailed");
                                  switch (*r) {
@@ -175,11 +177,11 @@ void SettingsController::changeDataDirectory() {
 
 // A failed retry or overwrite shows only in the save state row.
 void SettingsController::onRetrySave() {
-    session_.retrySave([](core::Result<core::Done>) {});
+    session_.retrySave([](domain::Result<domain::Done>) {});
 }
 
 void SettingsController::onForceSave() {
-    session_.forceSave([](core::Result<core::Done>) {});
+    session_.forceSave([](domain::Result<domain::Done>) {});
 }
 
 void SettingsController::onReloadDiskData() {
@@ -213,12 +215,12 @@ void SettingsController::onConfirmDeleteData() {
     deleting_ = true;
     deleteFailed_ = false;
     emit changed();
-    session_.reset([this](core::Result<core::Done> r) {
+    session_.reset([this](domain::Result<domain::Done> r) {
         if (!r)
             return failDeletion();
         if (!clearDiagnosticsOnDelete_)
             return finishDeletion();
-        diagnostics_.clearLogs([this](core::Result<core::Done> cleared) {
+        diagnostics_.clearLogs([this](domain::Result<domain::Done> cleared) {
             if (!cleared)
                 return failDeletion();
             finishDeletion();
@@ -241,7 +243,7 @@ void SettingsController::failDeletion() {
 }
 
 void SettingsController::onDiagnosticsEnabled(bool enabled) {
-    diagnostics_.setEnabled(enabled, [this](core::Result<core::Done> r) {
+    diagnostics_.setEnabled(enabled, [this](domain::Result<domain::Done> r) {
         // A failure leaves the switch as it was: draw it from the client's state again.
         if (!r)
             emit changed();
@@ -249,14 +251,14 @@ void SettingsController::onDiagnosticsEnabled(bool enabled) {
 }
 
 void SettingsController::onExportDiagnostics() {
-    diagnostics_.exportLogs([](core::Result<bool>) {});
+    diagnostics_.exportLogs([](domain::Result<bool>) {});
 }
 
 void SettingsController::onClearDiagnostics() {
-    diagnostics_.clearLogs([](core::Result<core::Done>) {});
+    diagnostics_.clearLogs([](domain::Result<domain::Done>) {});
 }
 
-bool SettingsController::confirmRestore(const core::BackupSummary& summary) {
+bool SettingsController::confirmRestore(const domain::BackupSummary& summary) {
     return confirmations_.confirm({.title = loc_.text("restoreJson", "settings"),
                                    .text = loc_.text("restoreConfirm", "settings",
                                                      {{"date", backupTimeText(summary.savedAt).toStdString()},
@@ -265,7 +267,7 @@ bool SettingsController::confirmRestore(const core::BackupSummary& summary) {
                                                       {"priorities", summary.priorities}})});
 }
 
-bool SettingsController::confirmAdopt(const core::BackupSummary& summary) {
+bool SettingsController::confirmAdopt(const domain::BackupSummary& summary) {
     return confirmations_.confirm({.title = loc_.text("changeLocation", "settings"),
                                    .text = loc_.text("existingDataConfirm", "settings",
                                                      {{"events", summary.events},

@@ -14,10 +14,14 @@
 #include "ui/shell/settings/SettingsContainer.h"
 #include "ui/shell/settings/settings_values.h"
 
+#include "ui/domain_names.h"
+
+namespace calmora::domain {
+struct BackupSummary;
+}
 namespace calmora::core {
 class DiagnosticsClient;
 class DocumentSession;
-struct BackupSummary;
 } // namespace calmora::core
 
 namespace calmora::ui {
@@ -47,7 +51,7 @@ class SettingsController : public QObject {
     void attach(SettingsContainer* container);
 
     // Settings root.
-    void onLanguageChange(core::LanguagePreference preference);
+    void onLanguageChange(domain::LanguagePreference preference);
     Language systemLanguage() const { return systemLanguage_; }
 
     // Data management.
@@ -84,8 +88,8 @@ class SettingsController : public QObject {
     void setMessage(std::string key);
     void finishDeletion();
     void failDeletion();
-    bool confirmRestore(const core::BackupSummary& summary);
-    bool confirmAdopt(const core::BackupSummary& summary);
+    bool confirmRestore(const domain::BackupSummary& summary);
+    bool confirmAdopt(const domain::BackupSummary& summary);
     bool confirmReplace();
 
     const Localization& loc_;
@@ -95,7 +99,7 @@ class SettingsController : public QObject {
     AboutController& about_;
     Hooks hooks_;
     Language systemLanguage_ = Language::English;
-    core::LanguagePreference lastPreference_ = core::LanguagePreference::System;
+    domain::LanguagePreference lastPreference_ = domain::LanguagePreference::System;
     std::string messageKey_;
     bool deleteDialogOpen_ = false;
     bool clearDiagnosticsOnDelete_ = true;

@@ -2,24 +2,26 @@
 
 #include "ui/app/on_demand.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
-CalendarExport calendarExportThroughHost(core::HostInvoke invoke,
-                                         std::function<const core::AppData&()> content,
+CalendarExport calendarExportThroughHost(domain::HostInvoke invoke,
+                                         std::function<const domain::AppData&()> content,
                                          std::function<std::string()> savedAt, std::weak_ptr<bool> alive) {
     return [invoke = std::move(invoke), content = std::move(content), savedAt = std::move(savedAt),
-            alive = std::move(alive)](bool includeFocusRecords, core::Callback<bool> done) {
+            alive = std::move(alive)](bool includeFocusRecords, domain::Callback<bool> done) {
         // The writer (and libical with it) is loaded on the first export.
         const auto code = onDemandCode();
         if (!code)
-            return done(std::unexpected(core::Failure{{}, code.error()}));
+            return done(std::unexpected(domain::Failure{{}, code.error()}));
         std::string text = code->writeCalendar(content(), savedAt(), includeFocusRecords);
-        core::callHost(invoke, "export_calendar_file", {{"text", std::move(text)}}, alive,
-                       [done = std::move(done)](core::Result<core::Json> r) {
+        domain::callHost(invoke, "export_calendar_file", {{"text", std::move(text)}}, alive,
+                       [done = std::move(done)](domain::Result<domain::Json> r) {
                            if (!r)
                                return done(std::unexpected(std::move(r.error())));
                            if (!r->is_boolean())
-                               return done(std::unexpected(core::unexpectedReply("export_calendar_file")));
+                               return done(std::unexpected(domain::unexpectedReply("export_calendar_file")));
                            done(r->get<bool>());
                        });
     };

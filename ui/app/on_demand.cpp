@@ -5,6 +5,8 @@
 #include <QLibrary>
 #include <optional>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

@@ -12,6 +12,8 @@
 #include "domain/document/document_model.h"
 #include "ui/core/UpdateCheck.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 struct OnDemandCode {
@@ -19,7 +21,7 @@ struct OnDemandCode {
     // the function.
     core::UpdateCheck::CheckFunction (*makeUpdateCheck)() = nullptr;
     // The iCalendar text of `data`, every event stamped with `savedAt`.
-    std::string (*writeCalendar)(const core::AppData& data, const std::string& savedAt,
+    std::string (*writeCalendar)(const domain::AppData& data, const std::string& savedAt,
                                  bool includeFocusRecords) = nullptr;
 };
 

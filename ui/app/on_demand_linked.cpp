@@ -6,19 +6,21 @@
 #include "domain/export/ics_export.h"
 #include "ui/core/UpdateChecker.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {
 
 core::UpdateCheck::CheckFunction makeUpdateCheck() {
     auto checker = std::make_shared<core::UpdateChecker>();
-    return [checker](const std::string& version, core::UpdateCallback done) {
+    return [checker](const std::string& version, domain::UpdateCallback done) {
         checker->checkForUpdate(version, std::move(done));
     };
 }
 
-std::string writeCalendar(const core::AppData& data, const std::string& savedAt, bool includeFocusRecords) {
-    return core::exportCalendar(data, savedAt, {includeFocusRecords});
+std::string writeCalendar(const domain::AppData& data, const std::string& savedAt, bool includeFocusRecords) {
+    return domain::exportCalendar(data, savedAt, {includeFocusRecords});
 }
 
 } // namespace

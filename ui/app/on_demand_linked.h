@@ -4,6 +4,8 @@
 
 #include "ui/app/on_demand.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 OnDemandCode linkedOnDemandCode();

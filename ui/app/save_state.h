@@ -4,6 +4,8 @@
 #include "ui/core/DocumentSession.h"
 #include "ui/shell/shell_types.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 inline SaveState shownSaveState(core::SaveState state) {

@@ -3,6 +3,8 @@
 
 #include <QTimer>
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 
 namespace {

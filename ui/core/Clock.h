@@ -8,6 +8,8 @@
 
 #include "domain/time/local_time.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 
 // A single-shot timer made by a Clock. Its action runs on the interface's event thread, never after

@@ -3,6 +3,8 @@
 
 #include "ui/core/DocumentSession.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 
 std::string diagnosticsFileName(Instant at) {

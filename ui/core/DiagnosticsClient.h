@@ -9,6 +9,8 @@
 #include "domain/session/host_invoker.h"
 #include "domain/time/local_time.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 
 class DocumentSession;

@@ -3,6 +3,8 @@
 
 #include "domain/session/join.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 
 std::string_view toString(DirectoryOutcome outcome) {
@@ -55,7 +57,7 @@ template <class F> auto DocumentSession::guarded(F f) {
 DocumentSession::DocumentSession(std::unique_ptr<StorageAdapter> adapter, Services services, Clock& clock,
                                  QObject* parent)
     : QObject(parent), adapter_(std::move(adapter)), services_(std::move(services)), clock_(clock) {
-    content_ = ui::newCompleteData(services_.defaultProfileName());
+    content_ = domain::newCompleteData(services_.defaultProfileName());
     saveTimer_ = clock_.makeTimer([this] { save(false, [](Result<Done>) {}); });
 }
 
@@ -133,9 +135,9 @@ void DocumentSession::setSaveState(SaveState state) {
     emit changed();
 }
 
-void DocumentSession::dispatch(const ui::PlannerAction& action) {
+void DocumentSession::dispatch(const domain::PlannerAction& action) {
     CompleteData next = content_;
-    next.appData = ui::applyPlannerAction(content_.appData, action);
+    next.appData = domain::applyPlannerAction(content_.appData, action);
     setContent(std::move(next));
 }
 
@@ -247,7 +249,7 @@ void DocumentSession::adoptDocument(DocumentEnvelope envelope, Callback<Done> do
             !envelope.data.appData.events.empty() || !envelope.data.appData.projects.empty();
         CompleteData next = envelope.data;
         next.guideState =
-            ui::normalizeGuideState(std::move(next.guideState), ui::gettingStartedGuide(), hasContent);
+            domain::normalizeGuideState(std::move(next.guideState), domain::gettingStartedGuide(), hasContent);
         expectedRevision_ = envelope.revision;
         storedSavedAt_ = envelope.savedAt;
         // The document is already stored: writing it back at once would only give it a new revision.
@@ -410,7 +412,7 @@ void DocumentSession::startOver(Callback<Done> done) {
     // (a save that expects none), and until then nothing is written.
     expectedRevision_.reset();
     storedSavedAt_.clear();
-    setContent(ui::newCompleteData(services_.defaultProfileName()), Autosave::Skip);
+    setContent(domain::newCompleteData(services_.defaultProfileName()), Autosave::Skip);
     saveConflict_ = false;
     languageSaveFailed_ = false;
     saveState_ = SaveState::Saved;

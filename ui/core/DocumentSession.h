@@ -18,6 +18,8 @@
 #include "domain/session/storage_adapter.h"
 #include "ui/core/Clock.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 
 enum class SaveState { Loading, Saved, Error };
@@ -55,7 +57,7 @@ class DocumentSession : public QObject {
     const std::string& storageDirectory() const { return storageDirectory_; }
     const std::string& storageError() const { return storageError_; }
     bool languageSaveFailed() const { return languageSaveFailed_; }
-    std::optional<ui::GuidePresentation> initialGuidePresentation() const { return initialPresentation_; }
+    std::optional<domain::GuidePresentation> initialGuidePresentation() const { return initialPresentation_; }
     bool canChooseDirectory() const { return adapter_->canChooseDirectory(); }
     std::string readSystemLocale() const { return services_.readSystemLocale(); }
     const std::optional<std::string>& expectedRevision() const { return expectedRevision_; }
@@ -65,7 +67,7 @@ class DocumentSession : public QObject {
     // A change not yet written: the debounce is waiting or a save is queued or running.
     bool hasPendingWrites() const { return saveTimer_->isActive() || saving_ || !queue_.empty(); }
 
-    void dispatch(const ui::PlannerAction& action);
+    void dispatch(const domain::PlannerAction& action);
     // A new guide state, or a change of the current one. A state equal to the current one changes nothing.
     void setGuideState(GuideState state);
     void setGuideState(const std::function<GuideState(const GuideState&)>& update);
@@ -142,7 +144,7 @@ class DocumentSession : public QObject {
     std::string storageDirectory_;
     std::string storageError_;
     bool languageSaveFailed_ = false;
-    std::optional<ui::GuidePresentation> initialPresentation_;
+    std::optional<domain::GuidePresentation> initialPresentation_;
     std::optional<std::string> expectedRevision_;
     std::string storedSavedAt_;
     std::unique_ptr<Timer> saveTimer_;

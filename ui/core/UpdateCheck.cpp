@@ -1,6 +1,8 @@
 // The manual update check's state and events (see UpdateCheck.h).
 #include "ui/core/UpdateCheck.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 
 UpdateCheck::UpdateCheck(CheckFunction check, RecordEvent record, QObject* parent)

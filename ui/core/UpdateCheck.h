@@ -11,6 +11,8 @@
 
 #include "domain/about/release_manifest.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 
 enum class UpdateState { Idle, Checking, Available, Current, Error };

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 
 // One run of checkForUpdate: its requests, what they found so far, and whether it has answered.

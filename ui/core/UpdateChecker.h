@@ -16,6 +16,8 @@
 
 class QNetworkAccessManager;
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 
 class UpdateChecker : public QObject {

@@ -4,6 +4,8 @@
 #include "ui/core/DocumentSession.h"
 #include "ui/guide/GuideEntryRow.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 GuideController::GuideController(core::DocumentSession& session, QObject* parent)
@@ -34,7 +36,7 @@ void GuideController::present(GuidePresentation presentation) {
 std::optional<TaskStart> GuideController::startTask(const std::string& taskId) {
     std::optional<TaskStart> start;
     apply([&](const GuideModel& m) {
-        StartedTask started = ui::startTask(m, taskId);
+        StartedTask started = domain::startTask(m, taskId);
         start = started.start;
         return started.model;
     });
@@ -42,19 +44,19 @@ std::optional<TaskStart> GuideController::startTask(const std::string& taskId) {
 }
 
 void GuideController::advanceToForm(const std::string& taskId) {
-    apply([&](const GuideModel& m) { return ui::advanceToForm(m, taskId); });
+    apply([&](const GuideModel& m) { return domain::advanceToForm(m, taskId); });
 }
 
 void GuideController::finishActiveTask(TaskStatus status) {
-    apply([&](const GuideModel& m) { return ui::finishActiveTask(m, status); });
+    apply([&](const GuideModel& m) { return domain::finishActiveTask(m, status); });
 }
 
 void GuideController::nextStep() {
-    apply([](const GuideModel& m) { return ui::nextStep(m); });
+    apply([](const GuideModel& m) { return domain::nextStep(m); });
 }
 
 void GuideController::skipTask() {
-    apply([](const GuideModel& m) { return ui::skipTask(m); });
+    apply([](const GuideModel& m) { return domain::skipTask(m); });
 }
 
 void GuideController::exit() {
@@ -66,19 +68,19 @@ void GuideController::open(const std::string& guideId) {
 }
 
 void GuideController::dismissInvite() {
-    apply([](const GuideModel& m) { return ui::dismissInvite(m); });
+    apply([](const GuideModel& m) { return domain::dismissInvite(m); });
 }
 
 void GuideController::viewInvite() {
-    apply([](const GuideModel& m) { return ui::viewInvite(m); });
+    apply([](const GuideModel& m) { return domain::viewInvite(m); });
 }
 
 void GuideController::presentWelcome() {
-    apply([](const GuideModel& m) { return GuideModel{m.state, ui::presentWelcome(m.flags)}; });
+    apply([](const GuideModel& m) { return GuideModel{m.state, domain::presentWelcome(m.flags)}; });
 }
 
 std::optional<std::string> GuideController::activeTaskId() const {
-    return ui::activeTaskId(session_.guideState());
+    return domain::activeTaskId(session_.guideState());
 }
 
 GuideModel GuideController::model() const {

@@ -11,6 +11,8 @@
 
 #include "domain/guide/guide_controller.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 class DocumentSession;
 }

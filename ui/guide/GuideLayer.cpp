@@ -10,6 +10,8 @@
 #include "ui/guide/GuideWelcome.h"
 #include "ui/widgets/DialogLayer.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 GuideLayer::GuideLayer(const Localization& localization, GuideController& controller, QWidget* host,

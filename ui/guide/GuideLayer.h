@@ -12,6 +12,8 @@
 
 class QWidget;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class DialogLayer;

@@ -14,6 +14,8 @@ class QLabel;
 class QPropertyAnimation;
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class IconButton;

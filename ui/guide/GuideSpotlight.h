@@ -21,6 +21,8 @@
 
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class IconButton;

@@ -21,6 +21,8 @@
 #include "ui/widgets/icons.h"
 #include "ui/widgets/plain_label.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

@@ -13,6 +13,8 @@ static void initTableResources() {
     Q_INIT_RESOURCE(i18n);
 }
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

@@ -17,6 +17,8 @@
 #include "domain/i18n/Translator.h"
 #include "domain/i18n/language.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization : public QObject {
@@ -51,7 +53,7 @@ class Localization : public QObject {
     Translator& translator() { return translator_; }
 
   signals:
-    void languageChanged(calmora::ui::Language language);
+    void languageChanged(calmora::domain::Language language);
 
   private:
     Translator translator_;

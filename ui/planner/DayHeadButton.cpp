@@ -6,6 +6,8 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 DayHeadButton::DayHeadButton(QWidget* parent) : QAbstractButton(parent) {

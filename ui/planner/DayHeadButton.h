@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class DayHeadButton : public QAbstractButton {

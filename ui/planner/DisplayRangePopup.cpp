@@ -11,10 +11,12 @@
 #include "ui/widgets/TimeField.h"
 #include "ui/widgets/style.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 DisplayRangePopup::DisplayRangePopup(const Localization& localization,
-                                     std::function<void(const core::CalendarDisplay&)> store, QWidget* parent)
+                                     std::function<void(const domain::CalendarDisplay&)> store, QWidget* parent)
     : QFrame(parent), loc_(localization), store_(std::move(store)) {
     setObjectName(QStringLiteral("displayRangePopup"));
     setAttribute(Qt::WA_StyledBackground);
@@ -85,7 +87,7 @@ void DisplayRangePopup::retranslate() {
     end_->setAccessibleName(endLabel_->text());
 }
 
-void DisplayRangePopup::setStored(const core::CalendarDisplay& display) {
+void DisplayRangePopup::setStored(const domain::CalendarDisplay& display) {
     copy_ = display;
     alert_->hide();
     showCopy();

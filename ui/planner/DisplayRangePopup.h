@@ -12,6 +12,8 @@
 class QLabel;
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;
@@ -22,11 +24,11 @@ class DisplayRangePopup : public QFrame {
 
   public:
     DisplayRangePopup(const Localization& localization,
-                      std::function<void(const core::CalendarDisplay&)> store, QWidget* parent);
+                      std::function<void(const domain::CalendarDisplay&)> store, QWidget* parent);
 
     // The stored range; resets the popup's own copy.
-    void setStored(const core::CalendarDisplay& display);
-    const core::CalendarDisplay& copy() const { return copy_; }
+    void setStored(const domain::CalendarDisplay& display);
+    const domain::CalendarDisplay& copy() const { return copy_; }
     bool alertShown() const;
 
   private:
@@ -35,8 +37,8 @@ class DisplayRangePopup : public QFrame {
     void changed();
 
     const Localization& loc_;
-    std::function<void(const core::CalendarDisplay&)> store_;
-    core::CalendarDisplay copy_;
+    std::function<void(const domain::CalendarDisplay&)> store_;
+    domain::CalendarDisplay copy_;
     QLabel* heading_;
     QLabel* text_;
     QLabel* startLabel_;

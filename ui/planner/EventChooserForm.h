@@ -11,6 +11,8 @@
 
 class QVBoxLayout;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;
@@ -28,7 +30,7 @@ class EventChooserForm : public QWidget {
     QString countText() const;
 
   signals:
-    void chosen(const calmora::ui::EventOccurrence& occurrence);
+    void chosen(const calmora::domain::EventOccurrence& occurrence);
 
   private:
     const Localization& loc_;

@@ -13,6 +13,8 @@
 #include "ui/widgets/DialogLayer.h"
 #include "ui/widgets/ModalFrame.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 
@@ -30,7 +32,7 @@ ModalFrame* frameFor(QWidget* host, const QString& name, QWidget* content, int w
 
 EventEditorController::EventEditorController(const Localization& localization,
                                              std::function<void(const PlannerAction&)> dispatch,
-                                             core::UuidGenerator newUuid, QWidget* host)
+                                             domain::UuidGenerator newUuid, QWidget* host)
     : QObject(host), loc_(localization), dialogs_(host), dispatch_(std::move(dispatch)),
       newUuid_(std::move(newUuid)) {}
 
@@ -112,23 +114,23 @@ void EventEditorController::setEvents(EventList events) {
 }
 
 void EventEditorController::openLifeDraft(const QString& dateKey, const QString& start, int durationMinutes) {
-    setState(ui::openLifeDraft(dateKey.toStdString(),
+    setState(domain::openLifeDraft(dateKey.toStdString(),
                                start.isEmpty() ? std::nullopt : std::optional(start.toStdString()),
                                durationMinutes > 0 ? std::optional<double>(durationMinutes) : std::nullopt));
 }
 
 void EventEditorController::openOccurrence(const EventOccurrence& occurrence) {
-    setState(ui::openOccurrence(events_, occurrence));
+    setState(domain::openOccurrence(events_, occurrence));
 }
 
 void EventEditorController::closeEvent() {
-    setState(ui::closeEvent(state_));
+    setState(domain::closeEvent(state_));
 }
 void EventEditorController::cancelScope() {
-    setState(ui::cancelScope(state_));
+    setState(domain::cancelScope(state_));
 }
 void EventEditorController::resetTaskSurface() {
-    setState(ui::resetTaskSurface(state_));
+    setState(domain::resetTaskSurface(state_));
 }
 
 void EventEditorController::run(const EditorStep& step) {

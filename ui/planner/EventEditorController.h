@@ -16,6 +16,8 @@
 
 class QWidget;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class EventEditorForm;
@@ -27,7 +29,7 @@ class EventEditorController : public QObject {
 
   public:
     EventEditorController(const Localization& localization,
-                          std::function<void(const PlannerAction&)> dispatch, core::UuidGenerator newUuid,
+                          std::function<void(const PlannerAction&)> dispatch, domain::UuidGenerator newUuid,
                           QWidget* host);
     ~EventEditorController() override;
 
@@ -67,7 +69,7 @@ class EventEditorController : public QObject {
     const Localization& loc_;
     DialogPlacement dialogs_;
     std::function<void(const PlannerAction&)> dispatch_;
-    core::UuidGenerator newUuid_;
+    domain::UuidGenerator newUuid_;
     EventList events_;
     EditorState state_;
     // Made when first needed. Guarded: in the shell's layer the frames are not the host's children, and

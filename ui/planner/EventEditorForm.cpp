@@ -17,6 +17,8 @@
 #include "ui/widgets/DigitsField.h"
 #include "ui/widgets/TimeField.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 

@@ -15,6 +15,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class DateField;
@@ -41,7 +43,7 @@ class EventEditorForm : public QWidget {
   signals:
     // The heading or intro changed (a new record, another language).
     void textsChanged();
-    void saveRequested(const calmora::ui::EventDraft& draft);
+    void saveRequested(const calmora::domain::EventDraft& draft);
     void deleteRequested();
 
   private:

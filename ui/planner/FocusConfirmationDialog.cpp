@@ -20,6 +20,8 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

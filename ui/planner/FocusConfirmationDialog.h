@@ -14,6 +14,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;
@@ -51,7 +53,7 @@ class FocusConfirmationDialog : public ModalFrame {
   signals:
     void continueRequested();
     void discardRequested();
-    void saveRequested(const calmora::ui::TimedFocusResult& result);
+    void saveRequested(const calmora::domain::TimedFocusResult& result);
 
   private:
     void retranslate();

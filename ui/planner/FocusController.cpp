@@ -7,6 +7,8 @@
 #include "ui/planner/FocusTimerDialog.h"
 #include "ui/widgets/DialogLayer.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {
@@ -58,7 +60,7 @@ FocusTimerDialog* FocusController::timer() {
         connect(timer_, &FocusTimerDialog::endRequested, this, &FocusController::endFocus);
         dialogs_.place(timer_, DialogOrder::FocusTimer);
         if (state_ == FocusState::Running && data_.focusSession)
-            timer_->setStartedAt(core::parseDateTime(data_.focusSession->startedAt));
+            timer_->setStartedAt(domain::parseDateTime(data_.focusSession->startedAt));
         timer_->setElapsed(elapsed_);
     }
     return timer_;
@@ -107,7 +109,7 @@ void FocusController::setData(const AppData& data) {
             armTick();
         }
         if (timer_)
-            timer_->setStartedAt(core::parseDateTime(data_.focusSession->startedAt));
+            timer_->setStartedAt(domain::parseDateTime(data_.focusSession->startedAt));
     } else {
         tick_->stop();
         if (timer_)
@@ -141,7 +143,7 @@ void FocusController::tick() {
 void FocusController::armTick() {
     // On the elapsed time's next whole second, so the figure turns evenly whatever the start's milliseconds.
     const auto started =
-        data_.focusSession ? core::parseDateTime(data_.focusSession->startedAt) : std::nullopt;
+        data_.focusSession ? domain::parseDateTime(data_.focusSession->startedAt) : std::nullopt;
     std::int64_t delay = FOCUS_TICK_MS;
     if (started && lastTick_ >= *started)
         delay = FOCUS_TICK_MS - (lastTick_ - *started).count() % FOCUS_TICK_MS;
@@ -183,7 +185,7 @@ bool FocusController::openFocusEntry(const std::optional<std::string>& projectId
 void FocusController::endFocus() {
     if (state_ != FocusState::Running)
         return;
-    dispatch(action::FocusEnd{core::formatInstant(clock_.now()),
+    dispatch(action::FocusEnd{domain::formatInstant(clock_.now()),
                               loc_.text("focusDefault", "calendar").toStdString()});
     closeFocusTimer();
     openConfirmation();
@@ -222,7 +224,7 @@ void FocusController::saveTimedFocus(const TimedFocusResult& result) {
 }
 
 void FocusController::openFocusDraft() {
-    const auto now = core::toLocal(clock_.now()).value_or(LocalDateTime{});
+    const auto now = domain::toLocal(clock_.now()).value_or(LocalDateTime{});
     log()->openWith(newFocusLogForm(data_, now, loc_.text("focusDefault", "calendar").toStdString()), data_);
 }
 

@@ -26,6 +26,8 @@
 
 class QWidget;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class FocusConfirmationDialog;
@@ -39,7 +41,7 @@ class FocusController : public QObject {
   public:
     struct Services {
         std::function<void(const PlannerAction&)> dispatch;
-        core::UuidGenerator newUuid;
+        domain::UuidGenerator newUuid;
         // A system confirmation box (title, text): true when the user accepted.
         std::function<bool(const QString&, const QString&)> confirm;
     };
@@ -91,7 +93,7 @@ class FocusController : public QObject {
     // A past focus record was logged (the guide's focus-record task completes after it).
     void pastFocusLogged();
     // A saved record wants the calendar on its week: 12:00 on the record's date.
-    void anchorRequested(calmora::core::LocalDateTime anchor);
+    void anchorRequested(calmora::domain::LocalDateTime anchor);
 
   private:
     void tick();
@@ -115,7 +117,7 @@ class FocusController : public QObject {
     FocusState state_ = FocusState::Idle;
     FocusButtonState status_ = FocusButtonState::Idle;
     qint64 elapsed_ = 0;
-    core::Instant lastTick_{};
+    domain::Instant lastTick_{};
     std::unique_ptr<core::Timer> tick_;
     // Made when first needed. Guarded: in the shell's layer the dialogs are not the host's children, and the
     // layer may go first.

@@ -11,6 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class DateField;
@@ -37,7 +39,7 @@ class FocusLogDialog : public ModalFrame {
     QPushButton* saveButton() const { return save_; }
 
   signals:
-    void saveRequested(const calmora::ui::FocusLogForm& form);
+    void saveRequested(const calmora::domain::FocusLogForm& form);
 
   private:
     void retranslate();

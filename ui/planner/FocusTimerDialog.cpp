@@ -14,10 +14,12 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
-QString localInstantText(const Localization& localization, core::Instant instant) {
-    const auto local = core::toLocal(instant);
+QString localInstantText(const Localization& localization, domain::Instant instant) {
+    const auto local = domain::toLocal(instant);
     return local ? QString::fromStdString(localDateTimeText(localization.language(), *local)) : QString();
 }
 
@@ -63,7 +65,7 @@ FocusTimerDialog::FocusTimerDialog(const Localization& localization, QWidget* pa
     retranslate();
 }
 
-void FocusTimerDialog::setStartedAt(std::optional<core::Instant> startedAt) {
+void FocusTimerDialog::setStartedAt(std::optional<domain::Instant> startedAt) {
     startedAt_ = startedAt;
     started_->setText(startedAt ? localInstantText(loc_, *startedAt) : QString());
 }

@@ -9,6 +9,8 @@
 class QLabel;
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class ElapsedLabel;
@@ -22,7 +24,7 @@ class FocusTimerDialog : public ModalFrame {
     FocusTimerDialog(const Localization& localization, QWidget* parent);
 
     // The session's start; none when it cannot be read.
-    void setStartedAt(std::optional<core::Instant> startedAt);
+    void setStartedAt(std::optional<domain::Instant> startedAt);
     // The tick: the figure and, from LONG_FOCUS_MS on, the warning.
     void setElapsed(qint64 milliseconds);
     void openTimer();
@@ -39,7 +41,7 @@ class FocusTimerDialog : public ModalFrame {
     void retranslate();
 
     const Localization& loc_;
-    std::optional<core::Instant> startedAt_;
+    std::optional<domain::Instant> startedAt_;
     QLabel* startedCaption_;
     QLabel* started_;
     ElapsedLabel* elapsed_;
@@ -49,6 +51,6 @@ class FocusTimerDialog : public ModalFrame {
 
 // The local date and time of an instant in the interface language ("Mar 4, 2026, 09:05:20"); empty when it
 // has no local time.
-QString localInstantText(const Localization& localization, core::Instant instant);
+QString localInstantText(const Localization& localization, domain::Instant instant);
 
 } // namespace calmora::ui

@@ -12,6 +12,8 @@
 #include "ui/planner/planner_dialog_style.h"
 #include "ui/planner/project_choice.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 PriorityDialog::PriorityDialog(const Localization& localization, QWidget* parent)

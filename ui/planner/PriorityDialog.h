@@ -12,6 +12,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;
@@ -30,7 +32,7 @@ class PriorityDialog : public ModalFrame {
     QPushButton* saveButton() const { return save_; }
 
   signals:
-    void saveRequested(const calmora::ui::action::PriorityUpdate& update);
+    void saveRequested(const calmora::domain::action::PriorityUpdate& update);
 
   private:
     void retranslate();

@@ -10,6 +10,8 @@
 
 class QLabel;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class IconButton;

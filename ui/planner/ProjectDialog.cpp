@@ -12,6 +12,8 @@
 #include "ui/planner/planner_dialog_style.h"
 #include "ui/widgets/ColorSwatch.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

@@ -13,6 +13,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class ColorSwatch;
@@ -35,7 +37,7 @@ class ProjectDialog : public ModalFrame {
     QPushButton* saveButton() const { return save_; }
 
   signals:
-    void saveRequested(const calmora::ui::ProjectForm& form);
+    void saveRequested(const calmora::domain::ProjectForm& form);
 
   private:
     void retranslate();

@@ -6,6 +6,8 @@
 #include "ui/planner/ProjectDialog.h"
 #include "ui/widgets/DialogLayer.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 ProjectsController::ProjectsController(const Localization& localization, core::Clock& clock,

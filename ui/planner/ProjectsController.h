@@ -16,6 +16,8 @@
 
 class QWidget;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;
@@ -28,7 +30,7 @@ class ProjectsController : public QObject {
   public:
     struct Services {
         std::function<void(const PlannerAction&)> dispatch;
-        core::UuidGenerator newUuid;
+        domain::UuidGenerator newUuid;
         // A system confirmation box (title, text): true when the user accepted.
         std::function<bool(const QString&, const QString&)> confirm;
     };

@@ -17,6 +17,8 @@
 #include "ui/widgets/style.h"
 #include "ui/widgets/plain_label.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

@@ -16,6 +16,8 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;

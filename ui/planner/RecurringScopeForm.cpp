@@ -7,6 +7,8 @@
 
 #include "ui/i18n/Localization.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 RecurringScopeForm::RecurringScopeForm(const Localization& localization, QWidget* parent)

@@ -9,6 +9,8 @@
 
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;
@@ -24,7 +26,7 @@ class RecurringScopeForm : public QWidget {
     QString text() const;
 
   signals:
-    void scopeChosen(calmora::ui::RecurrenceScope scope);
+    void scopeChosen(calmora::domain::RecurrenceScope scope);
     // The heading or text changed (save or deletion, another language).
     void textsChanged();
 

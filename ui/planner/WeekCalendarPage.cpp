@@ -25,6 +25,8 @@
 #include "ui/widgets/WindowWidthWatcher.h"
 #include "ui/widgets/style.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {
@@ -287,7 +289,7 @@ LocalDateTime WeekCalendarPage::now() const {
         return services_.now();
     const auto instant =
         std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
-    return core::toLocal(instant).value_or(LocalDateTime{});
+    return domain::toLocal(instant).value_or(LocalDateTime{});
 }
 
 void WeekCalendarPage::setData(const AppData& data) {

@@ -20,6 +20,8 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class AnchoredPopover;
@@ -39,7 +41,7 @@ class WeekCalendarPage : public QWidget {
   public:
     struct Services {
         std::function<void(const PlannerAction&)> dispatch;
-        core::UuidGenerator newUuid;
+        domain::UuidGenerator newUuid;
         // Local wall-clock time: the now line, today's head, "Today" and the add button read it.
         std::function<LocalDateTime()> now;
         // The timer that moves the now line when the minute turns; empty: a Qt timer.
@@ -81,16 +83,16 @@ class WeekCalendarPage : public QWidget {
 
   signals:
     // Week navigation: the shell keeps the anchor and hands it back with setAnchor.
-    void anchorChanged(calmora::core::LocalDateTime anchor);
+    void anchorChanged(calmora::domain::LocalDateTime anchor);
     // A click, a drag, a day head or the add button opened a new draft in the editor (the guide advances on
     // it).
     void newEventRequested(const QString& dateKey, const QString& start, int durationMinutes);
-    void editOccurrenceRequested(const calmora::ui::EventOccurrence& occurrence);
+    void editOccurrenceRequested(const calmora::domain::EventOccurrence& occurrence);
     // The energy card's focus button and "Log past focus".
     void focusRequested();
     void logFocusRequested();
     // The priority card's edit button, with the priority shown (stored or the week's default).
-    void editPriorityRequested(const calmora::core::WeeklyPriority& priority);
+    void editPriorityRequested(const calmora::domain::WeeklyPriority& priority);
     // The anchor week's summary was computed again (new data, another week or another language).
     void summaryChanged();
 

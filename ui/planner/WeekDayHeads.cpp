@@ -10,6 +10,8 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 WeekDayHeads::WeekDayHeads(const Localization& localization, QWidget* parent)

@@ -7,6 +7,8 @@
 
 #include "domain/planner/week_view.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class DayHeadButton;

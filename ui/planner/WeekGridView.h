@@ -22,6 +22,8 @@
 #include "domain/planner/week_pointer.h"
 #include "domain/planner/week_view.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;

@@ -7,6 +7,8 @@
 #include "ui/planner/WeeklyPriorityCard.h"
 #include "ui/widgets/style.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 WeekSideColumn::WeekSideColumn(const Localization& localization, QWidget* parent) : QScrollArea(parent) {

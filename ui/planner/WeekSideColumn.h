@@ -7,6 +7,8 @@
 #include "domain/planner/week_summary.h"
 #include "ui/widgets/FocusButton.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;

@@ -12,6 +12,8 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/plain_label.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 WeeklyPriorityCard::WeeklyPriorityCard(const Localization& localization, QWidget* parent)

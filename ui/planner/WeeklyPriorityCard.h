@@ -9,6 +9,8 @@
 
 class QLabel;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class IconButton;

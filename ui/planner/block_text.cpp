@@ -8,6 +8,8 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 QStringList wrapBlockText(const QString& text, const QFont& font, double width, double firstIndent,

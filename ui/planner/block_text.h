@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 // At most `maxLines` lines of `text` in `font`, each `width` pixels wide except the first, which is

@@ -5,6 +5,8 @@
 
 #include "ui/widgets/style.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 QString plannerDialogStyleSheet() {

@@ -7,6 +7,8 @@
 class QLabel;
 class QWidget;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 QString plannerDialogStyleSheet();

@@ -6,6 +6,8 @@
 #include "domain/planner/project_rules.h"
 #include "ui/i18n/Localization.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 void fillProjectChoices(QComboBox* list, const Localization& localization, const QString& noneText,

@@ -12,11 +12,13 @@
 class QComboBox;
 class QString;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;
 
-using core::Project;
+using domain::Project;
 
 void fillProjectChoices(QComboBox* list, const Localization& localization, const QString& noneText,
                         const std::vector<Project>& projects, const std::optional<std::string>& keep);

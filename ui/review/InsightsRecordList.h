@@ -11,6 +11,8 @@
 #include <QColor>
 #include <QListView>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 struct InsightsRecordRow {

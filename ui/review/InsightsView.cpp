@@ -28,6 +28,8 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/style.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {
@@ -252,7 +254,7 @@ InsightsView::InsightsView(const Localization& localization, Services services, 
         const EventType category = kLifeCategories[i];
         auto* b = new QPushButton(categoryRow_);
         b->setObjectName(
-            QStringLiteral("insightsCategory_%1").arg(QLatin1String(core::toString(category).data())));
+            QStringLiteral("insightsCategory_%1").arg(QLatin1String(domain::toString(category).data())));
         b->setProperty("role", QStringLiteral("category"));
         b->setCheckable(true);
         b->setCursor(Qt::PointingHandCursor);
@@ -559,7 +561,7 @@ void InsightsView::refreshSelection() {
         title = text(byDay ? "dateRecords" : "weekRecords");
         break;
     case DetailSelection::Kind::Category:
-        title = text(core::toString(selection_.category));
+        title = text(domain::toString(selection_.category));
         break;
     }
     detailsTitle_->setText(title);
@@ -592,7 +594,7 @@ void InsightsView::refreshSelection() {
                     }
             }
         } else {
-            row.source = text(core::toString(event.type));
+            row.source = text(domain::toString(event.type));
         }
         rows.push_back(std::move(row));
     }

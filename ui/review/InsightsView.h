@@ -25,6 +25,8 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace charts {
@@ -81,7 +83,7 @@ class InsightsView : public QWidget {
 
   signals:
     // Week navigation: the shell keeps the anchor and hands it back with setAnchor.
-    void anchorChanged(calmora::core::LocalDateTime anchor);
+    void anchorChanged(calmora::domain::LocalDateTime anchor);
 
   protected:
     bool event(QEvent* event) override;

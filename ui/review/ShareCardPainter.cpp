@@ -18,6 +18,8 @@ static void initShareResources() {
     Q_INIT_RESOURCE(share);
 }
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 

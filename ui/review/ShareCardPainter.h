@@ -16,6 +16,8 @@
 
 class QPainter;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 inline constexpr QSize kShareCardSize{540, 675};

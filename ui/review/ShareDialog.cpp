@@ -30,6 +30,8 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/style.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {
@@ -535,7 +537,7 @@ void ShareDialog::save() {
     renderThen([this, fileName](const QByteArray& png, std::function<void(Status)> finish) {
         if (!services_.saveImage)
             return finish(Status::ExportFailed);
-        services_.saveImage(png, fileName, [finish = std::move(finish)](core::Result<bool> saved) {
+        services_.saveImage(png, fileName, [finish = std::move(finish)](domain::Result<bool> saved) {
             // A cancelled save dialog is no news.
             finish(!saved ? Status::ExportFailed : *saved ? Status::Saved : Status::None);
         });

@@ -24,6 +24,8 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;
@@ -36,7 +38,7 @@ class ShareDialog : public ModalFrame {
   public:
     struct Services {
         // Offers the PNG through the host's save dialog: true when written, false when cancelled.
-        std::function<void(const QByteArray& png, const std::string& fileName, core::Callback<bool> done)>
+        std::function<void(const QByteArray& png, const std::string& fileName, domain::Callback<bool> done)>
             saveImage;
         // Clipboard writers; the system clipboard (share_export.h) when left empty.
         std::function<std::expected<void, std::string>(const QByteArray& png)> copyImage;

@@ -10,6 +10,8 @@
 
 #include "domain/review/share_card.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class SharePreview : public QWidget {

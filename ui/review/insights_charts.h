@@ -10,6 +10,8 @@
 #include "ui/widgets/charts/ColumnChart.h"
 #include "ui/widgets/charts/LineChart.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;

@@ -6,24 +6,26 @@
 #include <QImage>
 #include <QMimeData>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {
 const QString kPngType = QStringLiteral("image/png");
 }
 
-void saveShareImage(const core::HostInvoke& invoke, const QByteArray& png, const std::string& fileName,
-                    std::weak_ptr<bool> alive, core::Callback<bool> done) {
+void saveShareImage(const domain::HostInvoke& invoke, const QByteArray& png, const std::string& fileName,
+                    std::weak_ptr<bool> alive, domain::Callback<bool> done) {
     nlohmann::json bytes = nlohmann::json::array();
     bytes.get_ref<nlohmann::json::array_t&>().reserve(static_cast<std::size_t>(png.size()));
     for (char byte : png)
         bytes.push_back(static_cast<unsigned char>(byte));
-    core::callHost(invoke, "save_png_file", {{"defaultFileName", fileName}, {"bytes", std::move(bytes)}},
-                   std::move(alive), [done = std::move(done)](core::Result<nlohmann::json> r) {
+    domain::callHost(invoke, "save_png_file", {{"defaultFileName", fileName}, {"bytes", std::move(bytes)}},
+                   std::move(alive), [done = std::move(done)](domain::Result<nlohmann::json> r) {
                        if (!r)
                            return done(std::unexpected(std::move(r.error())));
                        if (!r->is_boolean())
-                           return done(std::unexpected(core::unexpectedReply("save_png_file")));
+                           return done(std::unexpected(domain::unexpectedReply("save_png_file")));
                        done(r->get<bool>());
                    });
 }

@@ -12,6 +12,8 @@
 #include "domain/session/failure.h"
 #include "domain/session/host_invoker.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 inline constexpr std::string_view IMAGE_CLIPBOARD_UNAVAILABLE = "IMAGE_CLIPBOARD_UNAVAILABLE";
@@ -19,8 +21,8 @@ inline constexpr std::string_view TEXT_CLIPBOARD_UNAVAILABLE = "TEXT_CLIPBOARD_U
 
 // Offers the PNG under `fileName` through the host command save_png_file: true when the file was written,
 // false when the user cancelled the save dialog. Nothing reaches `done` once `alive` has expired.
-void saveShareImage(const core::HostInvoke& invoke, const QByteArray& png, const std::string& fileName,
-                    std::weak_ptr<bool> alive, core::Callback<bool> done);
+void saveShareImage(const domain::HostInvoke& invoke, const QByteArray& png, const std::string& fileName,
+                    std::weak_ptr<bool> alive, domain::Callback<bool> done);
 
 // One clipboard item holding the PNG bytes as image/png (and the decoded image for programs that read
 // only the platform's own image format).

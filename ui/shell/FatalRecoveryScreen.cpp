@@ -13,6 +13,8 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/style.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 FatalRecoveryScreen::FatalRecoveryScreen(const Localization& localization, QWidget* parent)

@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class InitialBadge : public QAbstractButton {

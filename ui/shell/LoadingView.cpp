@@ -9,6 +9,8 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 LoadingView::LoadingView(QWidget* parent) : QWidget(parent) {

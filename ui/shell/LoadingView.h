@@ -5,6 +5,8 @@
 
 class QLabel;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class LoadingView : public QWidget {

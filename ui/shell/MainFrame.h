@@ -22,6 +22,8 @@
 class QScrollArea;
 class QStackedWidget;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class DialogLayer;
@@ -84,9 +86,9 @@ class MainFrame : public QWidget {
     QString profileInitialText() const;
 
   signals:
-    void onNavigate(calmora::ui::ShellPage page);
-    void onSettingsPage(calmora::ui::SettingsPage page);
-    void onWhitespaceDisplay(calmora::ui::WhitespaceDisplay display);
+    void onNavigate(calmora::domain::ShellPage page);
+    void onSettingsPage(calmora::domain::SettingsPage page);
+    void onWhitespaceDisplay(calmora::domain::WhitespaceDisplay display);
     void onEditProfile();
     void onOpenFocus();
     void onToggleSearch();
@@ -101,7 +103,7 @@ class MainFrame : public QWidget {
     // The rename dialog confirmed: dispatch profile.rename with this (trimmed, non-empty) name.
     void onRenameProfile(const QString& name);
     // After every change of the state, whoever made it.
-    void stateChanged(const calmora::ui::ShellState& state);
+    void stateChanged(const calmora::domain::ShellState& state);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

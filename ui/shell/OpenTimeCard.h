@@ -7,6 +7,8 @@
 
 class QLabel;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;
@@ -25,7 +27,7 @@ class OpenTimeCard : public QWidget {
     QString valueText() const;
 
   signals:
-    void displayChosen(calmora::ui::WhitespaceDisplay display);
+    void displayChosen(calmora::domain::WhitespaceDisplay display);
 
   private:
     void retranslate();

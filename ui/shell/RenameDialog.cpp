@@ -11,6 +11,8 @@
 #include "ui/i18n/Localization.h"
 #include "ui/widgets/Theme.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

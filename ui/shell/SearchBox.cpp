@@ -14,6 +14,8 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 SearchBox::SearchBox(const Localization& localization, QWidget* panelHost, QWidget* parent)

@@ -11,6 +11,8 @@ class QLineEdit;
 class QVBoxLayout;
 class QLabel;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class IconButton;

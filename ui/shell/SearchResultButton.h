@@ -5,6 +5,8 @@
 
 #include "ui/shell/shell_types.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class SearchResultButton : public QAbstractButton {

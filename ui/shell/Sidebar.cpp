@@ -14,6 +14,8 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/icons.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

@@ -9,6 +9,8 @@
 class QLabel;
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class InitialBadge;
@@ -27,7 +29,7 @@ class Sidebar : public QWidget {
     OpenTimeCard* openTimeCard() const { return openTime_; }
 
   signals:
-    void pageChosen(calmora::ui::ShellPage page);
+    void pageChosen(calmora::domain::ShellPage page);
     void editProfile();
 
   private:

@@ -10,6 +10,8 @@
 class QHBoxLayout;
 class QLabel;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class FocusButton;
@@ -35,7 +37,7 @@ class TopBar : public QWidget {
 
   signals:
     void backToWeek();
-    void settingsPageChosen(calmora::ui::SettingsPage page);
+    void settingsPageChosen(calmora::domain::SettingsPage page);
     void editProfile();
 
   private:

@@ -12,6 +12,8 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 UnexpectedExitBanner::UnexpectedExitBanner(const Localization& localization, QWidget* parent)

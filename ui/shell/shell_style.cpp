@@ -4,6 +4,8 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/style.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 QString shellStyleSheet() {

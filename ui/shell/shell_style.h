@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 QString shellStyleSheet();

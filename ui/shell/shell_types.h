@@ -8,6 +8,8 @@
 #include "domain/shell/shell_state.h"
 #include "ui/widgets/FocusButton.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 enum class SaveState { Loading, Saved, Error };
@@ -25,6 +27,6 @@ struct SearchResultItem {
 } // namespace calmora::ui
 
 Q_DECLARE_METATYPE(calmora::ui::SearchResultItem)
-Q_DECLARE_METATYPE(calmora::ui::ShellPage)
-Q_DECLARE_METATYPE(calmora::ui::SettingsPage)
-Q_DECLARE_METATYPE(calmora::ui::WhitespaceDisplay)
+Q_DECLARE_METATYPE(calmora::domain::ShellPage)
+Q_DECLARE_METATYPE(calmora::domain::SettingsPage)
+Q_DECLARE_METATYPE(calmora::domain::WhitespaceDisplay)

@@ -9,6 +9,8 @@
 #include "ui/widgets/DialogLayer.h"
 #include "ui/widgets/Theme.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 

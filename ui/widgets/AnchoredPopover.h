@@ -9,6 +9,8 @@
 
 #include "ui/widgets/ParentFillingOverlay.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class AnchoredPopover : public ParentFillingOverlay {

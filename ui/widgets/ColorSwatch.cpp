@@ -6,6 +6,8 @@
 
 #include "ui/widgets/Theme.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 ColorSwatch::ColorSwatch(const QColor& colour, QWidget* parent) : QAbstractButton(parent), colour_(colour) {

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QColor>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class ColorSwatch : public QAbstractButton {

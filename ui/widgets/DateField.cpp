@@ -15,6 +15,8 @@
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/Theme.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

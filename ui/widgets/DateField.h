@@ -11,6 +11,8 @@ class QCalendarWidget;
 class QDateEdit;
 class QFrame;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class IconButton;

@@ -4,6 +4,8 @@
 #include <QChildEvent>
 #include <QEvent>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 // The shell's order of dialogs, lowest first.

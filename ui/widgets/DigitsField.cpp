@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 QString digitsOnly(const QString& text) {

@@ -3,6 +3,8 @@
 
 #include <QLineEdit>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class DigitsField : public QLineEdit {

@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class ElapsedLabel : public QWidget {

@@ -5,6 +5,8 @@
 
 #include "ui/widgets/Theme.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 IconButton::IconButton(IconKind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind) {

@@ -6,6 +6,8 @@
 
 #include "ui/widgets/icons.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class IconButton : public QAbstractButton {

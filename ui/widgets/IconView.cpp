@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 IconView::IconView(IconKind kind, int size, const QColor& colour, QWidget* parent)

@@ -18,6 +18,8 @@ class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class IconButton;

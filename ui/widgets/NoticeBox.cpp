@@ -12,6 +12,8 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/style.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 NoticeBox::NoticeBox(Tone tone, QWidget* parent) : QWidget(parent), tone_(tone) {

@@ -7,6 +7,8 @@
 
 class QLabel;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class NoticeBox : public QWidget {

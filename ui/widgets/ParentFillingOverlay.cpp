@@ -6,6 +6,8 @@
 
 #include "ui/widgets/DialogLayer.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 ParentFillingOverlay::ParentFillingOverlay(QWidget* parent) : QWidget(parent) {

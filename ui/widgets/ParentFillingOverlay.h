@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class ParentFillingOverlay : public QWidget {

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 PulseDot::PulseDot(const QColor& colour, QWidget* parent) : QWidget(parent), colour_(colour) {

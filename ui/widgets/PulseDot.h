@@ -8,6 +8,8 @@
 
 class QVariantAnimation;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class PulseDot : public QWidget {

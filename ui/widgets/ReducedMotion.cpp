@@ -22,6 +22,8 @@
 #include <QDBusVariant>
 #endif
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

@@ -17,6 +17,8 @@
 #include <QObject>
 #include <QString>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class ReducedMotion : public QObject {

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 SegmentedSwitch::SegmentedSwitch(QWidget* parent) : QWidget(parent) {

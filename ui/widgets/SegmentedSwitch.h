@@ -7,6 +7,8 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class SegmentedSwitch : public QWidget {

@@ -7,6 +7,8 @@
 
 #include "domain/document/document_model.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui::theme {
 
 // Surfaces, from the window's back to the cards on it.
@@ -69,15 +71,15 @@ inline const BlockColours kLifeBlock{{0xe8, 0xef, 0xf0}, {0x58, 0x71, 0x79}, {},
 inline const BlockColours kFocusBlock{kAccentSoft, {0x35, 0x5f, 0x48}, kAccentLine, true};
 inline const BlockColours kGroupBlock{{0xee, 0xec, 0xf4}, {0x5c, 0x59, 0x68}, {0xd9, 0xd4, 0xe6}, false};
 
-inline const BlockColours& blockColours(core::EventType type) {
+inline const BlockColours& blockColours(domain::EventType type) {
     switch (type) {
-    case core::EventType::Rest:
+    case domain::EventType::Rest:
         return kRestBlock;
-    case core::EventType::Health:
+    case domain::EventType::Health:
         return kHealthBlock;
-    case core::EventType::Life:
+    case domain::EventType::Life:
         return kLifeBlock;
-    case core::EventType::Focus:
+    case domain::EventType::Focus:
         break;
     }
     return kFocusBlock;
@@ -95,15 +97,15 @@ inline const QColor kDotHealth{0x8a, 0xaa, 0x79};
 inline const QColor kDotLife{0x7d, 0x9d, 0xa5};
 inline const QColor kDotFocus{0x48, 0x76, 0x5e};
 
-inline QColor typeDot(core::EventType type) {
+inline QColor typeDot(domain::EventType type) {
     switch (type) {
-    case core::EventType::Rest:
+    case domain::EventType::Rest:
         return kDotRest;
-    case core::EventType::Health:
+    case domain::EventType::Health:
         return kDotHealth;
-    case core::EventType::Life:
+    case domain::EventType::Life:
         return kDotLife;
-    case core::EventType::Focus:
+    case domain::EventType::Focus:
         break;
     }
     return kDotFocus;
@@ -111,7 +113,7 @@ inline QColor typeDot(core::EventType type) {
 
 // A type by its stored name; an unknown one gets the focus dot, as before.
 inline QColor typeDot(const QString& type) {
-    return typeDot(core::parseEventType(type.toStdString()).value_or(core::EventType::Focus));
+    return typeDot(domain::parseEventType(type.toStdString()).value_or(domain::EventType::Focus));
 }
 
 inline constexpr int kRadiusCard = 16;

@@ -6,6 +6,8 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/icons.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 TickButton::TickButton(QWidget* parent) : QAbstractButton(parent) {

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class TickButton : public QAbstractButton {

@@ -10,6 +10,8 @@
 #include "ui/i18n/Localization.h"
 #include "domain/time/time_value.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

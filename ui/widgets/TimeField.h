@@ -8,6 +8,8 @@
 class QComboBox;
 class QLabel;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;

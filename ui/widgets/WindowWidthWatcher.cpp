@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 WindowWidthWatcher::WindowWidthWatcher(QWidget* widget, std::function<void(int)> onWidth)

@@ -11,6 +11,8 @@
 
 class QWidget;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class WindowWidthWatcher : public QObject {

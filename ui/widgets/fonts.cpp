@@ -13,6 +13,8 @@ static void initFontResources() {
     Q_INIT_RESOURCE(fonts);
 }
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QStringList>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 // The family names the shipped files carry: their name records are the upstream packages' own, unchanged

@@ -11,6 +11,8 @@ static void initImageResources() {
     Q_INIT_RESOURCE(images);
 }
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

@@ -7,6 +7,8 @@
 
 class QPainter;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 enum class IconKind {

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QString>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 inline QLabel* plainLabel(const char* objectName, QWidget* parent) {

@@ -4,6 +4,8 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/icons.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 QString withThemeColours(QString sheet) {

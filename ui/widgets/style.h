@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 // Button roles: "primary" (one per view), "secondary", "quiet", "danger" (an action that cannot be undone);

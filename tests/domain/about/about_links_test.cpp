@@ -3,7 +3,7 @@
 
 #include "domain/about/about_links.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 TEST(AboutLinks, SupportPagesFollowTheInterfaceLanguage) {
@@ -37,4 +37,4 @@ TEST(AboutLinks, AReleaseOpensOnlyTheDownloadPage) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -3,7 +3,7 @@
 
 #include "domain/about/license_catalogue.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 constexpr const char* kCatalogue = R"({
@@ -90,4 +90,4 @@ TEST(LicenseCatalogue, ADamagedCatalogueIsRefused) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -5,7 +5,7 @@
 #include "domain/about/release_manifest.h"
 #include "tests/support/release_manifest_sample.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
 using Json = nlohmann::json;
@@ -226,4 +226,4 @@ TEST(UpdateDecision, TheNewestManifestWinsWhenItIsNewerThanTheRunningVersion) {
 }
 
 } // namespace
-} // namespace calmora::core
+} // namespace calmora::domain

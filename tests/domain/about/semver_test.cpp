@@ -3,7 +3,7 @@
 
 #include "domain/about/semver.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
 TEST(SemanticVersion, ParsesOnlyWholeStrictVersions) {
@@ -73,4 +73,4 @@ TEST(SemanticVersion, PrecedenceFollowsTheStandardsOrder) {
 }
 
 } // namespace
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -7,7 +7,7 @@
 #include "domain/document/envelope.h"
 #include "domain/guide/guide_rules.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
 Json validDocument() {
@@ -170,7 +170,7 @@ TEST(Envelope, OptionalFieldsAreLeftOutNeverNull) {
 TEST(Envelope, BuildGivesFreshRevisionAndTimeAndKeepsContent) {
     int n = 0;
     UuidGenerator ids = [&] { return "rev-" + std::to_string(++n); };
-    const CompleteData content = ui::newCompleteData("Guest");
+    const CompleteData content = domain::newCompleteData("Guest");
     const Instant t{std::chrono::milliseconds{1767601812345}}; // 2026-01-05T08:30:12.345Z
     auto a = buildEnvelope(content, t, ids);
     auto b = buildEnvelope(content, t + std::chrono::seconds{1}, ids, DocumentType::Backup);
@@ -214,7 +214,7 @@ TEST(Envelope, SummaryCountsStoredRecordsNotOccurrences) {
 }
 
 TEST(Envelope, NewDocumentContent) {
-    const CompleteData data = ui::newCompleteData("Guest");
+    const CompleteData data = domain::newCompleteData("Guest");
     EXPECT_TRUE(data.appData.events.empty());
     EXPECT_EQ(data.appData.profileName, "Guest");
     EXPECT_EQ(data.appData.calendarDisplay.start, "08:00");
@@ -228,4 +228,4 @@ TEST(Envelope, NewDocumentContent) {
 }
 
 } // namespace
-} // namespace calmora::core
+} // namespace calmora::domain

@@ -16,7 +16,7 @@
 #include "domain/planner/recurrence.h"
 #include "tests/support/sample_document.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
 // (date, start minute, duration in minutes, title) of one occurrence.
@@ -126,9 +126,9 @@ std::string withLineFeeds(std::string text) {
 std::vector<Occurrence> calmoraOccurrences(const AppData& data, const std::string& from,
                                            const std::string& to, bool withFocus) {
     std::vector<Occurrence> out;
-    for (const auto& o : ui::expandEvents(data.events, from, to))
+    for (const auto& o : domain::expandEvents(data.events, from, to))
         if (withFocus || o.event->type != EventType::Focus)
-            out.emplace_back(o.date, *ui::toMinutes(o.event->start), o.event->duration,
+            out.emplace_back(o.date, *domain::toMinutes(o.event->start), o.event->duration,
                              withLineFeeds(o.event->title));
     std::sort(out.begin(), out.end());
     return out;
@@ -308,4 +308,4 @@ TEST(IcsExport, LeavesOutWhatIsNotAsked) {
 }
 
 } // namespace
-} // namespace calmora::core
+} // namespace calmora::domain

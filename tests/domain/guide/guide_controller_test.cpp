@@ -7,7 +7,7 @@
 #include "domain/guide/guide_controller.h"
 #include "domain/shell/shell_state.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using S = TaskStatus;
@@ -316,4 +316,4 @@ TEST(GuideController, SettingsEntryNamesTheNextAction) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

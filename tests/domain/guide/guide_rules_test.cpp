@@ -3,7 +3,7 @@
 
 #include "domain/guide/guide_rules.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using S = TaskStatus;
@@ -124,4 +124,4 @@ TEST(GuideRules, InitialStateCarriesOverToLaterStarts) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -6,7 +6,7 @@
 
 #include "domain/guide/spotlight_geometry.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 constexpr WindowSize kWindow{1280, 860};
@@ -94,4 +94,4 @@ TEST(SpotlightGeometry, TargetsNearTheTopOrBottomEdgeAreScrolledIntoView) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

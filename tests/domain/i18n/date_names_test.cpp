@@ -3,7 +3,7 @@
 
 #include "domain/i18n/date_names.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using namespace std::chrono;
@@ -41,4 +41,4 @@ TEST(DateNames, LocalDateTimeToTheSecond) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -6,7 +6,7 @@
 
 #include "domain/i18n/language.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 TEST(DetectSystemLanguage, MapsTheFirstCandidateThatNamesALanguage) {
@@ -56,4 +56,4 @@ TEST(LanguagePreference, ResolvesSystemThroughTheDetectedLanguage) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -5,7 +5,7 @@
 
 #include "domain/i18n/Translator.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using nlohmann::json;
@@ -136,4 +136,4 @@ TEST(TranslatorTable, RejectsTablesThatAreNotTextsAndGroups) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -7,7 +7,7 @@
 
 #include "domain/i18n/white_space.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 std::string utf8(char32_t c) {
@@ -63,4 +63,4 @@ TEST(Trim, RemovesUnicodeWhiteSpaceAtTheEndsOnly) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -7,9 +7,9 @@
 
 namespace calmora::test {
 
-inline core::CalendarEvent event(std::string id, std::string date, std::string start = "09:00",
-                                 double duration = 60, core::EventType type = core::EventType::Rest) {
-    core::CalendarEvent e;
+inline domain::CalendarEvent event(std::string id, std::string date, std::string start = "09:00",
+                                 double duration = 60, domain::EventType type = domain::EventType::Rest) {
+    domain::CalendarEvent e;
     e.id = std::move(id);
     e.date = std::move(date);
     e.start = std::move(start);
@@ -19,15 +19,15 @@ inline core::CalendarEvent event(std::string id, std::string date, std::string s
     return e;
 }
 
-inline core::CalendarEvent series(std::string id, std::string date, core::Frequency frequency,
+inline domain::CalendarEvent series(std::string id, std::string date, domain::Frequency frequency,
                                   std::string start = "09:00") {
     auto e = event(std::move(id), std::move(date), std::move(start));
-    e.recurrence = core::Recurrence{};
+    e.recurrence = domain::Recurrence{};
     e.recurrence->frequency = frequency;
     return e;
 }
 
-inline core::CalendarEvent detached(std::string id, std::string seriesId, std::string originalDate,
+inline domain::CalendarEvent detached(std::string id, std::string seriesId, std::string originalDate,
                                     std::string date, std::string start = "09:00") {
     auto e = event(std::move(id), std::move(date), std::move(start));
     e.recurrenceSourceId = std::move(seriesId);

@@ -4,7 +4,7 @@
 #include "domain/planner/event_editor.h"
 #include "tests/domain/planner/event_builders.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using test::event;
@@ -30,7 +30,7 @@ struct Harness {
         state = step.state;
         return step;
     }
-    core::UuidGenerator uuid() {
+    domain::UuidGenerator uuid() {
         return [this] { return ids(); };
     }
     EventOccurrence occurrence(std::string_view id) {
@@ -248,4 +248,4 @@ TEST(EventEditor, ResetTaskSurfaceClosesEditorAndScope) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

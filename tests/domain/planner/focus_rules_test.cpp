@@ -9,17 +9,17 @@
 #include "tests/domain/planner/week_test_support.h"
 #include "tests/domain/time/scoped_tz.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using namespace std::chrono;
-using core::FocusStatus;
+using domain::FocusStatus;
 using test::at;
 using test::event;
 
 // The instant of a local wall time.
 Instant local(int y, unsigned mo, unsigned d, int h, int mi, int s = 0, int ms = 0) {
-    return *core::fromLocal(at(y, mo, d, h, mi) + seconds{s} + milliseconds{ms});
+    return *domain::fromLocal(at(y, mo, d, h, mi) + seconds{s} + milliseconds{ms});
 }
 
 Project project(const char* id, bool archived = false) {
@@ -57,8 +57,8 @@ TEST(FocusPlacement, CountsRealTimeAcrossADaylightSavingChange) {
     EXPECT_EQ(focusPlacement(local(2025, 3, 30, 1, 30), local(2025, 3, 30, 3, 30)),
               (FocusPlacement{"2025-03-30", "01:30", 60}));
     // 02:30 to 02:30 the second time is an hour as well, when the clock goes back.
-    EXPECT_EQ(focusPlacement(core::Instant{sys_days{2025y / 10 / 26}} + minutes{30},
-                             core::Instant{sys_days{2025y / 10 / 26}} + minutes{90}),
+    EXPECT_EQ(focusPlacement(domain::Instant{sys_days{2025y / 10 / 26}} + minutes{30},
+                             domain::Instant{sys_days{2025y / 10 / 26}} + minutes{90}),
               (FocusPlacement{"2025-10-26", "02:30", 60}));
 }
 
@@ -69,12 +69,12 @@ TEST(FocusTimer, ElapsedTimeAndTheLongSessionWarning) {
         return std::optional<FocusSession>(FocusSession{status, std::move(startedAt), std::move(endedAt),
                                                         std::nullopt, std::nullopt, Json::object()});
     };
-    const std::string started = core::formatInstant(start);
+    const std::string started = domain::formatInstant(start);
     EXPECT_EQ(focusElapsedMilliseconds(std::nullopt, tick), 0);
     EXPECT_EQ(focusElapsedMilliseconds(session(FocusStatus::Running, started, std::nullopt), tick), 5415000);
     // A pending session stays stopped, whatever the clock says.
     EXPECT_EQ(focusElapsedMilliseconds(
-                  session(FocusStatus::Pending, started, core::formatInstant(start + minutes{45})), tick),
+                  session(FocusStatus::Pending, started, domain::formatInstant(start + minutes{45})), tick),
               2700000);
     EXPECT_EQ(
         focusElapsedMilliseconds(session(FocusStatus::Running, started, std::nullopt), start - seconds{5}),
@@ -93,7 +93,7 @@ TEST(FocusTimer, ElapsedTimeAndTheLongSessionWarning) {
 class WithPriorities : public testing::Test {
   protected:
     WithPriorities() {
-        data = core::newAppData("Guest");
+        data = domain::newAppData("Guest");
         data.projects = {project("active"), project("archived", true)};
         // 2025-03-05 is a Wednesday: its week begins on Monday 3 March.
         data.priorities = {WeeklyPriority{"2025-03-03", "Write", false, "active", {}},
@@ -124,7 +124,7 @@ TEST_F(WithPriorities, IdleStartsASessionWithTheGivenOrThePriorityProject) {
         ASSERT_EQ(entry.kind, FocusEntry::Kind::Started) << c.what;
         ASSERT_TRUE(entry.action) << c.what;
         EXPECT_EQ(entry.action->projectId, c.project) << c.what;
-        EXPECT_EQ(core::parseDateTime(entry.action->startedAt), c.now) << c.what;
+        EXPECT_EQ(domain::parseDateTime(entry.action->startedAt), c.now) << c.what;
     }
 }
 
@@ -146,12 +146,12 @@ TEST_F(WithPriorities, WithASessionOnlyItsDialogOpens) {
 class Confirmation : public testing::Test {
   protected:
     Confirmation() {
-        data = core::newAppData("Guest");
+        data = domain::newAppData("Guest");
         data.projects = {project("active"), project("archived", true)};
         data.events = EventList{event("lunch", "2025-03-05", "12:00", 60, EventType::Life)};
         data.focusSession = FocusSession{FocusStatus::Pending,
-                                         core::formatInstant(local(2025, 3, 5, 9, 0, 20)),
-                                         core::formatInstant(local(2025, 3, 5, 9, 45, 50)),
+                                         domain::formatInstant(local(2025, 3, 5, 9, 0, 20)),
+                                         domain::formatInstant(local(2025, 3, 5, 9, 45, 50)),
                                          "archived",
                                          "Wrote the outline",
                                          Json::object()};
@@ -297,4 +297,4 @@ TEST_F(WithPriorities, LogFormSavesAFocusRecordOfAtLeastFifteenMinutes) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -7,11 +7,11 @@
 #include "domain/document/envelope.h"
 #include "domain/planner/planner_actions.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
-using core::FocusSession;
-using core::FocusStatus;
+using domain::FocusSession;
+using domain::FocusStatus;
 using test::event;
 
 Project project(const char* id, bool archived = false) {
@@ -22,7 +22,7 @@ Project project(const char* id, bool archived = false) {
 class Actions : public testing::Test {
   protected:
     Actions() {
-        data = core::newAppData("Guest");
+        data = domain::newAppData("Guest");
         auto linked = event("f1", "2025-03-05", "09:00", 30, EventType::Focus);
         linked.projectId = "p1";
         auto life = event("l1", "2025-03-05", "12:00", 60, EventType::Life);
@@ -119,7 +119,7 @@ TEST_P(FocusSaveInZone, RecordTakesLocalDateAndMinuteOfTheStart) {
     setenv("TZ", c.zone, 1);
     tzset();
 
-    AppData d = core::newAppData("Guest");
+    AppData d = domain::newAppData("Guest");
     d.projects = {project("p1")};
     d.focusSession =
         FocusSession{FocusStatus::Pending, c.startedAt, c.endedAt, std::nullopt, "x", Json::object()};
@@ -270,4 +270,4 @@ TEST(ActionJson, EveryTypeReadsBackAsItWasWritten) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

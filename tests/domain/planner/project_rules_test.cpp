@@ -10,7 +10,7 @@
 #include "domain/shell/shell_state.h"
 #include "tests/domain/planner/event_builders.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using test::event;
@@ -28,7 +28,7 @@ CalendarEvent linked(std::string id, std::string date, double minutes, const cha
 
 TEST(ProjectStats, FocusMinutesOfFocusRecordsAndEveryLinkedRecordStoredAsItIs) {
     auto weekly = linked("series", "2025-03-05", 20, "p");
-    weekly.recurrence = core::Recurrence{};
+    weekly.recurrence = domain::Recurrence{};
     weekly.recurrence->frequency = Frequency::Weekly;
     const EventList events{linked("a", "2025-03-05", 30, "p"),
                            linked("b", "2024-11-20", 48, "p"),
@@ -60,8 +60,8 @@ TEST(ProjectChoices, ActiveProjectsInStoredOrderPlusTheCurrentChoice) {
 }
 
 TEST(ProjectDialog, NewAndEditedProjects) {
-    const auto now = *core::parseDateTime("2025-03-05T08:00:00.000Z");
-    const core::UuidGenerator uuid = [] { return std::string("new-id"); };
+    const auto now = *domain::parseDateTime("2025-03-05T08:00:00.000Z");
+    const domain::UuidGenerator uuid = [] { return std::string("new-id"); };
 
     auto form = projectForm(nullptr);
     EXPECT_EQ(form, (ProjectForm{"", "", "#6f8d73"}));
@@ -91,7 +91,7 @@ TEST(ProjectDialog, NewAndEditedProjects) {
 }
 
 TEST(WeeklyPriority, AnUnstoredWeekShowsTheDefaultAndATickStoresIt) {
-    AppData data = core::newAppData("Guest");
+    AppData data = domain::newAppData("Guest");
     data.priorities = {WeeklyPriority{"2025-03-03", "Write", false, std::nullopt, {}}};
 
     const auto stored = shownPriority(data.priorities, "2025-03-03", "Choose");
@@ -203,4 +203,4 @@ TEST(InvestedTime, HoursAndMinutesByThePluralRule) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -8,7 +8,7 @@
 #include "domain/planner/recurrence.h"
 #include "tests/domain/planner/event_builders.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using test::detached;
@@ -417,4 +417,4 @@ TEST_F(ScopeChange, CommandsOnWhatIsNotASeriesChangeNothing) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -5,7 +5,7 @@
 #include "tests/domain/planner/event_builders.h"
 #include "tests/domain/planner/week_test_support.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using test::at;
@@ -118,4 +118,4 @@ TEST(WeekGridGeometry, SelectionLabelsAndStrips) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

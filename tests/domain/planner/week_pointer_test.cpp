@@ -3,7 +3,7 @@
 
 #include "domain/planner/week_pointer.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 TEST(SnapMinute, RoundsToFiveAndClamps) {
@@ -59,4 +59,4 @@ TEST(DragThreshold, StraightLineDistance) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

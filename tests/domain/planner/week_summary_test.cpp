@@ -8,7 +8,7 @@
 #include "tests/domain/planner/event_builders.h"
 #include "tests/domain/planner/week_test_support.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using test::at;
@@ -126,7 +126,7 @@ TEST_F(OpenTimeOfWeek, ARangeWithoutDisplayedMinutesHasNoValue) {
 }
 
 TEST_F(OpenTimeOfWeek, SummaryOfTheWeekFromOneExpansion) {
-    AppData data = core::newAppData("Guest");
+    AppData data = domain::newAppData("Guest");
     data.projects = {Project{"p", "Garden", "", "#6f8d73", false, "2025-01-01T00:00:00.000Z", {}}};
     auto focus = [](std::string id, std::string date, double minutes) {
         auto e = event(std::move(id), std::move(date), "15:00", minutes, EventType::Focus);
@@ -168,4 +168,4 @@ TEST(FocusHours, OneDecimalHalvesUp) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

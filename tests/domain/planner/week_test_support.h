@@ -7,7 +7,7 @@
 
 namespace calmora::test {
 
-inline core::LocalDateTime at(int y, unsigned m, unsigned d, int hour = 12, int minute = 0) {
+inline domain::LocalDateTime at(int y, unsigned m, unsigned d, int hour = 12, int minute = 0) {
     using namespace std::chrono;
     return std::chrono::time_point_cast<milliseconds>(local_days{year{y} / month{m} / day{d}} + hours{hour} +
                                                       minutes{minute});

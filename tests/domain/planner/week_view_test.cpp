@@ -5,7 +5,7 @@
 #include "tests/domain/planner/event_builders.h"
 #include "tests/domain/planner/week_test_support.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using test::at;
@@ -109,7 +109,7 @@ TEST(GroupOverlaps, SortsItsInputByDateStartAndId) {
 }
 
 TEST(WeekView, SearchFiltersBlocksButNotTheWeekFigures) {
-    auto focus = event("f", "2025-03-11", "13:00", 180, core::EventType::Focus);
+    auto focus = event("f", "2025-03-11", "13:00", 180, domain::EventType::Focus);
     focus.title = "Deep work";
     auto walk = event("w", "2025-03-11", "07:00", 30);
     walk.title = "Morning WALK";
@@ -133,7 +133,7 @@ TEST(WeekView, SearchFiltersBlocksButNotTheWeekFigures) {
 
 TEST(SearchEvents, FirstSixStoredEventsSeriesOnce) {
     std::vector<CalendarEvent> events;
-    auto weekly = series("s", "2025-01-06", core::Frequency::Weekly);
+    auto weekly = series("s", "2025-01-06", domain::Frequency::Weekly);
     weekly.title = "Yoga";
     events.push_back(weekly);
     for (int i = 0; i < 8; ++i) {
@@ -151,4 +151,4 @@ TEST(SearchEvents, FirstSixStoredEventsSeriesOnce) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

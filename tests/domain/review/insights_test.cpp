@@ -7,15 +7,15 @@
 #include "tests/domain/planner/week_test_support.h"
 #include "tests/domain/review/review_texts.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
-using core::EventType;
+using domain::EventType;
 using test::at;
 using test::event;
 using test::series;
 
-InsightsSummary summarize(std::vector<CalendarEvent> events, core::LocalDateTime anchor, int weeks,
+InsightsSummary summarize(std::vector<CalendarEvent> events, domain::LocalDateTime anchor, int weeks,
                           Language language = Language::English) {
     return summarizeRange(EventList(std::move(events)), anchor, weeks, language, test::reviewTexts());
 }
@@ -36,7 +36,7 @@ std::vector<std::string> keys(const InsightsSummary& s) {
 
 TEST(SummarizeRange, RangeRunsFromTheFirstMondayToTheAnchorsSunday) {
     struct Case {
-        core::LocalDateTime anchor;
+        domain::LocalDateTime anchor;
         int weeks;
         const char* start;
         const char* end;
@@ -63,7 +63,7 @@ TEST(SummarizeRange, RangeRunsFromTheFirstMondayToTheAnchorsSunday) {
 
 TEST(SummarizeRange, TwelveWeeksAcrossADaylightSavingChangeAreTwelveMondaysOfSevenDates) {
     // Europe and North America change their clocks in March; the suite also runs under TZ with such rules.
-    const auto s = summarize({series("daily", "2025-01-01", core::Frequency::Daily)}, at(2026, 4, 15), 12);
+    const auto s = summarize({series("daily", "2025-01-01", domain::Frequency::Daily)}, at(2026, 4, 15), 12);
     ASSERT_EQ(s.points.size(), 12u);
     EXPECT_EQ(s.start, "2026-01-26");
     for (std::size_t i = 0; i < s.points.size(); ++i) {
@@ -75,7 +75,7 @@ TEST(SummarizeRange, TwelveWeeksAcrossADaylightSavingChangeAreTwelveMondaysOfSev
 }
 
 TEST(SummarizeRange, AWeeklySeriesCountsOncePerWeekAndNotOnAnExcludedDate) {
-    auto weekly = series("w", "2026-02-18", core::Frequency::Weekly); // two weeks before the range
+    auto weekly = series("w", "2026-02-18", domain::Frequency::Weekly); // two weeks before the range
     weekly.recurrence->excludedDates = std::vector<std::string>{"2026-03-18"};
     const auto s = summarize({weekly}, at(2026, 3, 25), 4);
     std::vector<int> counts;
@@ -179,7 +179,7 @@ TEST(SelectDetails, PicksADayAWeekOrACategoryInOrder) {
     const std::vector<CalendarEvent> events{
         event("b", "2026-03-24", "09:00", 30, EventType::Focus), event("a", "2026-03-24", "09:00", 30),
         event("c", "2026-03-23", "18:00", 30, EventType::Health), event("d", "2026-03-10", "08:00", 30),
-        series("s", "2026-03-01", core::Frequency::Weekly, "07:00")}; // Sundays
+        series("s", "2026-03-01", domain::Frequency::Weekly, "07:00")}; // Sundays
     const auto week = summarize(events, at(2026, 3, 25), 1);
     EXPECT_EQ(ids(selectDetails(week, DetailSelection::all())),
               (std::vector<std::string>{"c", "a", "b", "s@2026-03-29"}));
@@ -220,4 +220,4 @@ TEST(HoursText, OneDecimalOrCompactWithHalvesUp) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -10,13 +10,13 @@
 
 namespace calmora::test {
 
-inline const ui::Translator& reviewTexts() {
-    static const ui::Translator translator = [] {
-        ui::Translator t;
-        for (auto language : ui::kLanguages)
+inline const domain::Translator& reviewTexts() {
+    static const domain::Translator translator = [] {
+        domain::Translator t;
+        for (auto language : domain::kLanguages)
             for (const char* ns : {"insights", "share"}) {
                 std::ifstream file(std::string(CALMORA_FIXTURES_DIR) + "/../../resources/i18n/" +
-                                   std::string(ui::languageTag(language)) + "/" + ns + ".json");
+                                   std::string(domain::languageTag(language)) + "/" + ns + ".json");
                 if (!t.setTable(language, ns, nlohmann::json::parse(file)))
                     throw std::runtime_error("unreadable string table");
             }

@@ -7,10 +7,10 @@
 #include "tests/domain/planner/week_test_support.h"
 #include "tests/domain/review/review_texts.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
-using core::EventType;
+using domain::EventType;
 using test::at;
 using test::event;
 using test::series;
@@ -24,7 +24,7 @@ AppData withEvents(std::vector<CalendarEvent> events) {
 // Wednesday 25 March 2026, in the week of Monday 23 March.
 const auto kNow = at(2026, 3, 25, 15);
 
-ShareWeekSummary summarize(const AppData& data, core::LocalDateTime anchor = kNow) {
+ShareWeekSummary summarize(const AppData& data, domain::LocalDateTime anchor = kNow) {
     return summarizeShareWeek(data, anchor, Language::English, kNow);
 }
 
@@ -36,7 +36,7 @@ TEST(ShareWeek, OpenTimeOfTheDisplayRange) {
         double minutes;
         int rate;
     };
-    auto dailyRest = series("rest", "2026-01-01", core::Frequency::Daily, "12:00");
+    auto dailyRest = series("rest", "2026-01-01", domain::Frequency::Daily, "12:00");
     const Case cases[] = {
         {"empty week", {}, {"08:00", "21:00"}, 5460, 100},
         {"a daily hour of rest", {dailyRest}, {"08:00", "21:00"}, 5040, 92},
@@ -104,7 +104,7 @@ TEST(ShareWeek, DaysCategoriesAndPriorityOfTheAnchorsWeek) {
 }
 
 TEST(ShareWeek, AsOfLineOnlyOnTheCurrentWeek) {
-    const std::pair<core::LocalDateTime, bool> cases[] = {{at(2026, 3, 23, 0), true},
+    const std::pair<domain::LocalDateTime, bool> cases[] = {{at(2026, 3, 23, 0), true},
                                                           {at(2026, 3, 29, 23, 59), true},
                                                           {at(2026, 3, 22, 12), false},
                                                           {at(2026, 3, 30, 0), false},
@@ -251,4 +251,4 @@ TEST(ShareCard, OptionNamesParse) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -11,7 +11,7 @@
 #include "domain/guide/guide_rules.h"
 #include "domain/session/join.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
 using Reply = std::expected<Json, std::string>;
@@ -40,7 +40,7 @@ struct ScriptedHost {
 };
 
 DocumentEnvelope envelope() {
-    return buildEnvelope(ui::newCompleteData("Ada"), Instant(std::chrono::milliseconds(1767600000000)),
+    return buildEnvelope(domain::newCompleteData("Ada"), Instant(std::chrono::milliseconds(1767600000000)),
                          [] { return std::string("rev"); });
 }
 
@@ -173,4 +173,4 @@ TEST(JoinDone, ReportsOnceAfterTheLastWithTheFirstFailure) {
 }
 
 } // namespace
-} // namespace calmora::core
+} // namespace calmora::domain

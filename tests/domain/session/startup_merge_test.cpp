@@ -6,17 +6,17 @@
 
 #include "domain/session/DesktopStorageAdapter.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
-using ui::GuidePresentation;
+using domain::GuidePresentation;
 
 DocumentEnvelope storedEnvelope(const std::string& revision) {
     DocumentEnvelope e;
     e.appVersion = "0.1.1-beta.2";
     e.savedAt = "2026-01-05T10:00:00.000Z";
     e.revision = revision;
-    e.data = ui::newCompleteData("Ada");
+    e.data = domain::newCompleteData("Ada");
     return e;
 }
 
@@ -98,4 +98,4 @@ TEST(StartupMerge, WithoutAPrimaryDocumentLegacyDataDecides) {
 }
 
 } // namespace
-} // namespace calmora::core
+} // namespace calmora::domain

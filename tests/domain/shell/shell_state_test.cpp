@@ -5,7 +5,7 @@
 
 #include "domain/shell/shell_state.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 TEST(ShellState, SettingsAlwaysOpensAtItsRoot) {
@@ -99,4 +99,4 @@ TEST(FrameFormat, ElapsedTimeAndPadding) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

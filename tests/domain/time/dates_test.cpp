@@ -3,7 +3,7 @@
 
 #include "domain/time/dates.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 using namespace std::chrono;
@@ -85,4 +85,4 @@ TEST(Dates, WeekRangeInBothLanguages) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

@@ -8,7 +8,7 @@
 #include "domain/time/local_time.h"
 #include "tests/domain/time/scoped_tz.h"
 
-namespace calmora::core {
+namespace calmora::domain {
 namespace {
 
 using namespace std::chrono;
@@ -77,7 +77,7 @@ TEST(LocalTime, SaoPauloDayWithoutMidnightStillHasItsDate) {
     EXPECT_EQ(toLocal(utc(2018, 11, 4, 3, 0)), local(2018, 11, 4, 1, 0));
     const auto midnight = fromLocal(local(2018, 11, 4, 0, 0));
     ASSERT_TRUE(midnight.has_value());
-    EXPECT_EQ(ui::toDateKey(*toLocal(*midnight)), "2018-11-04");
+    EXPECT_EQ(domain::toDateKey(*toLocal(*midnight)), "2018-11-04");
 }
 
 TEST(LocalTime, RoundTripsEveryHourAroundTransitionsInTheProcessZone) {
@@ -95,4 +95,4 @@ TEST(LocalTime, RoundTripsEveryHourAroundTransitionsInTheProcessZone) {
 }
 
 } // namespace
-} // namespace calmora::core
+} // namespace calmora::domain

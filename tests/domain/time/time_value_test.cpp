@@ -3,7 +3,7 @@
 
 #include "domain/time/time_value.h"
 
-namespace calmora::ui {
+namespace calmora::domain {
 namespace {
 
 struct ParseCase {
@@ -65,4 +65,4 @@ TEST(TimeValue, ChoicesProduceTheDocumentedValues) {
 }
 
 } // namespace
-} // namespace calmora::ui
+} // namespace calmora::domain

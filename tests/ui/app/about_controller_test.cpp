@@ -10,8 +10,8 @@
 #include "ui/core/DiagnosticsClient.h"
 #include "ui/i18n/Localization.h"
 
-using calmora::core::AvailableRelease;
-using calmora::core::UpdateResult;
+using calmora::domain::AvailableRelease;
+using calmora::domain::UpdateResult;
 using calmora::core::UpdateState;
 using nlohmann::json;
 namespace ui = calmora::ui;
@@ -23,8 +23,8 @@ struct ScriptedHost {
     std::vector<std::string> opened;
     bool openFails = false;
 
-    calmora::core::HostInvoke invoke() {
-        return [this](const std::string& command, json args, calmora::core::HostReply reply) {
+    calmora::domain::HostInvoke invoke() {
+        return [this](const std::string& command, json args, calmora::domain::HostReply reply) {
             if (command == "app_version")
                 return reply(json("0.1.1-beta.2"));
             if (command == "record_diagnostic_event")
@@ -43,7 +43,7 @@ struct ScriptedHost {
 struct About {
     ScriptedHost host;
     ui::Localization loc;
-    calmora::core::DiagnosticsClient diagnostics{host.invoke(), [] { return calmora::core::Instant{}; }};
+    calmora::core::DiagnosticsClient diagnostics{host.invoke(), [] { return calmora::domain::Instant{}; }};
     UpdateResult answer = std::optional<AvailableRelease>();
     std::unique_ptr<ui::AboutController> about;
 
@@ -51,7 +51,7 @@ struct About {
         EXPECT_TRUE(loc.loadBundledTables());
         about = std::make_unique<ui::AboutController>(
             host.invoke(), diagnostics, loc,
-            [this](const std::string&, calmora::core::UpdateCallback done) { done(answer); });
+            [this](const std::string&, calmora::domain::UpdateCallback done) { done(answer); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return !about->version().empty(); }, 2000));
     }
 };
@@ -130,11 +130,11 @@ TEST(AboutController, ChecksAndOpensOnlyTheDownloadPage) {
 TEST(AboutController, SupportPagesOpenInTheInterfaceLanguage) {
     const std::string site(calmora::kWebsiteUrl);
     About a;
-    a.loc.setLanguage(ui::Language::English);
-    a.about->onOpenSupportLink(ui::SupportLink::Feedback);
-    a.loc.setLanguage(ui::Language::SimplifiedChinese);
-    a.about->onOpenSupportLink(ui::SupportLink::Privacy);
-    a.about->onOpenSupportLink(ui::SupportLink::BetaTerms);
+    a.loc.setLanguage(domain::Language::English);
+    a.about->onOpenSupportLink(domain::SupportLink::Feedback);
+    a.loc.setLanguage(domain::Language::SimplifiedChinese);
+    a.about->onOpenSupportLink(domain::SupportLink::Privacy);
+    a.about->onOpenSupportLink(domain::SupportLink::BetaTerms);
     EXPECT_EQ(a.host.opened, (std::vector<std::string>{site + "/en/support", site + "/zh-CN/privacy",
                                                        site + "/zh-CN/beta-terms"}));
 }

@@ -48,7 +48,7 @@ TEST(Interface, ABrokenPrimaryFileShowsTheRecoveryViewAndIsNeverWritten) {
     EXPECT_TRUE(error->text().startsWith(QString::fromUtf8("数据文件不是有效的 JSON: ")))
         << error->text().toStdString();
     EXPECT_TRUE(b.recorded("data_load_failed"));
-    b.session().dispatch(calmora::ui::action::ProfileRename{"edit"});
+    b.session().dispatch(calmora::domain::action::ProfileRename{"edit"});
     b.clock->advance(std::chrono::seconds(10));
     b.host.drain();
     EXPECT_EQ(b.count("save_primary_document"), 0u);
@@ -65,7 +65,7 @@ TEST(Interface, ABrokenPrimaryFileShowsTheRecoveryViewAndIsNeverWritten) {
 TEST(Interface, ClosingRightAfterAnEditWritesItFirst) {
     Booted b;
     ASSERT_TRUE(b.firstSaveWritten());
-    b.session().dispatch(calmora::ui::action::ProfileRename{"typed just before closing"});
+    b.session().dispatch(calmora::domain::action::ProfileRename{"typed just before closing"});
     EXPECT_FALSE(b.window->close()) << "the close waits for the save";
     EXPECT_TRUE(b.window->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !b.window->isVisible(); }, 3000));
@@ -82,7 +82,7 @@ TEST(Interface, ClosingWhenTheSaveFailsAsksFirst) {
     auto other = nlohmann::json::parse(read_file(b.host.primary()));
     other["revision"] = "written-elsewhere";
     write_file(b.host.primary(), other.dump(2));
-    b.session().dispatch(calmora::ui::action::ProfileRename{"not saved"});
+    b.session().dispatch(calmora::domain::action::ProfileRename{"not saved"});
 
     b.confirmations->push(false); // "Cancel": the window stays
     EXPECT_FALSE(b.window->close());
@@ -144,12 +144,12 @@ TEST(Interface, InsightsOpenOnTheirFirstVisitMoveTheWeekAndSaveTheCard) {
     QTest::mouseClick(b.find<QWidget>("insightsNextWeek"), Qt::LeftButton);
     QTest::mouseClick(b.find<QWidget>("insightsNextWeek"), Qt::LeftButton);
     EXPECT_GE(frame->state().anchor - start, std::chrono::days(13));
-    EXPECT_EQ(insights->summary().start, *calmora::ui::addDaysToKey(startWeek, 14));
+    EXPECT_EQ(insights->summary().start, *calmora::domain::addDaysToKey(startWeek, 14));
     QTest::mouseClick(b.find<QWidget>("backToWeek"), Qt::LeftButton);
     auto* calendar = b.find<calmora::ui::WeekCalendarPage>("weekCalendarPage");
     ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }));
-    EXPECT_EQ(calmora::ui::toDateKey(calmora::ui::weekStartOf(calendar->anchor())),
-              *calmora::ui::addDaysToKey(startWeek, 14));
+    EXPECT_EQ(calmora::domain::toDateKey(calmora::domain::weekStartOf(calendar->anchor())),
+              *calmora::domain::addDaysToKey(startWeek, 14));
 
     // Back on the page: a week with a reflection line can be shared; the host writes the PNG.
     QTest::mouseClick(b.find<QPushButton>("navInsights"), Qt::LeftButton);
@@ -165,7 +165,7 @@ TEST(Interface, InsightsOpenOnTheirFirstVisitMoveTheWeekAndSaveTheCard) {
     auto* status = b.find<QLabel>("shareStatus");
     ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == "Image saved"; }, 10000));
     EXPECT_EQ(b.host.dialogs->asked().back().defaultFileName,
-              "calmora-week-" + *calmora::ui::addDaysToKey(startWeek, 14) + ".png");
+              "calmora-week-" + *calmora::domain::addDaysToKey(startWeek, 14) + ".png");
     EXPECT_EQ(QImage(QString::fromStdString(target.string())).size(), QSize(1080, 1350));
 }
 
@@ -229,9 +229,9 @@ TEST(Interface, AFailureWhileDrawingShowsTheFatalScreenAndStopsSaving) {
     ASSERT_TRUE(b.firstSaveWritten());
     const std::string before = read_file(b.host.primary());
     auto* frame = b.app()->frame();
-    frame->setPage(calmora::ui::ShellPage::Insights, new Exploding);
-    b.session().dispatch(calmora::ui::action::ProfileRename{"not saved"});
-    frame->setState(calmora::ui::navigate(frame->state(), calmora::ui::ShellPage::Insights));
+    frame->setPage(calmora::domain::ShellPage::Insights, new Exploding);
+    b.session().dispatch(calmora::domain::action::ProfileRename{"not saved"});
+    frame->setState(calmora::domain::navigate(frame->state(), calmora::domain::ShellPage::Insights));
     ASSERT_TRUE(QTest::qWaitFor([&] { return b.interface->failed(); }, 2000));
     auto* fatal = b.find<QWidget>("fatalRecoveryScreen");
     ASSERT_NE(fatal, nullptr);
@@ -254,8 +254,8 @@ TEST(Interface, TheGuideRowInSettingsOpensTheChecklistAndADeletionWelcomesAgain)
     app->guide().exit();
     auto* frame = app->frame();
     frame->setState(
-        calmora::ui::showSettingsPage(calmora::ui::navigate(frame->state(), calmora::ui::ShellPage::Settings),
-                                      calmora::ui::SettingsPage::About));
+        calmora::domain::showSettingsPage(calmora::domain::navigate(frame->state(), calmora::domain::ShellPage::Settings),
+                                      calmora::domain::SettingsPage::About));
     calmora::ui::GuideEntryRow* row = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

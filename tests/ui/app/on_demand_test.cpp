@@ -11,15 +11,15 @@ namespace {
 
 using calmora::ui::OnDemandCode;
 
-calmora::core::AppData oneEvent() {
-    calmora::core::AppData data;
-    calmora::core::CalendarEvent event;
+calmora::domain::AppData oneEvent() {
+    calmora::domain::AppData data;
+    calmora::domain::CalendarEvent event;
     event.id = "e1";
     event.date = "2026-01-05";
     event.start = "09:30";
     event.duration = 45;
     event.title = "Walk";
-    data.events = calmora::core::EventList({event});
+    data.events = calmora::domain::EventList({event});
     return data;
 }
 
@@ -34,7 +34,7 @@ TEST(OnDemand, TheBuiltModuleWritesTheCalendarAsTheLinkedWriterDoes) {
     EXPECT_TRUE(static_cast<bool>(code->makeUpdateCheck()));
     const auto data = oneEvent();
     const std::string text = code->writeCalendar(data, "2026-01-05T08:00:00.000Z", false);
-    EXPECT_EQ(text, calmora::core::exportCalendar(data, "2026-01-05T08:00:00.000Z", {false}));
+    EXPECT_EQ(text, calmora::domain::exportCalendar(data, "2026-01-05T08:00:00.000Z", {false}));
     EXPECT_NE(text.find("SUMMARY:Walk"), std::string::npos);
 }
 

@@ -31,6 +31,8 @@
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/TickButton.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 
@@ -38,7 +40,7 @@ using testing::Booted;
 using namespace std::chrono_literals;
 
 // The fake clock's start: Monday 5 January 2026, 09:00 in Berlin.
-const core::Instant kMonday9{std::chrono::milliseconds(1767600000000)};
+const domain::Instant kMonday9{std::chrono::milliseconds(1767600000000)};
 
 // Right edge of a widget in the window's coordinates.
 int rightEdge(const QWidget* w) {
@@ -139,7 +141,7 @@ TEST(PlannerShell, ARunningSessionKeepsCountingFromItsStartAcrossARestart) {
         kMonday9 + 3h);
     const auto& session = again.session().data().focusSession;
     ASSERT_TRUE(session);
-    EXPECT_EQ(session->status, core::FocusStatus::Running);
+    EXPECT_EQ(session->status, domain::FocusStatus::Running);
     EXPECT_EQ(session->startedAt, "2026-01-05T08:00:00.000Z");
     FocusButton* button = again.app()->frame()->focusButton();
     EXPECT_EQ(button->accessibleName(), "Focus in progress 3:00:00");

@@ -48,14 +48,14 @@ std::map<std::string, std::string> filesUnder(const fs::path& root) {
 
 // A primary document as another run (or another copy) of the program wrote it.
 std::string documentText(const std::string& profileName, int projects) {
-    auto data = ui::newCompleteData(profileName);
+    auto data = domain::newCompleteData(profileName);
     for (int i = 0; i < projects; ++i)
-        data.appData.projects.push_back(calmora::core::Project{"p" + std::to_string(i), "Garden", "",
+        data.appData.projects.push_back(calmora::domain::Project{"p" + std::to_string(i), "Garden", "",
                                                                "#6a9f80", false, "2026-01-02T08:00:00.000Z",
-                                                               calmora::core::Json::object()});
-    auto envelope = calmora::core::buildEnvelope(data, *calmora::core::parseDateTime("2026-01-05T10:00:00Z"),
+                                                               calmora::domain::Json::object()});
+    auto envelope = calmora::domain::buildEnvelope(data, *calmora::domain::parseDateTime("2026-01-05T10:00:00Z"),
                                                  [] { return std::string("written-elsewhere"); });
-    return calmora::core::toJson(envelope).dump(2);
+    return calmora::domain::toJson(envelope).dump(2);
 }
 
 struct SettingsUser {
@@ -87,9 +87,9 @@ struct SettingsUser {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !session().hasPendingWrites(); }, 5000));
         host.drain();
     }
-    void openSettings(ui::SettingsPage page) {
+    void openSettings(domain::SettingsPage page) {
         auto* frame = app()->frame();
-        frame->setState(ui::showSettingsPage(ui::navigate(frame->state(), ui::ShellPage::Settings), page));
+        frame->setState(domain::showSettingsPage(domain::navigate(frame->state(), domain::ShellPage::Settings), page));
         ASSERT_NE(find<QWidget>("settingsContainer"), nullptr);
     }
     // Presses a button or button row of the settings pages and waits until the host is idle again.
@@ -144,7 +144,7 @@ TEST(SettingsFlows, CancellingAnyStepChangesNothing) {
     for (const auto& c : cases) {
         SettingsUser u;
         u.settle();
-        u.openSettings(ui::SettingsPage::Data);
+        u.openSettings(domain::SettingsPage::Data);
         const auto before = u.dataOnDisk();
         const auto elsewhereBefore = filesUnder(elsewhere.path());
         const auto directory = u.session().storageDirectory();
@@ -164,7 +164,7 @@ TEST(SettingsFlows, CancellingAnyStepChangesNothing) {
     // Choosing the folder already in use is no change either.
     SettingsUser u;
     u.settle();
-    u.openSettings(ui::SettingsPage::Data);
+    u.openSettings(domain::SettingsPage::Data);
     const auto before = u.dataOnDisk();
     u.host.dialogs->push(u.host.profile.data());
     u.press("locationRow");
@@ -192,9 +192,9 @@ TEST(SettingsFlows, CancellingAnyStepChangesNothing) {
 
 TEST(SettingsFlows, ExportWritesTheWholeDocumentWhereTheUserChose) {
     SettingsUser u;
-    u.session().dispatch(ui::action::ProfileRename{"Exported"});
+    u.session().dispatch(domain::action::ProfileRename{"Exported"});
     u.settle();
-    u.openSettings(ui::SettingsPage::Data);
+    u.openSettings(domain::SettingsPage::Data);
     TempFolder downloads;
     const fs::path target = downloads.path() / "my-backup.json";
     u.host.dialogs->push(target);
@@ -202,7 +202,7 @@ TEST(SettingsFlows, ExportWritesTheWholeDocumentWhereTheUserChose) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !u.message().isEmpty(); }, 3000));
     EXPECT_EQ(u.message(), u.text("exportSuccess"));
     const auto exported = json::parse(read_file(target));
-    EXPECT_TRUE(calmora::core::validateEnvelope(exported).has_value());
+    EXPECT_TRUE(calmora::domain::validateEnvelope(exported).has_value());
     EXPECT_EQ(exported["data"]["appData"]["profileName"], "Exported");
 
     // The next action starts with no message; a cancelled one leaves it so.
@@ -215,24 +215,24 @@ TEST(SettingsFlows, ExportWritesTheWholeDocumentWhereTheUserChose) {
 // on disk; a write the host cannot do is reported, not taken for success.
 TEST(SettingsFlows, CalendarExportWritesTheCommitmentsAndFocusRecordsOnlyWhenAsked) {
     SettingsUser u;
-    ui::CalendarEvent walk;
+    domain::CalendarEvent walk;
     walk.id = "walk";
     walk.date = "2026-03-02";
     walk.start = "07:30";
     walk.duration = 40;
     walk.title = "Walk; then tea";
-    walk.type = ui::EventType::Life;
-    ui::CalendarEvent focus = walk;
+    walk.type = domain::EventType::Life;
+    domain::CalendarEvent focus = walk;
     focus.id = "deep-work";
     focus.start = "09:00";
-    focus.type = ui::EventType::Focus;
-    u.session().dispatch(ui::action::CalendarCreate{walk});
-    u.session().dispatch(ui::action::FocusLog{focus});
+    focus.type = domain::EventType::Focus;
+    u.session().dispatch(domain::action::CalendarCreate{walk});
+    u.session().dispatch(domain::action::FocusLog{focus});
     u.settle();
     // Time goes on after the save: the export is not stamped with the moment it is made.
     u.clock->advance(std::chrono::hours(3));
-    const auto stored = calmora::core::envelopeFromJson(json::parse(read_file(u.host.primary())));
-    u.openSettings(ui::SettingsPage::Data);
+    const auto stored = calmora::domain::envelopeFromJson(json::parse(read_file(u.host.primary())));
+    u.openSettings(domain::SettingsPage::Data);
     TempFolder downloads;
     for (bool withFocus : {false, true}) {
         const fs::path target = downloads.path() / (withFocus ? "with-focus.ics" : "plain.ics");
@@ -246,7 +246,7 @@ TEST(SettingsFlows, CalendarExportWritesTheCommitmentsAndFocusRecordsOnlyWhenAsk
         EXPECT_TRUE(text.starts_with("BEGIN:VCALENDAR")) << text;
         EXPECT_NE(text.find("SUMMARY:Walk\\; then tea"), std::string::npos) << text;
         EXPECT_EQ(text.find("UID:deep-work") != std::string::npos, withFocus) << text;
-        EXPECT_EQ(text, calmora::core::exportCalendar(stored.data.appData, stored.savedAt, {withFocus}));
+        EXPECT_EQ(text, calmora::domain::exportCalendar(stored.data.appData, stored.savedAt, {withFocus}));
     }
 
     // A place that cannot be written to (its "folder" is a file): the failure line, and no file.
@@ -276,9 +276,9 @@ TEST(SettingsFlows, RestoreReplacesTheDataOrSaysWhyItCannot) {
     };
     for (const auto& c : cases) {
         SettingsUser u;
-        u.session().dispatch(ui::action::ProfileRename{"Current"});
+        u.session().dispatch(domain::action::ProfileRename{"Current"});
         u.settle();
-        u.openSettings(ui::SettingsPage::Data);
+        u.openSettings(domain::SettingsPage::Data);
         const auto before = u.dataOnDisk();
         TempFolder downloads;
         write_file(downloads.path() / "backup.json", c.file);
@@ -322,9 +322,9 @@ TEST(SettingsFlows, MovingTheDataFolderAdoptsReplacesOrCreates) {
     };
     for (const auto& c : cases) {
         SettingsUser u;
-        u.session().dispatch(ui::action::ProfileRename{"Current"});
+        u.session().dispatch(domain::action::ProfileRename{"Current"});
         u.settle();
-        u.openSettings(ui::SettingsPage::Data);
+        u.openSettings(domain::SettingsPage::Data);
         TempFolder target;
         if (c.targetHasData)
             write_file(target.path() / "calmora-data.json", documentText("Elsewhere", 2));
@@ -352,7 +352,7 @@ TEST(SettingsFlows, MovingTheDataFolderAdoptsReplacesOrCreates) {
 TEST(SettingsFlows, DeletingDataWithAndWithoutTheDiagnosticRecords) {
     for (const bool clearDiagnostics : {true, false}) {
         SettingsUser u;
-        u.session().dispatch(ui::action::ProfileRename{"Someone"});
+        u.session().dispatch(domain::action::ProfileRename{"Someone"});
         u.settle();
         const fs::path logs = u.host.profile.root() / "logs";
         // Log files are emptied, not removed, when cleared: compare the records, not the files.
@@ -364,7 +364,7 @@ TEST(SettingsFlows, DeletingDataWithAndWithoutTheDiagnosticRecords) {
         };
         ASSERT_TRUE(QTest::qWaitFor([&] { return !records().empty(); }, 3000)) << "records exist";
         const std::string recordsBefore = records();
-        u.openSettings(ui::SettingsPage::Data);
+        u.openSettings(domain::SettingsPage::Data);
         QSignalSpy welcome(&u.app()->settings(), &ui::SettingsController::presentWelcome);
 
         u.press("deleteSavedData");
@@ -402,17 +402,17 @@ TEST(SettingsFlows, DeletingDataWithAndWithoutTheDiagnosticRecords) {
 TEST(SettingsFlows, ChoosingTheLanguageSwitchesTheInterface) {
     SettingsUser u;
     u.settle();
-    u.openSettings(ui::SettingsPage::Root);
+    u.openSettings(domain::SettingsPage::Root);
     auto* choice = u.find<QComboBox>("languageChoice");
     ASSERT_NE(choice, nullptr);
     auto& loc = u.interface->localization();
-    const std::string system(ui::languageTag(u.app()->settings().systemLanguage()));
+    const std::string system(domain::languageTag(u.app()->settings().systemLanguage()));
     for (const char* preference : {"en", "zh-CN", "system"}) {
         QMetaObject::invokeMethod(choice, "activated", Q_ARG(int, choice->findData(QString(preference))));
         u.host.drain();
-        EXPECT_EQ(calmora::core::toString(u.session().languagePreference()), preference);
+        EXPECT_EQ(calmora::domain::toString(u.session().languagePreference()), preference);
         const std::string resolved = std::string(preference) == "system" ? system : preference;
-        EXPECT_EQ(ui::languageTag(loc.language()), resolved) << preference;
+        EXPECT_EQ(domain::languageTag(loc.language()), resolved) << preference;
         EXPECT_EQ(choice->currentData().toString().toStdString(), preference);
         EXPECT_EQ(u.find<QWidget>("dataManagementRow")->accessibleName(), u.text("dataManagement"));
         const QString systemName = u.text(("languageNames." + system).c_str());

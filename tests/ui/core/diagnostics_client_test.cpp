@@ -108,7 +108,7 @@ TEST(DiagnosticsClient, RecordsStorageFailuresOncePerEntry) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return session->loaded(); }, 1000));
         for (int i = 0; i < 3; ++i) {
             if (i > 0)
-                session->dispatch(calmora::ui::action::ProfileRename{"n" + std::to_string(i)});
+                session->dispatch(calmora::domain::action::ProfileRename{"n" + std::to_string(i)});
             clock.advance(DocumentSession::kSaveDelay);
             ASSERT_EQ(disk->saves.size(), std::size_t(i + 1));
             ASSERT_TRUE(QTest::qWaitFor([&] { return !session->hasPendingWrites(); }, 2000));

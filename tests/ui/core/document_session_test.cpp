@@ -13,7 +13,7 @@ using namespace calmora::core;
 using namespace std::chrono_literals;
 using calmora::testing::FakeStorageAdapter;
 using calmora::testing::Replies;
-namespace action = calmora::ui::action;
+namespace action = calmora::domain::action;
 
 namespace {
 
@@ -67,7 +67,7 @@ DocumentEnvelope storedEnvelope(const std::string& revision) {
     e.appVersion = "0.1.1-beta.2";
     e.savedAt = "2026-01-05T10:00:00.000Z";
     e.revision = revision;
-    e.data = calmora::ui::newCompleteData("Ada");
+    e.data = calmora::domain::newCompleteData("Ada");
     return e;
 }
 

@@ -18,7 +18,7 @@ using calmora::testing::TempProfile;
 using calmora::testing::write_file;
 using nlohmann::json;
 namespace fs = std::filesystem;
-namespace action = calmora::ui::action;
+namespace action = calmora::domain::action;
 
 namespace {
 
@@ -58,7 +58,7 @@ struct HostSession {
 
 // A primary document as another run of the program left it.
 std::string documentText(const std::string& profileName, const std::string& revision) {
-    auto data = calmora::ui::newCompleteData(profileName);
+    auto data = calmora::domain::newCompleteData(profileName);
     data.appData.projects.push_back(
         Project{"p1", "Garden", "", "#6a9f80", false, "2026-01-02T08:00:00.000Z", Json::object()});
     auto envelope = buildEnvelope(data, *parseDateTime("2026-01-05T10:00:00Z"), [&] { return revision; });
@@ -86,7 +86,7 @@ TEST(SessionWithHost, LegacyDataMigratesIntoANewPrimaryDocument) {
     });
     EXPECT_EQ(h.session->data().profileName, "Old friend");
     EXPECT_EQ(h.session->languagePreference(), LanguagePreference::ZhCN);
-    EXPECT_EQ(h.session->initialGuidePresentation(), calmora::ui::GuidePresentation::Invite);
+    EXPECT_EQ(h.session->initialGuidePresentation(), calmora::domain::GuidePresentation::Invite);
     ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
     const auto stored = h.stored(h.primary());
     EXPECT_EQ(stored["data"]["appData"]["profileName"], "Old friend");

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 namespace {
 

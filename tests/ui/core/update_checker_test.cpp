@@ -8,6 +8,8 @@
 #include "tests/support/release_manifest_sample.h"
 #include "tests/ui/core/tiny_http_server.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::core {
 namespace {
 

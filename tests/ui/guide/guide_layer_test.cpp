@@ -31,6 +31,8 @@
 #include "ui/widgets/ModalFrame.h"
 #include "ui/widgets/style.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 
@@ -51,7 +53,7 @@ class GuideLayerTest : public ::testing::Test {
         ASSERT_TRUE(loc.loadBundledTables());
         loc.setLanguage(Language::English);
         core::DocumentSession::Services services;
-        services.applyLanguage = [](core::LanguagePreference) { return std::string("en"); };
+        services.applyLanguage = [](domain::LanguagePreference) { return std::string("en"); };
         services.defaultProfileName = [] { return std::string("Guest"); };
         services.readSystemLocale = [] { return std::string("en"); };
         services.newUuid = [this] {

@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
                     return 1;
                 AppController& app = *interface->application();
                 if (std::string(language) == "zh-CN")
-                    app.session().updateLanguage(core::LanguagePreference::ZhCN);
+                    app.session().updateLanguage(domain::LanguagePreference::ZhCN);
                 app.guide().exit();
                 scene.setup(app);
                 if (!QTest::qWaitFor([&] { return scene.ready(app); }, 5000))

@@ -8,6 +8,8 @@
 
 #include "ui/i18n/Localization.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 

@@ -13,6 +13,8 @@
 #include "domain/guide/guide_controller.h"
 #include "ui/i18n/Localization.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 

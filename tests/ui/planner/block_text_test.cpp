@@ -7,6 +7,8 @@
 #include "ui/planner/block_text.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 

@@ -22,6 +22,8 @@
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/ModalFrame.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 

@@ -25,22 +25,22 @@
 
 using namespace calmora;
 using namespace std::chrono_literals;
-using ui::action::FocusEnd;
-using ui::action::FocusStart;
+using domain::action::FocusEnd;
+using domain::action::FocusStart;
 using Booted = calmora::testing::Booted;
 
 namespace {
 
 // Monday 5 January 2026, 09:00 in Berlin: the fake clock's start.
-const core::Instant kStart{std::chrono::milliseconds(1767600000000)};
+const domain::Instant kStart{std::chrono::milliseconds(1767600000000)};
 
 std::string at(std::chrono::milliseconds offset) {
-    return core::formatInstant(kStart + offset);
+    return domain::formatInstant(kStart + offset);
 }
 
-core::Project project(const char* id, const char* name, const char* goal, const char* colour,
+domain::Project project(const char* id, const char* name, const char* goal, const char* colour,
                       bool archived = false) {
-    core::Project p;
+    domain::Project p;
     p.id = id;
     p.name = name;
     p.description = goal;
@@ -50,57 +50,57 @@ core::Project project(const char* id, const char* name, const char* goal, const 
     return p;
 }
 
-core::CalendarEvent record(const char* id, const char* date, const char* start, double minutes,
+domain::CalendarEvent record(const char* id, const char* date, const char* start, double minutes,
                            const char* projectId, const char* title) {
-    auto e = test::event(id, date, start, minutes, core::EventType::Focus);
+    auto e = test::event(id, date, start, minutes, domain::EventType::Focus);
     e.title = title;
     if (projectId)
         e.projectId = projectId;
     return e;
 }
 
-void dispatch(Booted& b, const ui::PlannerAction& action) {
+void dispatch(Booted& b, const domain::PlannerAction& action) {
     b.session().dispatch(action);
 }
 
 void threeProjects(Booted& b) {
     dispatch(b,
-             ui::action::ProjectSave{project("p1", "Thesis", "Finish the second chapter draft", "#6f8d73")});
+             domain::action::ProjectSave{project("p1", "Thesis", "Finish the second chapter draft", "#6f8d73")});
     dispatch(
-        b, ui::action::ProjectSave{project(
+        b, domain::action::ProjectSave{project(
                "p2", "A very long project name that keeps going well past the width of one card in the grid",
                "One sentence that is rather longer than one sentence should be, to see how the goal wraps "
                "over several lines of a card without pushing the buttons out of it",
                "#bd8d73")});
-    dispatch(b, ui::action::ProjectSave{project("p3", "Garden <b>x</b>", "", "#718c9e")});
-    dispatch(b, ui::action::ProjectSave{project("p4", "Old website", "", "#aa8dba", true)});
-    dispatch(b, ui::action::ProjectSave{
+    dispatch(b, domain::action::ProjectSave{project("p3", "Garden <b>x</b>", "", "#718c9e")});
+    dispatch(b, domain::action::ProjectSave{project("p4", "Old website", "", "#aa8dba", true)});
+    dispatch(b, domain::action::ProjectSave{
                     project("p5", "Choir season with a long archived name", "", "#c0a45e", true)});
-    dispatch(b, ui::action::CalendarCreate{record("r1", "2026-01-05", "07:00", 50, "p1", "Outline")});
-    dispatch(b, ui::action::CalendarCreate{record("r2", "2026-01-06", "14:00", 25, "p1", "Sources")});
-    dispatch(b, ui::action::CalendarCreate{record("r3", "2026-01-07", "10:00", 48, "p2", "Sketches")});
+    dispatch(b, domain::action::CalendarCreate{record("r1", "2026-01-05", "07:00", 50, "p1", "Outline")});
+    dispatch(b, domain::action::CalendarCreate{record("r2", "2026-01-06", "14:00", 25, "p1", "Sources")});
+    dispatch(b, domain::action::CalendarCreate{record("r3", "2026-01-07", "10:00", 48, "p2", "Sketches")});
 }
 
 void busyWeek(Booted& b) {
-    auto walk = test::series("walk", "2026-01-05", core::Frequency::Daily, "12:30");
+    auto walk = test::series("walk", "2026-01-05", domain::Frequency::Daily, "12:30");
     walk.duration = 45;
     walk.title = "Lunch walk";
-    dispatch(b, ui::action::CalendarCreate{walk});
-    auto gym = test::event("gym", "2026-01-06", "18:00", 90, core::EventType::Health);
+    dispatch(b, domain::action::CalendarCreate{walk});
+    auto gym = test::event("gym", "2026-01-06", "18:00", 90, domain::EventType::Health);
     gym.title = "Climbing";
-    dispatch(b, ui::action::CalendarCreate{gym});
-    auto dinner = test::event("dinner", "2026-01-08", "19:00", 120, core::EventType::Life);
+    dispatch(b, domain::action::CalendarCreate{gym});
+    auto dinner = test::event("dinner", "2026-01-08", "19:00", 120, domain::EventType::Life);
     dinner.title = "Dinner with Mia";
-    dispatch(b, ui::action::CalendarCreate{dinner});
+    dispatch(b, domain::action::CalendarCreate{dinner});
 }
 
 void storedPriority(Booted& b, bool completed) {
-    core::WeeklyPriority p;
+    domain::WeeklyPriority p;
     p.weekStart = "2026-01-05";
     p.title = "Send the chapter draft to Ana before Friday";
     p.completed = completed;
     p.projectId = "p1";
-    dispatch(b, ui::action::PriorityUpdate{p});
+    dispatch(b, domain::action::PriorityUpdate{p});
 }
 
 void running(Booted& b, std::chrono::milliseconds since) {
@@ -141,26 +141,26 @@ int main(int argc, char** argv) {
          [](Booted& b) {
              threeProjects(b);
              storedPriority(b, true);
-             dispatch(b, ui::action::ProjectToggleArchive{"p1"});
+             dispatch(b, domain::action::ProjectToggleArchive{"p1"});
              pending(b, 20min);
              b.app()->focus()->closeFocusConfirmation();
          }},
         {"calendar-no-range",
          [](Booted& b) {
-             core::CalendarDisplay broken;
+             domain::CalendarDisplay broken;
              broken.start = "18:00";
              broken.end = "09:00";
-             dispatch(b, ui::action::CalendarDisplaySet{broken});
+             dispatch(b, domain::action::CalendarDisplaySet{broken});
          }},
         {"projects-empty",
          [](Booted& b) {
-             b.app()->frame()->setState(ui::navigate(b.app()->frame()->state(), ui::ShellPage::Projects));
+             b.app()->frame()->setState(domain::navigate(b.app()->frame()->state(), domain::ShellPage::Projects));
          }},
         {"projects-three",
          [](Booted& b) {
              threeProjects(b);
              running(b, 25min);
-             b.app()->frame()->setState(ui::navigate(b.app()->frame()->state(), ui::ShellPage::Projects));
+             b.app()->frame()->setState(domain::navigate(b.app()->frame()->state(), domain::ShellPage::Projects));
          }},
         {"dialog-timer",
          [](Booted& b) {
@@ -190,9 +190,9 @@ int main(int argc, char** argv) {
         {"dialog-confirmation-overlap",
          [](Booted& b) {
              threeProjects(b);
-             dispatch(b, ui::action::ProjectToggleArchive{"p1"});
-             auto overlapping = test::event("coffee", "2026-01-05", "08:30", 30, core::EventType::Life);
-             dispatch(b, ui::action::CalendarCreate{overlapping});
+             dispatch(b, domain::action::ProjectToggleArchive{"p1"});
+             auto overlapping = test::event("coffee", "2026-01-05", "08:30", 30, domain::EventType::Life);
+             dispatch(b, domain::action::CalendarCreate{overlapping});
              pending(b, 45min);
              b.app()->focus()->confirmationDialog()->adjustToggle()->click();
          }},
@@ -213,8 +213,8 @@ int main(int argc, char** argv) {
          [](Booted& b) {
              threeProjects(b);
              storedPriority(b, false);
-             dispatch(b, ui::action::ProjectToggleArchive{"p1"});
-             core::WeeklyPriority p;
+             dispatch(b, domain::action::ProjectToggleArchive{"p1"});
+             domain::WeeklyPriority p;
              p.weekStart = "2026-01-05";
              p.title = "Send the chapter draft to Ana before Friday";
              p.projectId = "p1";
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
     };
 
     int written = 0;
-    for (ui::Language language : {ui::Language::English, ui::Language::SimplifiedChinese}) {
+    for (domain::Language language : {domain::Language::English, domain::Language::SimplifiedChinese}) {
         for (QSize size : {QSize(1280, 860), QSize(1180, 760)}) {
             for (const Scene& scene : scenes) {
                 Booted b({}, kStart);
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
                 for (int i = 0; i < 4; ++i)
                     QApplication::processEvents();
                 const QString file = QStringLiteral("%1/%2-%3x%4-%5.png")
-                                         .arg(out, QString::fromLatin1(ui::languageTag(language).data()))
+                                         .arg(out, QString::fromLatin1(domain::languageTag(language).data()))
                                          .arg(size.width())
                                          .arg(size.height())
                                          .arg(QString::fromLatin1(scene.name));

@@ -20,14 +20,14 @@
 namespace calmora::test {
 
 // Monday 5 January 2026, 09:00 in Berlin.
-inline const core::Instant kMonday9{std::chrono::milliseconds(1767600000000)};
+inline const domain::Instant kMonday9{std::chrono::milliseconds(1767600000000)};
 
 struct FocusFixture {
     ScopedTz tz{"Europe/Berlin"};
     ui::Localization loc;
     testing::FakeClock clock{kMonday9};
-    ui::AppData data;
-    std::vector<ui::PlannerAction> sent;
+    domain::AppData data;
+    std::vector<domain::PlannerAction> sent;
     std::deque<bool> answers;
     std::vector<QString> asked;
     int nextId = 0;
@@ -36,14 +36,14 @@ struct FocusFixture {
 
     FocusFixture() {
         (void)loc.loadBundledTables();
-        loc.setLanguage(ui::Language::English);
+        loc.setLanguage(domain::Language::English);
         host->setStyleSheet(ui::applicationStyleSheet());
         host->resize(1280, 860);
         auto* layer = new ui::DialogLayer(host.get());
         ui::FocusController::Services services;
-        services.dispatch = [this](const ui::PlannerAction& a) {
+        services.dispatch = [this](const domain::PlannerAction& a) {
             sent.push_back(a);
-            data = ui::applyPlannerAction(data, a);
+            data = domain::applyPlannerAction(data, a);
             focus->setData(data);
         };
         services.newUuid = [this] { return "record-" + std::to_string(nextId++); };
@@ -67,7 +67,7 @@ struct FocusFixture {
     }
 
     // The document as loaded.
-    void load(ui::AppData loaded) {
+    void load(domain::AppData loaded) {
         data = std::move(loaded);
         focus->setData(data);
     }

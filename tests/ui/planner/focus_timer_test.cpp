@@ -26,6 +26,8 @@
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/NoticeBox.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 
@@ -79,7 +81,7 @@ TEST_F(FocusTimerTest, StartEndAdjustContinueEndAndSave) {
     click(confirmation()->continueButton());
     EXPECT_FALSE(confirmation()->isVisible());
     ASSERT_TRUE(timer()->isVisible());
-    ASSERT_EQ(f.data.focusSession->status, core::FocusStatus::Running);
+    ASSERT_EQ(f.data.focusSession->status, domain::FocusStatus::Running);
     EXPECT_EQ(f.data.focusSession->startedAt, "2026-01-05T08:00:00.000Z") << "the start is kept";
     EXPECT_TRUE(f.focus->ticking());
 
@@ -103,10 +105,10 @@ TEST_F(FocusTimerTest, StartEndAdjustContinueEndAndSave) {
     EXPECT_EQ(record.duration, 45);
     EXPECT_EQ(record.title, "Chapter two");
     EXPECT_EQ(record.note, "45 minutes of deep focus");
-    EXPECT_EQ(record.type, core::EventType::Focus);
+    EXPECT_EQ(record.type, domain::EventType::Focus);
     ASSERT_EQ(anchors.count(), 1);
-    const auto anchor = anchors[0][0].value<core::LocalDateTime>();
-    EXPECT_EQ(anchor, core::LocalDateTime{std::chrono::local_days{std::chrono::year{2026} / 1 / 5}} + 12h);
+    const auto anchor = anchors[0][0].value<domain::LocalDateTime>();
+    EXPECT_EQ(anchor, domain::LocalDateTime{std::chrono::local_days{std::chrono::year{2026} / 1 / 5}} + 12h);
 }
 
 TEST_F(FocusTimerTest, DiscardingAsksFirstAndANoKeepsTheSession) {
@@ -121,7 +123,7 @@ TEST_F(FocusTimerTest, DiscardingAsksFirstAndANoKeepsTheSession) {
     ASSERT_EQ(f.asked.size(), 1u);
     EXPECT_EQ(f.asked[0], "Discard this focus session? This cannot be undone.");
     ASSERT_TRUE(f.data.focusSession);
-    EXPECT_EQ(f.data.focusSession->status, core::FocusStatus::Pending);
+    EXPECT_EQ(f.data.focusSession->status, domain::FocusStatus::Pending);
     EXPECT_TRUE(confirmation()->isVisible());
 
     f.answers.push_back(true);
@@ -154,7 +156,7 @@ TEST_F(FocusTimerTest, ClosingTheConfirmationForgetsTheTitleAndTheAdjustedTimes)
 
 TEST_F(FocusTimerTest, ASessionFoundAtLoadOpensItsDialogOrKeepsCounting) {
     AppData pending;
-    pending.focusSession = core::FocusSession{core::FocusStatus::Pending, "2026-01-05T07:00:20.000Z",
+    pending.focusSession = domain::FocusSession{domain::FocusStatus::Pending, "2026-01-05T07:00:20.000Z",
                                               std::string("2026-01-05T07:45:50.000Z"), std::string("gone"),
                                               std::string("Reading")};
     f.load(pending);
@@ -176,7 +178,7 @@ TEST_F(FocusTimerTest, ASessionFoundAtLoadOpensItsDialogOrKeepsCounting) {
     test::FocusFixture again;
     AppData running;
     running.focusSession =
-        core::FocusSession{core::FocusStatus::Running, "2026-01-05T06:00:00.000Z", {}, {}, {}};
+        domain::FocusSession{domain::FocusStatus::Running, "2026-01-05T06:00:00.000Z", {}, {}, {}};
     again.load(running);
     EXPECT_EQ(again.focus->elapsed(), std::chrono::milliseconds(2h).count());
     EXPECT_FALSE(again.focus->confirmationDialog()->isVisible());
@@ -249,7 +251,7 @@ TEST_F(FocusTimerTest, TheTickRunsOnlyWhileASessionRunsAndRepaintsOnlyTheFigures
 TEST_F(FocusTimerTest, TheLongSessionWarningShowsFromEightHours) {
     AppData running;
     running.focusSession =
-        core::FocusSession{core::FocusStatus::Running, "2026-01-05T00:00:01.000Z", {}, {}, {}};
+        domain::FocusSession{domain::FocusStatus::Running, "2026-01-05T00:00:01.000Z", {}, {}, {}};
     f.load(running);
     f.focus->openFocusEntry();
     ASSERT_TRUE(timer()->isVisible());

@@ -17,19 +17,19 @@ namespace calmora::test {
 
 struct WeekPageFixture {
     ui::Localization loc;
-    core::LocalDateTime clock = at(2025, 3, 12, 10, 30); // a Wednesday
-    std::vector<ui::PlannerAction> sent;
-    ui::AppData data;
+    domain::LocalDateTime clock = at(2025, 3, 12, 10, 30); // a Wednesday
+    std::vector<domain::PlannerAction> sent;
+    domain::AppData data;
     int nextId = 0;
     std::unique_ptr<ui::WeekCalendarPage> page;
 
-    explicit WeekPageFixture(ui::Language language = ui::Language::English) {
+    explicit WeekPageFixture(domain::Language language = domain::Language::English) {
         (void)loc.loadBundledTables();
         loc.setLanguage(language);
         ui::WeekCalendarPage::Services services;
-        services.dispatch = [this](const ui::PlannerAction& a) {
+        services.dispatch = [this](const domain::PlannerAction& a) {
             sent.push_back(a);
-            data = ui::applyPlannerAction(data, a);
+            data = domain::applyPlannerAction(data, a);
             page->setData(data);
         };
         services.newUuid = [this] {
@@ -39,11 +39,11 @@ struct WeekPageFixture {
         page = std::make_unique<ui::WeekCalendarPage>(loc, services);
         page->setAnchor(clock);
         QObject::connect(page.get(), &ui::WeekCalendarPage::anchorChanged, page.get(),
-                         [this](core::LocalDateTime a) { page->setAnchor(a); });
+                         [this](domain::LocalDateTime a) { page->setAnchor(a); });
     }
 
-    void setEvents(std::vector<core::CalendarEvent> events) {
-        data.events = core::EventList(std::move(events));
+    void setEvents(std::vector<domain::CalendarEvent> events) {
+        data.events = domain::EventList(std::move(events));
         page->setData(data);
     }
 
@@ -51,8 +51,8 @@ struct WeekPageFixture {
 
     // The point of a day and minute in grid coordinates.
     QPoint pointAt(int day, double minute) const {
-        const ui::WeekGridGeometry g = grid()->gridGeometry();
-        const ui::PixelRect column = g.column(day);
+        const domain::WeekGridGeometry g = grid()->gridGeometry();
+        const domain::PixelRect column = g.column(day);
         // Whole pixels at or above the minute's height, as a pointer would land.
         return QPoint(static_cast<int>(column.left + column.width / 2),
                       static_cast<int>(std::floor(g.yOf(minute))));

@@ -20,14 +20,14 @@ using namespace calmora;
 
 namespace {
 
-std::vector<core::CalendarEvent> busyWeek() {
-    using core::EventType;
+std::vector<domain::CalendarEvent> busyWeek() {
+    using domain::EventType;
     using test::event;
-    auto named = [](core::CalendarEvent e, const char* title) {
+    auto named = [](domain::CalendarEvent e, const char* title) {
         e.title = title;
         return e;
     };
-    auto walk = test::series("walk", "2025-03-03", core::Frequency::Daily, "12:30");
+    auto walk = test::series("walk", "2025-03-03", domain::Frequency::Daily, "12:30");
     walk.duration = 45;
     walk.title = "Lunch walk";
     return {
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     QApplication::setFont(ui::textFont(14));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("week-shots");
     QDir().mkpath(out);
-    for (auto language : {ui::Language::English, ui::Language::SimplifiedChinese}) {
+    for (auto language : {domain::Language::English, domain::Language::SimplifiedChinese}) {
         for (QSize size : {QSize(1280, 860), QSize(1180, 760)}) {
             for (int scene : {0, 1, 2, 3, 4, 5}) {
                 const bool busy = scene > 0;
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
                 if (scene == 2 || scene == 3) {
                     // The weekly series' occurrence on Wednesday, edited; scene 3 asks for the scope.
                     f.page->editor()->openOccurrence(
-                        ui::expandEvents(f.data.events, "2025-03-12", "2025-03-12")[1]);
+                        domain::expandEvents(f.data.events, "2025-03-12", "2025-03-12")[1]);
                     if (scene == 3)
                         window.findChild<QAbstractButton*>("eventSave")->click();
                 }
@@ -117,12 +117,12 @@ int main(int argc, char** argv) {
                     });
                     // With the long title too, to see it shortened inside its row.
                     auto events = largest->events;
-                    events.push_back(ui::expandEvents(f.data.events, "2025-03-12", "2025-03-12").back());
+                    events.push_back(domain::expandEvents(f.data.events, "2025-03-12", "2025-03-12").back());
                     f.page->openChooser({}, events);
                 }
                 const char* names[] = {"empty", "busy", "editor", "scope", "display", "chooser"};
                 const QString name = QStringLiteral("%1/week-%2-%3x%4-%5.png")
-                                         .arg(out, QString::fromLatin1(ui::languageTag(language)))
+                                         .arg(out, QString::fromLatin1(domain::languageTag(language)))
                                          .arg(size.width())
                                          .arg(size.height())
                                          .arg(QLatin1String(names[scene]));

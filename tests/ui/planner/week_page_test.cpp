@@ -17,6 +17,8 @@
 #include "tests/domain/planner/event_builders.h"
 #include "tests/ui/planner/week_page_fixture.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 
@@ -170,7 +172,7 @@ TEST_F(WeekPageTest, NowLineFollowsTheClockOnceAMinute) {
         std::function<void()> fire;
     };
     std::vector<Pending> timers;
-    core::LocalDateTime clock = test::at(2025, 3, 12, 10, 30) + std::chrono::seconds(20);
+    domain::LocalDateTime clock = test::at(2025, 3, 12, 10, 30) + std::chrono::seconds(20);
     f.grid()->setClock([&] { return clock; },
                        [&](std::chrono::milliseconds delay, std::function<void()> fire) {
                            timers.push_back({delay, std::move(fire)});
@@ -290,10 +292,10 @@ TEST_F(WeekPageTest, BlockPicturesFollowTheDocument) {
     f.setEvents({walk});
     EXPECT_GT(largestDifference(gridPicture(f.grid()), drawn), 60);
     walk.title = "Morning walk";
-    walk.type = core::EventType::Health;
+    walk.type = domain::EventType::Health;
     f.setEvents({walk});
     EXPECT_GT(largestDifference(gridPicture(f.grid()), drawn), 10) << "another colour";
-    walk.type = core::EventType::Rest;
+    walk.type = domain::EventType::Rest;
     f.setEvents({walk});
     EXPECT_LE(largestDifference(gridPicture(f.grid()), drawn), 2);
 }

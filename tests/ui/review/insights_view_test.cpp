@@ -24,6 +24,8 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/style.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 // Readable failures: the selection in its text form.
@@ -230,7 +232,7 @@ TEST(InsightsPage, RecordsNameTheirProjectFocusOrCategory) {
     auto bare = test::event("c", "2026-03-24", "09:00", 30, EventType::Focus);
     auto rest = test::event("d", "2026-03-24", "13:00", 60, EventType::Rest);
     rest.title = "<b>nap</b>";
-    data.events = core::EventList({linked, gone, bare, rest});
+    data.events = domain::EventList({linked, gone, bare, rest});
     p.page->setData(data);
 
     const auto rows = p.records();
@@ -263,7 +265,7 @@ TEST(InsightsPage, EmptyRangesShowTheirEmptyTexts) {
 
     // Only life commitments: the rhythm chart shows, the reflection still has no focus.
     AppData life;
-    life.events = core::EventList({test::event("r", "2026-03-24", "13:00", 60, EventType::Rest)});
+    life.events = domain::EventList({test::event("r", "2026-03-24", "13:00", 60, EventType::Rest)});
     p.page->setData(life);
     EXPECT_TRUE(p.page->columnChart()->isVisible());
     EXPECT_TRUE(p.page->barChart()->isVisible());

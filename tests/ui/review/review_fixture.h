@@ -16,26 +16,26 @@ namespace calmora::test {
 inline const std::vector<std::string> kPrivateTexts{"Zq-title-<b>secret</b>", "Zq-note ☂ never shown",
                                                     "Zq-project-Orchid", "Zq-priority-Quartz"};
 
-inline core::AppData livedWeeks() {
-    using core::EventType;
-    core::AppData data;
+inline domain::AppData livedWeeks() {
+    using domain::EventType;
+    domain::AppData data;
     data.profileName = "Ada Lovelace-Byron of a rather long name";
     data.projects.push_back({"p1", kPrivateTexts[2], "", "#5B8DEF", false, "2026-01-05T08:30:12.345Z"});
     data.priorities.push_back({"2026-03-23", kPrivateTexts[3], true, std::string("p1")});
-    std::vector<core::CalendarEvent> events;
-    auto add = [&](core::CalendarEvent e) {
+    std::vector<domain::CalendarEvent> events;
+    auto add = [&](domain::CalendarEvent e) {
         e.title = kPrivateTexts[0];
         e.note = kPrivateTexts[1];
         events.push_back(std::move(e));
     };
-    auto walk = series("walk", "2025-12-29", core::Frequency::Daily, "12:30");
+    auto walk = series("walk", "2025-12-29", domain::Frequency::Daily, "12:30");
     walk.duration = 45;
     add(walk);
-    auto gym = series("gym", "2025-12-30", core::Frequency::Weekly, "18:00");
+    auto gym = series("gym", "2025-12-30", domain::Frequency::Weekly, "18:00");
     gym.duration = 75;
     gym.type = EventType::Health;
     add(gym);
-    auto family = series("family", "2026-01-04", core::Frequency::Weekly, "15:00");
+    auto family = series("family", "2026-01-04", domain::Frequency::Weekly, "15:00");
     family.duration = 120;
     family.type = EventType::Life;
     add(family);
@@ -43,7 +43,7 @@ inline core::AppData livedWeeks() {
     for (int week = 0; week < 12; ++week)
         for (int k = 0; k < 1 + week % 4; ++k) {
             const int day = 5 + 7 * week + k; // from Monday 5 January 2026
-            const auto date = *calmora::ui::addDaysToKey("2026-01-05", day - 5);
+            const auto date = *calmora::domain::addDaysToKey("2026-01-05", day - 5);
             char id[16];
             std::snprintf(id, sizeof id, "f%d-%d", week, k);
             auto focus = event(id, date, "09:00", 25.0 + 15 * ((week + k) % 6), EventType::Focus);
@@ -52,7 +52,7 @@ inline core::AppData livedWeeks() {
         }
     add(event("nap", "2026-03-28", "14:00", 90, EventType::Rest));
     add(event("run", "2026-03-25", "07:00", 40, EventType::Health));
-    data.events = core::EventList(std::move(events));
+    data.events = domain::EventList(std::move(events));
     return data;
 }
 

@@ -44,12 +44,12 @@ struct Framed {
     ui::MainFrame frame;
     ui::InsightsView* page;
 
-    Framed(ui::Localization& loc, const core::AppData& data, core::LocalDateTime anchor, QSize size)
+    Framed(ui::Localization& loc, const domain::AppData& data, domain::LocalDateTime anchor, QSize size)
         : frame(loc, clock) {
         ui::InsightsView::Services services;
         services.now = [anchor] { return anchor; };
         page = new ui::InsightsView(loc, services);
-        frame.setPage(ui::ShellPage::Insights, page);
+        frame.setPage(domain::ShellPage::Insights, page);
         page->setDialogLayer(frame.dialogLayer());
         page->setData(data);
         page->setAnchor(anchor);
@@ -57,7 +57,7 @@ struct Framed {
         frame.setSaveState(ui::SaveState::Saved);
         frame.setProfileName(QString::fromStdString(data.profileName));
         frame.setOpenTime(4980, 91);
-        frame.setState(ui::navigate(frame.state(), ui::ShellPage::Insights));
+        frame.setState(domain::navigate(frame.state(), domain::ShellPage::Insights));
         frame.setAnchor(QDateTime(QDate(2026, 3, 25), QTime(15, 0)));
         frame.resize(size);
         frame.show();
@@ -74,9 +74,9 @@ struct Framed {
 void shootPages(ui::Localization& loc, const QString& out, const QString& tag) {
     const auto busy = test::livedWeeks();
     const auto anchor = test::at(2026, 3, 25, 15);
-    for (int weeks : ui::kInsightsRanges) {
+    for (int weeks : domain::kInsightsRanges) {
         for (bool empty : {false, true}) {
-            Framed f(loc, empty ? core::AppData{} : busy, anchor, QSize(1280, 860));
+            Framed f(loc, empty ? domain::AppData{} : busy, anchor, QSize(1280, 860));
             f.page->setRangeWeeks(weeks);
             const QString name = QStringLiteral("%1/page-%2-weeks-%3-%4")
                                      .arg(out)
@@ -96,7 +96,7 @@ void shootPages(ui::Localization& loc, const QString& out, const QString& tag) {
     // A chosen category and a narrow window with stacked charts.
     Framed narrow(loc, busy, anchor, QSize(1179, 860));
     narrow.page->setRangeWeeks(4);
-    narrow.page->select(ui::DetailSelection::ofCategory(core::EventType::Health));
+    narrow.page->select(domain::DetailSelection::ofCategory(domain::EventType::Health));
     narrow.shot(narrow.page).save(QStringLiteral("%1/page-narrow-category-%2.png").arg(out, tag));
 }
 
@@ -104,26 +104,26 @@ void shootDialogs(ui::Localization& loc, const QString& out, const QString& tag)
     const auto data = test::livedWeeks();
     const auto anchor = test::at(2026, 3, 25, 15);
     for (QSize size : {QSize(1280, 860), QSize(1180, 760)}) {
-        for (auto theme : ui::kShareThemes) {
+        for (auto theme : domain::kShareThemes) {
             Framed f(loc, data, anchor, size);
             f.page->openShare();
             ui::ShareDialog* dialog = f.page->shareDialog();
             for (auto* b : dialog->findChildren<QAbstractButton*>("shareTheme"))
-                if (b->property("theme").toString() == QLatin1String(ui::shareThemeName(theme).data()))
+                if (b->property("theme").toString() == QLatin1String(domain::shareThemeName(theme).data()))
                     b->click();
-            if (theme == ui::ShareTheme::Meadow)
+            if (theme == domain::ShareTheme::Meadow)
                 if (auto* show = dialog->findChild<QAbstractButton*>("shareShowToggle"))
                     show->click();
-            if (theme == ui::ShareTheme::Dusk)
+            if (theme == domain::ShareTheme::Dusk)
                 if (auto* reflection = dialog->findChild<QPlainTextEdit*>("shareReflection"))
-                    reflection->setPlainText(loc.language() == ui::Language::English
+                    reflection->setPlainText(loc.language() == domain::Language::English
                                                  ? QStringLiteral("Kept Sunday afternoons for the family.")
                                                  : QStringLiteral("把周日下午留给了家人。"));
             f.shot(&f.frame).save(QStringLiteral("%1/dialog-%2x%3-%4-%5.png")
                                     .arg(out)
                                     .arg(size.width())
                                     .arg(size.height())
-                                    .arg(QLatin1String(ui::shareThemeName(theme).data()), tag));
+                                    .arg(QLatin1String(domain::shareThemeName(theme).data()), tag));
         }
     }
     // The card in English on a Chinese interface, and a week with nothing to share.
@@ -133,7 +133,7 @@ void shootDialogs(ui::Localization& loc, const QString& out, const QString& tag)
         if (b->property("language").toString() == QLatin1String("en"))
             b->click();
     f.shot(&f.frame).save(QStringLiteral("%1/dialog-card-english-%2.png").arg(out, tag));
-    Framed e(loc, core::AppData{}, anchor, QSize(1280, 860));
+    Framed e(loc, domain::AppData{}, anchor, QSize(1280, 860));
     e.page->openShare();
     e.shot(&e.frame).save(QStringLiteral("%1/dialog-empty-%2.png").arg(out, tag));
 }
@@ -154,11 +154,11 @@ int main(int argc, char** argv) {
     const auto data = test::livedWeeks();
     const auto anchor = test::at(2026, 3, 25, 15);
 
-    for (auto language : ui::kLanguages) {
+    for (auto language : domain::kLanguages) {
         loc.setLanguage(language);
-        const QString tag = QString::fromLatin1(ui::languageTag(language).data());
-        for (int weeks : ui::kInsightsRanges) {
-            const auto summary = ui::summarizeRange(data.events, anchor, weeks, language, loc.translator());
+        const QString tag = QString::fromLatin1(domain::languageTag(language).data());
+        for (int weeks : domain::kInsightsRanges) {
+            const auto summary = domain::summarizeRange(data.events, anchor, weeks, language, loc.translator());
             QImage chart;
             if (weeks == 1) {
                 ui::charts::ColumnChart columns;
@@ -178,25 +178,25 @@ int main(int argc, char** argv) {
         }
 
         // The three themes side by side, then each card at full size.
-        const auto week = ui::summarizeShareWeek(data, anchor, language, anchor);
+        const auto week = domain::summarizeShareWeek(data, anchor, language, anchor);
         QImage strip(3 * 540 + 40, 675 + 20, QImage::Format_RGB32);
         strip.fill(Qt::white);
         QPainter p(&strip);
         int x = 10;
-        for (auto theme : ui::kShareThemes) {
-            ui::ShareCardOptions options;
+        for (auto theme : domain::kShareThemes) {
+            domain::ShareCardOptions options;
             options.theme = theme;
             options.language = language;
             options.parts.name = true;
             options.reflection =
-                language == ui::Language::English
+                language == domain::Language::English
                     ? "I kept Sunday afternoons for the family, and it showed in the rest of "
                       "the week: slower mornings, fewer late nights, more walks."
                     : "这周把周日下午留给了家人，其余几天也因此慢了下来：早晨从容，晚上早睡，多走了几次路。";
-            const auto content = ui::shareCardContent(week, options, data.profileName, loc.translator());
+            const auto content = domain::shareCardContent(week, options, data.profileName, loc.translator());
             const QImage card = ui::renderShareCardImage(content);
             card.save(QStringLiteral("%1/card-%2-%3.png")
-                          .arg(out, QString::fromLatin1(ui::shareThemeName(theme).data()), tag));
+                          .arg(out, QString::fromLatin1(domain::shareThemeName(theme).data()), tag));
             p.drawImage(QRectF(x, 10, 540, 675), card);
             x += 550;
         }
@@ -204,12 +204,12 @@ int main(int argc, char** argv) {
         strip.save(QStringLiteral("%1/cards-%2.png").arg(out, tag));
 
         // A sparse week: only open time and a line.
-        ui::ShareCardOptions sparse;
+        domain::ShareCardOptions sparse;
         sparse.language = language;
-        sparse.theme = ui::ShareTheme::Dusk;
-        sparse.reflection = language == ui::Language::English ? "A quiet week." : "安静的一周。";
-        const auto empty = ui::summarizeShareWeek(core::AppData{}, test::at(2025, 6, 4), language, anchor);
-        ui::renderShareCardImage(ui::shareCardContent(empty, sparse, "", loc.translator()))
+        sparse.theme = domain::ShareTheme::Dusk;
+        sparse.reflection = language == domain::Language::English ? "A quiet week." : "安静的一周。";
+        const auto empty = domain::summarizeShareWeek(domain::AppData{}, test::at(2025, 6, 4), language, anchor);
+        ui::renderShareCardImage(domain::shareCardContent(empty, sparse, "", loc.translator()))
             .save(QStringLiteral("%1/card-sparse-%2.png").arg(out, tag));
 
         shootPages(loc, out, tag);

@@ -10,6 +10,8 @@
 #include "ui/review/ShareCardPainter.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 
@@ -34,7 +36,7 @@ class ShareCardImage : public ::testing::Test {
     }
 
     static inline Localization* loc = nullptr;
-    const core::AppData data = test::livedWeeks();
+    const domain::AppData data = test::livedWeeks();
 };
 
 TEST_F(ShareCardImage, IsAnOpaque1080By1350Png) {

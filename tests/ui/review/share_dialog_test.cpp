@@ -28,6 +28,8 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/style.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 
@@ -43,7 +45,7 @@ struct Dialog {
     QPushButton* opener = nullptr;
     ShareDialog* dialog = nullptr;
     std::vector<std::pair<QByteArray, std::string>> saves;
-    core::Callback<bool> pendingSave;
+    domain::Callback<bool> pendingSave;
     int unhandled = 0;
     bool failRender = false;
 
@@ -61,7 +63,7 @@ struct Dialog {
         ShareDialog::Services services;
         services.now = [this] { return now; };
         services.saveImage = [this](const QByteArray& png, const std::string& name,
-                                    core::Callback<bool> done) {
+                                    domain::Callback<bool> done) {
             saves.emplace_back(png, name);
             pendingSave = std::move(done);
         };
@@ -270,7 +272,7 @@ TEST(ShareDialog, SavingHoldsTheActionsAndEndsInItsStatus) {
     // Failed in the host.
     QTest::mouseClick(d.save(), Qt::LeftButton);
     QTRY_COMPARE(d.saves.size(), 3u);
-    d.pendingSave(std::unexpected(core::hostFailure("无法写入图片文件: disk full")));
+    d.pendingSave(std::unexpected(domain::hostFailure("无法写入图片文件: disk full")));
     EXPECT_EQ(d.status(), "The image could not be created. Please try again.");
     EXPECT_EQ(d.unhandled, 0);
 
@@ -400,7 +402,7 @@ TEST(ShareDialog, SavingWritesA1080By1350PngThroughTheHost) {
     auto invoke = host.invoker();
     Dialog d(Language::English, {1280, 860}, [&](ShareDialog::Services& s) {
         s.saveImage = [invoke, alive](const QByteArray& png, const std::string& name,
-                                      core::Callback<bool> done) {
+                                      domain::Callback<bool> done) {
             saveShareImage(invoke, png, name, alive, std::move(done));
         };
     });

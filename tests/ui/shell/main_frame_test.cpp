@@ -22,6 +22,8 @@
 #include "ui/widgets/FocusButton.h"
 #include "ui/widgets/IconButton.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 

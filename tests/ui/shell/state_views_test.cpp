@@ -11,6 +11,8 @@
 #include "ui/shell/StorageRecoveryView.h"
 #include "ui/shell/UnexpectedExitBanner.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 

@@ -33,7 +33,7 @@ struct Booted {
 
     // `start`: the clock's time when the interface boots (FakeClock's own start when none is given).
     explicit Booted(const std::function<void(const TempProfile&)>& prepare = {},
-                    std::optional<core::Instant> start = std::nullopt)
+                    std::optional<domain::Instant> start = std::nullopt)
         : host(prepare) {
         if (start)
             clock->set(*start);

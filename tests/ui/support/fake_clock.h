@@ -12,12 +12,12 @@ namespace calmora::testing {
 
 class FakeClock final : public core::Clock {
   public:
-    explicit FakeClock(core::Instant start = core::Instant(std::chrono::milliseconds(1767600000000)))
+    explicit FakeClock(domain::Instant start = domain::Instant(std::chrono::milliseconds(1767600000000)))
         : state_(std::make_shared<State>()) {
         state_->now = start;
     }
 
-    core::Instant now() const override { return state_->now; }
+    domain::Instant now() const override { return state_->now; }
 
     std::unique_ptr<core::Timer> makeTimer(std::function<void()> onTimeout) override {
         return std::make_unique<FakeTimer>(state_, std::move(onTimeout));
@@ -25,7 +25,7 @@ class FakeClock final : public core::Clock {
 
     // Moves the clock forward by `step`, firing every timer that falls due on the way.
     void advance(std::chrono::milliseconds step) {
-        const core::Instant target = state_->now + step;
+        const domain::Instant target = state_->now + step;
         for (;;) {
             FakeTimer* next = nullptr;
             for (FakeTimer* t : state_->timers)
@@ -42,7 +42,7 @@ class FakeClock final : public core::Clock {
         state_->now = target;
     }
 
-    void set(core::Instant at) { state_->now = at; }
+    void set(domain::Instant at) { state_->now = at; }
 
     // Timers that would fire if the clock went on.
     std::size_t pendingTimers() const {
@@ -53,7 +53,7 @@ class FakeClock final : public core::Clock {
   private:
     class FakeTimer;
     struct State {
-        core::Instant now;
+        domain::Instant now;
         std::vector<FakeTimer*> timers;
     };
 
@@ -76,7 +76,7 @@ class FakeClock final : public core::Clock {
         std::shared_ptr<State> state_;
         std::function<void()> onTimeout_;
         bool active_ = false;
-        core::Instant deadline_;
+        domain::Instant deadline_;
     };
 
     std::shared_ptr<State> state_;

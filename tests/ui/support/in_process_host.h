@@ -34,9 +34,9 @@ struct InProcessHost {
     }
 
     // `observe` sees every call before it goes to the bridge.
-    core::HostInvoke invoker(std::function<void(const std::string&, const nlohmann::json&)> observe = {}) {
+    domain::HostInvoke invoker(std::function<void(const std::string&, const nlohmann::json&)> observe = {}) {
         auto* bridge = &runtime->bridge();
-        return [bridge, observe](const std::string& command, nlohmann::json args, core::HostReply reply) {
+        return [bridge, observe](const std::string& command, nlohmann::json args, domain::HostReply reply) {
             if (observe)
                 observe(command, args);
             bridge->invoke(host::kMainWindowLabel, command, std::move(args), std::move(reply));

@@ -3,6 +3,8 @@
 
 #include "ui/widgets/charts/chart_geometry.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui::charts {
 namespace {
 

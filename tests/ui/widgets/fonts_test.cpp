@@ -5,6 +5,8 @@
 #include <QFontInfo>
 #include <gtest/gtest.h>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 

@@ -24,6 +24,8 @@
 #include "ui/widgets/SegmentedSwitch.h"
 #include "ui/widgets/TimeField.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 namespace {
 

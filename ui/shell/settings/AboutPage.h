@@ -12,6 +12,8 @@ class QLabel;
 class QPushButton;
 class QVariantAnimation;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;
@@ -40,11 +42,11 @@ class AboutPage : public QWidget {
   signals:
     void checkUpdate();
     void openRelease();
-    void openSupportLink(calmora::ui::SupportLink link);
+    void openSupportLink(calmora::domain::SupportLink link);
     void diagnosticsEnabledChanged(bool enabled);
     void exportDiagnostics();
     void clearDiagnostics();
-    void pageRequested(calmora::ui::SettingsPage page);
+    void pageRequested(calmora::domain::SettingsPage page);
 
   private:
     void refresh();

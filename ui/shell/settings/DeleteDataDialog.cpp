@@ -11,6 +11,8 @@
 #include "ui/shell/settings/settings_style.h"
 #include "ui/widgets/Theme.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 DeleteDataDialog::DeleteDataDialog(const Localization& localization, QWidget* parent)

@@ -10,6 +10,8 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;

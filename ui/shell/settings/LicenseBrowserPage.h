@@ -29,6 +29,8 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;

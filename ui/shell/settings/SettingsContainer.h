@@ -14,6 +14,8 @@
 
 class QStackedWidget;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class AboutPage;
@@ -48,9 +50,9 @@ class SettingsContainer : public QWidget {
 
   signals:
     // A sub page was built, for features that add their rows to it (the guide's entry row, exports).
-    void pageBuilt(calmora::ui::SettingsPage page, QWidget* widget);
+    void pageBuilt(calmora::domain::SettingsPage page, QWidget* widget);
 
-    void pageRequested(calmora::ui::SettingsPage page);
+    void pageRequested(calmora::domain::SettingsPage page);
     void languageChosen(const QString& preference);
     void chooseDirectory();
     void reloadDiskData();
@@ -65,7 +67,7 @@ class SettingsContainer : public QWidget {
     void deleteConfirmed();
     void checkUpdate();
     void openRelease();
-    void openSupportLink(calmora::ui::SupportLink link);
+    void openSupportLink(calmora::domain::SupportLink link);
     void diagnosticsEnabledChanged(bool enabled);
     void exportDiagnostics();
     void clearDiagnostics();

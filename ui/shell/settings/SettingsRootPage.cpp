@@ -13,6 +13,8 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 SettingsRootPage::SettingsRootPage(const Localization& localization, QWidget* parent)

@@ -9,6 +9,8 @@
 class QComboBox;
 class QLabel;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;
@@ -30,7 +32,7 @@ class SettingsRootPage : public QWidget {
   signals:
     // "system", "zh-CN" or "en"; only when the user picks another option.
     void languageChosen(const QString& preference);
-    void pageRequested(calmora::ui::SettingsPage page);
+    void pageRequested(calmora::domain::SettingsPage page);
 
   private:
     void refresh();

@@ -10,6 +10,8 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 SettingsRow::SettingsRow(QWidget* parent) : QAbstractButton(parent) {

@@ -13,6 +13,8 @@ class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class IconView;

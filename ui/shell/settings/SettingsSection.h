@@ -8,6 +8,8 @@
 class QLabel;
 class QVBoxLayout;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class SettingsSection : public QWidget {

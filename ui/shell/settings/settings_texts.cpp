@@ -3,6 +3,8 @@
 
 #include "ui/i18n/Localization.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 QString dataSummaryText(const Localization& loc, const SettingsValues& values) {

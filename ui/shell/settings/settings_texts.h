@@ -6,6 +6,8 @@
 
 #include "ui/shell/settings/settings_values.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 class Localization;

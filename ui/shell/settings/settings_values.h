@@ -9,6 +9,8 @@
 #include "ui/core/UpdateCheck.h"
 #include "ui/shell/shell_types.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 struct SettingsValues {

@@ -8,6 +8,8 @@
 #include "ui/widgets/charts/chart_painting.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui::charts {
 namespace {
 

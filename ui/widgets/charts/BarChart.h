@@ -9,6 +9,8 @@
 #include "ui/widgets/charts/ChartView.h"
 #include "ui/widgets/charts/chart_geometry.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui::charts {
 
 class BarChart : public ChartView {

@@ -17,6 +17,8 @@
 #include "ui/widgets/charts/chart_geometry.h"
 #include "ui/widgets/fonts.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui::charts {
 namespace {
 

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui::charts {
 
 class ChartView : public QWidget {

@@ -7,6 +7,8 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/charts/chart_painting.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui::charts {
 namespace {
 

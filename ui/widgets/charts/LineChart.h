@@ -10,6 +10,8 @@
 #include "ui/widgets/charts/ChartView.h"
 #include "ui/widgets/charts/chart_geometry.h"
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui::charts {
 
 class LineChart : public ChartView {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui::charts {
 namespace {
 

@@ -11,6 +11,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui::charts {
 
 // A value axis from 0 to `top` with evenly spaced whole-number ticks (0 included), `top` at least the
