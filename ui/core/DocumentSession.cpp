@@ -313,9 +313,12 @@ void DocumentSession::chooseFolder(std::shared_ptr<DirectoryFlow> flow) {
     adapter_->selectDirectory(guarded([this, flow](Result<std::optional<DirectorySelection>> r) {
         if (!r)
             return flow->done(std::unexpected(std::move(r.error())));
-        if (!*r)
+        // Taken out of the result first: moved straight from inside it, GCC 12 at -O2 cannot see that the
+        // check above left only the value (-Wmaybe-uninitialized).
+        std::optional<DirectorySelection> chosen = std::move(*r);
+        if (!chosen)
             return flow->done(DirectoryOutcome::Cancelled);
-        flow->selection = std::move(**r);
+        flow->selection = std::move(*chosen);
         checkFolder(flow);
     }));
 }

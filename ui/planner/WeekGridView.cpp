@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include <QFocusEvent>
 #include <QHash>
@@ -423,14 +424,17 @@ void WeekGridView::paintBlock(QPainter& p, const Block& b, const BlockGeometry& 
                               g.rect.width,
                               g.rect.height,
                               dpr};
+    // Each double is four UTF-16 code units.
+    constexpr auto numberUnits =
+        static_cast<qsizetype>(std::extent_v<decltype(numbers)> * (sizeof(double) / sizeof(QChar)));
     QString key;
-    key.reserve(b.heading.size() + b.span.size() + b.titles.size() + 2 + sizeof numbers / sizeof(QChar));
+    key.reserve(b.heading.size() + b.span.size() + b.titles.size() + 2 + numberUnits);
     key += b.heading;
     key += QChar(0x1f);
     key += b.span;
     key += QChar(0x1f);
     key += b.titles;
-    key.append(reinterpret_cast<const QChar*>(numbers), sizeof numbers / sizeof(QChar));
+    key.append(reinterpret_cast<const QChar*>(numbers), numberUnits);
     if (const QImage* image = blockImages_.object(key)) {
         p.drawImage(QPointF(left, top), *image);
         return;

@@ -265,9 +265,10 @@ TEST(IcsExport, TextsSurviveEscapingAndFolding) {
     for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
         EXPECT_LE(end - start, 75u) << "a line longer than 75 octets: " << text.substr(start, end - start);
         // Folding splits between characters, never inside one's UTF-8 bytes.
-        if (text[start] == ' ' && start + 1 < end)
+        if (text[start] == ' ' && start + 1 < end) {
             EXPECT_NE(static_cast<unsigned char>(text[start + 1]) & 0xC0, 0x80)
                 << text.substr(start, end - start);
+        }
     }
 
     Component calendar(icalparser_parse_string(text.c_str()));
