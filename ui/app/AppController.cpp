@@ -210,6 +210,9 @@ void AppController::buildFocusAndProjects() {
     projects_->setDialogLayer(frame_->dialogLayer());
     projects_->setData(session_->data());
 
+    // A restored or adopted document with a pending session opens its confirmation, even when the one
+    // before it was pending too.
+    connect(session_.get(), &core::DocumentSession::documentLoaded, focus_, &FocusController::documentLoaded);
     connect(focus_, &FocusController::statusChanged, this, &AppController::showFocusStatus);
     connect(focus_, &FocusController::anchorRequested, this, &AppController::moveAnchor);
     // A new timer (from any focus button, when no session existed) or a logged past record completes the

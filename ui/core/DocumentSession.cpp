@@ -110,6 +110,7 @@ void DocumentSession::finishStart(Result<LoadResult> loaded, Result<LegacyData> 
     saveState_ = SaveState::Saved;
     emit contentChanged();
     emit changed();
+    emit documentLoaded();
     scheduleSave(); // the successful load counts as a change: it is saved once
 }
 
@@ -254,6 +255,7 @@ void DocumentSession::adoptDocument(DocumentEnvelope envelope, Callback<Done> do
         storedSavedAt_ = envelope.savedAt;
         // The document is already stored: writing it back at once would only give it a new revision.
         setContent(std::move(next), Autosave::Skip);
+        emit documentLoaded();
         services_.applyLanguage(content_.languagePreference);
         adapter_->writeLegacyLanguage(content_.languagePreference,
                                       guarded([this, done = std::move(done)](Result<Done> r) {
