@@ -149,7 +149,7 @@ void AppController::buildCalendarPage() {
     WeekCalendarPage::Services services;
     services.dispatch = [this](const PlannerAction& action) { session_->dispatch(action); };
     services.newUuid = domain::randomUuid;
-    services.now = [this] { return domain::toLocal(clock_.now()).value_or(LocalDateTime{}); };
+    services.clock = &clock_;
     calendar_ = new WeekCalendarPage(loc_, std::move(services));
     calendar_->setAnchor(domain::toLocal(clock_.now()).value_or(LocalDateTime{}));
     frame_->setPage(ShellPage::Calendar, calendar_);
