@@ -13,6 +13,7 @@
 #include "domain/session/DesktopStorageAdapter.h"
 #include "domain/time/dates.h"
 #include "domain/time/local_time.h"
+#include "ui/app/on_demand.h"
 #include "ui/app/save_state.h"
 #include "ui/guide/GuideEntryRow.h"
 #include "ui/guide/GuideLayer.h"
@@ -70,7 +71,7 @@ AppController::AppController(Localization& localization, domain::HostInvoke invo
             // Stamped with the moment the stored document was written, as the command line stamps an
             // export of that file; content not yet written is stamped with the moment of the export.
             .exportCalendar = calendarExportThroughHost(
-                invoke, [this]() -> const AppData& { return session_->data(); },
+                invoke, onDemandCalendarWriter(), [this]() -> const AppData& { return session_->data(); },
                 [this] {
                     if (!session_->storedSavedAt().empty() && !session_->hasPendingWrites())
                         return session_->storedSavedAt();
