@@ -90,7 +90,7 @@ TEST(ShareWeek, ABrokenDisplayRangeGivesNoOpenTimeFigure) {
     noFocus.parts.focus = false;
     ShareCardOptions chinese;
     chinese.language = Language::SimplifiedChinese;
-    for (const CalendarDisplay display :
+    for (const CalendarDisplay& display :
          {CalendarDisplay{"21:00", "08:00"}, CalendarDisplay{"09:00", "09:00"},
           CalendarDisplay{"nine", "17:00"}}) {
         SCOPED_TRACE(display.start + "–" + display.end);
