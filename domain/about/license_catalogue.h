@@ -1,5 +1,5 @@
 // The licence catalogue shipped with the program (generated at build time by
-// scripts/licenses/generate_catalogue.py) and the licence browser's rules over it.
+// `scripts/licenses/license_catalogue.py generate`) and the licence browser's rules over it.
 #pragma once
 
 #include <expected>

@@ -161,10 +161,15 @@ icalrecurrencetype ruleOf(const Recurrence& rule, const Series& s) {
     case Frequency::Monthly: {
         r.freq = ICAL_MONTHLY_RECURRENCE;
         const auto day = static_cast<short>(static_cast<unsigned>(year_month_day{s.at.date}.day()));
-        if (rule.monthEndFallback.value_or(false) && day > 28) {
+        if (rule.monthEndFallback.value_or(false) && day == 31) {
+            // Every month's last day. Written as the last day rather than as the last of 28..31, which
+            // calendar programs without BYSETPOS expand to four days a month.
+            r.by_month_day[0] = -1;
+            r.by_month_day[1] = ICAL_RECURRENCE_ARRAY_MAX;
+        } else if (rule.monthEndFallback.value_or(false) && day > 28) {
             // The last existing day up to the series' day: of the days 28..day a month has, the last one
-            // (28,29,30,31 for day 31 is every month's last day; 28,29,30 for day 30 keeps the 30th and
-            // falls back to February's end; 28,29 for day 29 only touches February).
+            // (28,29,30 for day 30 keeps the 30th and falls back to February's end; 28,29 for day 29 only
+            // touches February). Only programs that read BYSETPOS get this right; no simpler form says it.
             short i = 0;
             for (short d = 28; d <= day; ++d)
                 r.by_month_day[i++] = d;
@@ -243,8 +248,8 @@ std::string exportCalendar(const AppData& data, std::string_view savedAt,
         const CalendarEvent& master = events[s.index];
         const auto original = domain::parseDateKey(e.recurrenceOriginalDate.value_or(e.date));
         if (!original || *original < s.at.date || *original > s.last ||
-            !domain::occursOn(master, domain::toDateKey(*original)) || !isExcluded(*master.recurrence, *original) ||
-            std::ranges::binary_search(s.replaced, *original))
+            !domain::occursOn(master, domain::toDateKey(*original)) ||
+            !isExcluded(*master.recurrence, *original) || std::ranges::binary_search(s.replaced, *original))
             continue;
         s.replaced.insert(std::ranges::upper_bound(s.replaced, *original), *original);
         s.overrides.push_back(i);
@@ -289,7 +294,8 @@ std::string exportCalendar(const AppData& data, std::string_view savedAt,
         for (const std::size_t k : s.overrides) {
             const CalendarEvent& detached = events[k];
             Component instance(eventComponent(detached, uid, *shown[k], stamp));
-            const auto original = *domain::parseDateKey(detached.recurrenceOriginalDate.value_or(detached.date));
+            const auto original =
+                *domain::parseDateKey(detached.recurrenceOriginalDate.value_or(detached.date));
             icalcomponent_add_property(instance.get(),
                                        icalproperty_new_recurrenceid(floatingTime(original, s.at.minute)));
             appendPrinted(eventsText, std::move(instance));

@@ -94,6 +94,16 @@ FocusEntry focusEntry(const AppData& data, const std::optional<std::string>& pro
     return FocusEntry{FocusEntry::Kind::Started, action::FocusStart{domain::formatInstant(now), project}};
 }
 
+std::optional<action::FocusEnd> focusEndAction(const std::optional<FocusSession>& session, Instant now,
+                                               std::string title) {
+    if (focusState(session) != FocusState::Running)
+        return std::nullopt;
+    const auto started = domain::parseDateTime(session->startedAt);
+    if (!started)
+        return std::nullopt;
+    return action::FocusEnd{domain::formatInstant(std::max(now, *started)), std::move(title)};
+}
+
 std::optional<FocusConfirmation> openFocusConfirmation(const AppData& data, std::string defaultTitle) {
     const auto& s = data.focusSession;
     if (focusState(s) != FocusState::Pending)

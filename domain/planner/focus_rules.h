@@ -72,6 +72,13 @@ struct FocusEntry {
 };
 FocusEntry focusEntry(const AppData& data, const std::optional<std::string>& projectId, Instant now);
 
+// "End focus": the running session ends now. A clock behind the session's start (corrected since, or the
+// document came from a machine whose clock runs ahead) ends it at its start instead, so that it still
+// turns pending: the confirmation then shows the invalid-time alert, and the user adjusts the end,
+// continues or discards. None without a running session whose start can be read.
+std::optional<action::FocusEnd> focusEndAction(const std::optional<FocusSession>& session, Instant now,
+                                               std::string title);
+
 // The confirmation dialog's own copy of the pending session. Closing the dialog drops it, so opening it again
 // starts from the session's times and title.
 struct FocusConfirmation {

@@ -149,6 +149,13 @@ std::vector<EventGroup> groupOverlaps(std::vector<EventOccurrence> occurrences) 
 }
 
 WeekView buildWeekView(const AppData& data, LocalDateTime anchor, std::string_view query, LocalDateTime now) {
+    const auto dates = weekDates(anchor);
+    return buildWeekView(data, anchor, query, now,
+                         expandEvents(data.events, toDateKey(dates.front()), toDateKey(dates.back())));
+}
+
+WeekView buildWeekView(const AppData& data, LocalDateTime anchor, std::string_view query, LocalDateTime now,
+                       std::vector<EventOccurrence> week) {
     WeekView v;
     v.dates = weekDates(anchor);
     for (std::size_t i = 0; i < 7; ++i)
@@ -171,7 +178,6 @@ WeekView buildWeekView(const AppData& data, LocalDateTime anchor, std::string_vi
     if (v.timeMarks.back() != range.end)
         v.timeMarks.push_back(range.end);
 
-    auto week = expandEvents(data.events, v.keys.front(), v.keys.back());
     const std::string folded = foldCase(query);
     std::vector<EventOccurrence> inRange;
     inRange.reserve(week.size());

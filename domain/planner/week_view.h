@@ -71,6 +71,10 @@ struct WeekView {
 std::vector<EventGroup> groupOverlaps(std::vector<EventOccurrence> occurrences);
 
 WeekView buildWeekView(const AppData& data, LocalDateTime anchor, std::string_view query, LocalDateTime now);
+// The same from the occurrences of the anchor's week (Monday to Sunday), when the caller has expanded them
+// already (the calendar page's week summary has).
+WeekView buildWeekView(const AppData& data, LocalDateTime anchor, std::string_view query, LocalDateTime now,
+                       std::vector<EventOccurrence> week);
 
 // The top bar's results: the first six stored events (not expanded) whose title contains the query, a series
 // once, as its occurrence on its own date. Nothing for an empty query.

@@ -159,15 +159,7 @@ ShareWeekSummary summarizeShareWeek(const AppData& data, LocalDateTime anchor, L
                 day->lifeMinutes += minutes;
         }
     }
-    // The week summary's open time, except that the total is at least one minute: the card always has a
-    // rate, also for a display range whose end is not after its start.
-    const DisplayMinutes range = displayMinutes(data.calendarDisplay);
-    std::vector<EventOccurrence> life;
-    std::copy_if(occurrences.begin(), occurrences.end(), std::back_inserter(life),
-                 [](const EventOccurrence& o) { return o.event->type != EventType::Focus; });
-    const double total = std::max(1, 7 * (range.end - range.start));
-    s.whitespaceMinutes = std::max(0.0, total - occupiedMinutesWithin(life, range.start, range.end));
-    s.whitespaceRate = wholePercent(s.whitespaceMinutes, total);
+    s.openTime = openTimeOf(occurrences, data.calendarDisplay);
 
     for (const auto& priority : data.priorities)
         if (priority.weekStart == s.start)
@@ -202,14 +194,20 @@ std::string shareCaption(const ShareWeekSummary& summary, const ShareCardOptions
     std::vector<std::string> parts;
     if (auto reflection = shownReflection(options); !reflection.empty())
         parts.push_back(std::move(reflection));
-    const std::string openHours = hoursCompact(summary.whitespaceMinutes);
-    if (options.parts.focus && summary.focusCount > 0)
-        parts.push_back(texts.translateIn(
-            options.language, "caption", kNamespace,
-            {{"focusHours", hoursCompact(summary.focusMinutes)}, {"whitespaceHours", openHours}}));
-    else
-        parts.push_back(texts.translateIn(options.language, "captionNoFocus", kNamespace,
-                                          {{"whitespaceHours", openHours}}));
+    const bool focus = options.parts.focus && summary.focusCount > 0;
+    const std::string focusHours = hoursCompact(summary.focusMinutes);
+    if (summary.openTime) {
+        const std::string openHours = hoursCompact(static_cast<double>(summary.openTime->minutes));
+        if (focus)
+            parts.push_back(texts.translateIn(options.language, "caption", kNamespace,
+                                              {{"focusHours", focusHours}, {"whitespaceHours", openHours}}));
+        else
+            parts.push_back(texts.translateIn(options.language, "captionNoFocus", kNamespace,
+                                              {{"whitespaceHours", openHours}}));
+    } else if (focus) {
+        parts.push_back(texts.translateIn(options.language, "captionFocusOnly", kNamespace,
+                                          {{"focusHours", focusHours}}));
+    }
     if (options.parts.brand)
         parts.push_back(texts.translateIn(options.language, "brand", kNamespace));
     std::string caption;
@@ -259,10 +257,13 @@ ShareCardContent shareCardContent(const ShareWeekSummary& summary, const ShareCa
                                            text("focusValue", {{"hours", hoursCompact(summary.focusMinutes)},
                                                                {"count", summary.focusCount}})};
     c.openTime.label = text("whitespaceLabel");
-    c.openTime.value =
-        options.metric == OpenTimeMetric::Rate
-            ? text("whitespaceRateValue", {{"rate", summary.whitespaceRate}})
-            : text("whitespaceHoursValue", {{"hours", hoursCompact(summary.whitespaceMinutes)}});
+    if (!summary.openTime)
+        c.openTime.value = text("whitespaceNoValue");
+    else if (options.metric == OpenTimeMetric::Rate)
+        c.openTime.value = text("whitespaceRateValue", {{"rate", summary.openTime->rate}});
+    else
+        c.openTime.value = text("whitespaceHoursValue",
+                                {{"hours", hoursCompact(static_cast<double>(summary.openTime->minutes))}});
 
     if (options.parts.life) {
         for (const auto& category : summary.categories)

@@ -12,6 +12,7 @@
 #include "domain/i18n/Translator.h"
 #include "domain/i18n/language.h"
 #include "domain/planner/recurrence.h"
+#include "domain/planner/week_summary.h"
 
 namespace calmora::domain {
 
@@ -49,8 +50,10 @@ struct ShareWeekSummary {
     std::optional<std::string> cutoffDate;
     double focusMinutes = 0;
     int focusCount = 0;
-    double whitespaceMinutes = 0;
-    int whitespaceRate = 0;
+    // The week summary's open time; none when the stored display range has no displayed minutes, so that
+    // the card, like the energy card and the sidebar, shows no open-time figure rather than one computed
+    // from another range.
+    std::optional<OpenTime> openTime;
     std::array<ShareCategory, 3> categories;
     std::optional<PriorityStatus> priorityStatus;
     std::array<ShareDay, 7> days;
@@ -103,7 +106,8 @@ double rhythmScale(const ShareWeekSummary& summary);
 double rhythmBarPercent(double minutes, double scale);
 
 // The caption: the reflection, the focus sentence (or the open-time one), the signature, each shown only
-// with its part, joined by a blank line. Always states open time in hours, whatever the card's metric.
+// with its part, joined by a blank line. Always states open time in hours, whatever the card's metric;
+// without an open time the focus sentence leaves it out and the open-time sentence is left out.
 std::string shareCaption(const ShareWeekSummary& summary, const ShareCardOptions& options,
                          const Translator& texts);
 

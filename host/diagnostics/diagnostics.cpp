@@ -290,8 +290,13 @@ void acknowledge_and_mark_clean(DiagnosticsState& state) {
 void take_back_marker(DiagnosticsState& state) {
     if (!state.started())
         return;
-    if (auto owned = state.marker().lock())
-        (*owned)->handedOver = false;
+    auto owned = state.marker().lock();
+    if (!owned)
+        return;
+    (*owned)->handedOver = false;
+    // The run goes on after all: a crash from here on must still count at the next start.
+    (*owned)->marker.running = true;
+    (void)write_state_file(state.markerPath(), run_marker_json((*owned)->marker));
 }
 
 json get_diagnostics_status(DiagnosticsState& state) {

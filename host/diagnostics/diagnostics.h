@@ -85,7 +85,8 @@ void mark_clean_exit(DiagnosticsState& state);
 // write (errors ignored), then hand the marker over to the next process: neither the exit handler
 // nor a command of this process writes it again, so the next run's "running" stays.
 void acknowledge_and_mark_clean(DiagnosticsState& state);
-// The restart did not happen: this process runs on and owns the marker again.
+// The restart did not happen: this process runs on, owns the marker again and marks its run as running
+// (what it acknowledged stays acknowledged).
 void take_back_marker(DiagnosticsState& state);
 
 nlohmann::json get_diagnostics_status(DiagnosticsState& state);

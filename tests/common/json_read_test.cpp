@@ -32,8 +32,9 @@ TEST(ParseJsonText, AcceptsOneValueFollowedOnlyByWhitespace) {
     for (const auto& c : cases) {
         const auto parsed = calmora::parse_json_text(c.text);
         EXPECT_EQ(parsed.has_value(), c.valid) << testing::PrintToString(c.text);
-        if (!parsed)
+        if (!parsed) {
             EXPECT_TRUE(parsed.error().contains("parse error")) << parsed.error();
+        }
     }
     EXPECT_EQ(*calmora::parse_json_text(R"({"b":[1,"x"]} )"), (nlohmann::json{{"b", {1, "x"}}}));
 }

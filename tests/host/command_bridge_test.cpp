@@ -94,10 +94,11 @@ TEST_F(BridgeFixture, RefusesUnknownCommandsOtherWindowsAndBadArguments) {
     };
     for (const auto& c : cases) {
         auto r = bridge.invokeAndWait(c.window, c.command, c.args);
-        if (c.error.empty())
+        if (c.error.empty()) {
             EXPECT_TRUE(r) << c.command << ": " << r.error();
-        else
+        } else {
             EXPECT_EQ(r ? std::string("(succeeded)") : r.error(), c.error);
+        }
     }
 }
 

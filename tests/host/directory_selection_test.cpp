@@ -134,11 +134,12 @@ TEST_F(DirectorySelectionTest, BothSwitchesKeepAnOldPrimaryFileTheCallerDoesNotH
                                                         false, c.expected);
             ASSERT_TRUE(switched) << c.name << ": " << switched.error();
             EXPECT_EQ(current(), folder);
-            if (c.removed)
+            if (c.removed) {
                 EXPECT_FALSE(fs::exists(oldData / kPrimaryFileName)) << c.name;
-            else
+            } else {
                 EXPECT_EQ(read_file(oldData / kPrimaryFileName), before)
                     << c.name << (adopt ? ", adopt" : "");
+            }
             // Back to the fixture's state.
             ASSERT_TRUE(write_storage_location(folders, oldData));
             ASSERT_TRUE(write_document_file(oldData / kPrimaryFileName, json{{"revision", "old"}}));

@@ -183,6 +183,9 @@ TEST_F(HostCommandsTest, RestartAcknowledgesMarksCleanAndIsNeverAnswered) {
     start(/*canRestart=*/false); // the command-line tool
     EXPECT_EQ((*call("get_diagnostics_status"))["incidentCount"], nullptr);
     EXPECT_EQ(call("restart_application").error(), "this program cannot restart itself");
+    // The run goes on: marked as running again, so that a crash of it still counts at the next start.
+    EXPECT_EQ(read_file(marker()), R"({"running":true,"incidentCount":1,"acknowledgedCount":1})");
+    runtime->onExit();
     EXPECT_EQ(read_file(marker()), R"({"running":false,"incidentCount":1,"acknowledgedCount":1})");
 }
 

@@ -13,6 +13,7 @@
 #include "domain/session/DesktopStorageAdapter.h"
 #include "domain/time/dates.h"
 #include "domain/time/local_time.h"
+#include "ui/app/on_demand.h"
 #include "ui/app/save_state.h"
 #include "ui/guide/GuideEntryRow.h"
 #include "ui/guide/GuideLayer.h"
@@ -70,7 +71,7 @@ AppController::AppController(Localization& localization, domain::HostInvoke invo
             // Stamped with the moment the stored document was written, as the command line stamps an
             // export of that file; content not yet written is stamped with the moment of the export.
             .exportCalendar = calendarExportThroughHost(
-                invoke, [this]() -> const AppData& { return session_->data(); },
+                invoke, onDemandCalendarWriter(), [this]() -> const AppData& { return session_->data(); },
                 [this] {
                     if (!session_->storedSavedAt().empty() && !session_->hasPendingWrites())
                         return session_->storedSavedAt();
@@ -149,7 +150,7 @@ void AppController::buildCalendarPage() {
     WeekCalendarPage::Services services;
     services.dispatch = [this](const PlannerAction& action) { session_->dispatch(action); };
     services.newUuid = domain::randomUuid;
-    services.now = [this] { return domain::toLocal(clock_.now()).value_or(LocalDateTime{}); };
+    services.clock = &clock_;
     calendar_ = new WeekCalendarPage(loc_, std::move(services));
     calendar_->setAnchor(domain::toLocal(clock_.now()).value_or(LocalDateTime{}));
     frame_->setPage(ShellPage::Calendar, calendar_);
@@ -210,6 +211,9 @@ void AppController::buildFocusAndProjects() {
     projects_->setDialogLayer(frame_->dialogLayer());
     projects_->setData(session_->data());
 
+    // A restored or adopted document with a pending session opens its confirmation, even when the one
+    // before it was pending too.
+    connect(session_.get(), &core::DocumentSession::documentLoaded, focus_, &FocusController::documentLoaded);
     connect(focus_, &FocusController::statusChanged, this, &AppController::showFocusStatus);
     connect(focus_, &FocusController::anchorRequested, this, &AppController::moveAnchor);
     // A new timer (from any focus button, when no session existed) or a logged past record completes the

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "domain/document/document_model.h"
+#include "domain/export/calendar_export.h"
 #include "domain/i18n/language.h"
-#include "ui/app/calendar_export.h"
 #include "ui/shell/settings/SettingsContainer.h"
 #include "ui/shell/settings/settings_values.h"
 

@@ -37,4 +37,14 @@ std::expected<OnDemandCode, std::string> onDemandCode() {
     return *code;
 }
 
+domain::CalendarWriter onDemandCalendarWriter() {
+    return [](const AppData& data, const std::string& savedAt,
+              bool includeFocusRecords) -> std::expected<std::string, std::string> {
+        const auto code = onDemandCode();
+        if (!code)
+            return std::unexpected(code.error());
+        return code->writeCalendar(data, savedAt, includeFocusRecords);
+    };
+}
+
 } // namespace calmora::ui

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "domain/document/document_model.h"
+#include "domain/export/calendar_export.h"
 #include "ui/core/UpdateCheck.h"
 
 #include "ui/domain_names.h"
@@ -30,5 +31,8 @@ std::expected<OnDemandCode, std::string> onDemandCode();
 
 // Used instead of the module from then on.
 void provideOnDemandCode(OnDemandCode code);
+
+// The calendar writer of the code, loaded on the first export.
+domain::CalendarWriter onDemandCalendarWriter();
 
 } // namespace calmora::ui

@@ -110,6 +110,7 @@ void DocumentSession::finishStart(Result<LoadResult> loaded, Result<LegacyData> 
     saveState_ = SaveState::Saved;
     emit contentChanged();
     emit changed();
+    emit documentLoaded();
     scheduleSave(); // the successful load counts as a change: it is saved once
 }
 
@@ -254,6 +255,7 @@ void DocumentSession::adoptDocument(DocumentEnvelope envelope, Callback<Done> do
         storedSavedAt_ = envelope.savedAt;
         // The document is already stored: writing it back at once would only give it a new revision.
         setContent(std::move(next), Autosave::Skip);
+        emit documentLoaded();
         services_.applyLanguage(content_.languagePreference);
         adapter_->writeLegacyLanguage(content_.languagePreference,
                                       guarded([this, done = std::move(done)](Result<Done> r) {
@@ -313,9 +315,12 @@ void DocumentSession::chooseFolder(std::shared_ptr<DirectoryFlow> flow) {
     adapter_->selectDirectory(guarded([this, flow](Result<std::optional<DirectorySelection>> r) {
         if (!r)
             return flow->done(std::unexpected(std::move(r.error())));
-        if (!*r)
+        // Taken out of the result first: moved straight from inside it, GCC 12 at -O2 cannot see that the
+        // check above left only the value (-Wmaybe-uninitialized).
+        std::optional<DirectorySelection> chosen = std::move(*r);
+        if (!chosen)
             return flow->done(DirectoryOutcome::Cancelled);
-        flow->selection = std::move(**r);
+        flow->selection = std::move(*chosen);
         checkFolder(flow);
     }));
 }

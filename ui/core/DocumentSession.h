@@ -90,6 +90,9 @@ class DocumentSession : public QObject {
     // Any state change: content, save state, errors, flags.
     void changed();
     void contentChanged();
+    // After the contentChanged of a whole document taking the place of the content: the start-up load,
+    // a restored backup, a document adopted from another folder.
+    void documentLoaded();
 
   private:
     struct SaveStep {

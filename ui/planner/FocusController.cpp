@@ -130,6 +130,11 @@ void FocusController::setData(const AppData& data) {
         openConfirmation();
 }
 
+void FocusController::documentLoaded() {
+    if (state_ == FocusState::Pending)
+        openConfirmation();
+}
+
 bool FocusController::ticking() const {
     return tick_->isActive();
 }
@@ -183,10 +188,11 @@ bool FocusController::openFocusEntry(const std::optional<std::string>& projectId
 }
 
 void FocusController::endFocus() {
-    if (state_ != FocusState::Running)
+    const auto end =
+        focusEndAction(data_.focusSession, clock_.now(), loc_.text("focusDefault", "calendar").toStdString());
+    if (!end)
         return;
-    dispatch(action::FocusEnd{domain::formatInstant(clock_.now()),
-                              loc_.text("focusDefault", "calendar").toStdString()});
+    dispatch(*end);
     closeFocusTimer();
     openConfirmation();
 }

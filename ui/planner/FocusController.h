@@ -57,6 +57,9 @@ class FocusController : public QObject {
     // The document's content, on load and after every change. A session that is pending when the document is
     // first given, or that turns pending, opens its confirmation by itself.
     void setData(const AppData& data);
+    // A whole document was loaded (a restored backup, a reload, a change of data folder), after its setData:
+    // a pending session in it opens its confirmation, whatever was pending before.
+    void documentLoaded();
 
     // The focus button: with a session, opens its dialog (timer or confirmation) and gives false; without
     // one, starts a session for `projectId` (or the current week's priority project), closes the timer and

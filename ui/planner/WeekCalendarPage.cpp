@@ -119,7 +119,7 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     heads_ = new WeekDayHeads(loc_, content);
     grid_ = new WeekGridView(loc_, content);
     grid_->setScrollArea(scroll_);
-    grid_->setClock([this] { return now(); }, services_.startTimer);
+    grid_->setClock(*services_.clock);
     contentLayout->addWidget(heads_);
     contentLayout->addSpacing(10);
     contentLayout->addWidget(grid_);
@@ -217,8 +217,7 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
             [this] { openChooser(later_->text(), view_->lateEvents); });
     connect(&localization, &Localization::languageChanged, this, [this] {
         retranslate();
-        rebuild();
-        resummarize();
+        rebuildWeek();
     });
 
     setStyleSheet(withThemeColours(QStringLiteral(
@@ -246,8 +245,7 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
         "  color: @muted; padding: 4px 12px; font-size: 12px; }")));
 
     retranslate();
-    rebuild();
-    resummarize();
+    rebuildWeek();
 
     // Built last, so it starts above every other child of the page.
     ownDialogs_ = new DialogLayer(this);
@@ -285,11 +283,7 @@ void WeekCalendarPage::setDialogLayer(DialogLayer* layer) {
 }
 
 LocalDateTime WeekCalendarPage::now() const {
-    if (services_.now)
-        return services_.now();
-    const auto instant =
-        std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
-    return domain::toLocal(instant).value_or(LocalDateTime{});
+    return domain::toLocal(services_.clock->now()).value_or(LocalDateTime{});
 }
 
 void WeekCalendarPage::setData(const AppData& data) {
@@ -298,19 +292,19 @@ void WeekCalendarPage::setData(const AppData& data) {
     if (rangeChanged)
         displayPopup_->setStored(data_.calendarDisplay);
     editor_->setEvents(data_.events);
-    rebuild();
-    resummarize();
+    rebuildWeek();
 }
 
 void WeekCalendarPage::setAnchor(LocalDateTime anchor) {
     anchor_ = anchor;
-    rebuild();
-    resummarize();
+    rebuildWeek();
 }
 
-void WeekCalendarPage::resummarize() {
+void WeekCalendarPage::rebuildWeek() {
+    // One expansion of the week: the summary makes it, and the grid's view is built from it.
     summary_ = weekSummary(data_, anchor_, loc_.text("priorityDefault", "calendar").toStdString());
     side_->setSummary(summary_);
+    rebuild();
     emit summaryChanged();
 }
 
@@ -322,7 +316,8 @@ void WeekCalendarPage::setQuery(const QString& query) {
 }
 
 void WeekCalendarPage::rebuild() {
-    view_ = std::make_shared<const WeekView>(buildWeekView(data_, anchor_, query_.toStdString(), now()));
+    view_ = std::make_shared<const WeekView>(
+        buildWeekView(data_, anchor_, query_.toStdString(), now(), summary_.occurrences));
     grid_->setView(view_);
     heads_->setView(*view_);
     rangeLabel_->setText(QString::fromStdString(formatWeekRange(view_->dates, languageTag(loc_.language()))));

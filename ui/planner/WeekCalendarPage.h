@@ -13,6 +13,7 @@
 #include "domain/planner/planner_actions.h"
 #include "domain/planner/week_summary.h"
 #include "domain/planner/week_view.h"
+#include "ui/core/Clock.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -42,10 +43,9 @@ class WeekCalendarPage : public QWidget {
     struct Services {
         std::function<void(const PlannerAction&)> dispatch;
         domain::UuidGenerator newUuid;
-        // Local wall-clock time: the now line, today's head, "Today" and the add button read it.
-        std::function<LocalDateTime()> now;
-        // The timer that moves the now line when the minute turns; empty: a Qt timer.
-        std::function<void(std::chrono::milliseconds, std::function<void()>)> startTimer;
+        // The now line, today's head, "Today" and the add button read it, and the now line moves on its
+        // timer when the minute turns. Required; it outlives the page.
+        core::Clock* clock = nullptr;
     };
 
     WeekCalendarPage(const Localization& localization, Services services, QWidget* parent = nullptr);
@@ -97,8 +97,10 @@ class WeekCalendarPage : public QWidget {
     void summaryChanged();
 
   private:
+    // The view of the week from the summary's occurrences (the search text changed).
     void rebuild();
-    void resummarize();
+    // The summary and the view, after a change of content, anchor or language.
+    void rebuildWeek();
     void retranslate();
     void addOverlays(DialogLayer* layer);
     void setWindowWidth(int width);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include <QFocusEvent>
 #include <QHash>
@@ -173,19 +174,25 @@ void WeekGridView::setView(std::shared_ptr<const WeekView> view) {
     update();
 }
 
-void WeekGridView::setClock(std::function<LocalDateTime()> now, StartTimer startTimer) {
-    now_ = std::move(now);
-    startTimer_ = std::move(startTimer);
-    ++tickGeneration_;
+void WeekGridView::setClock(core::Clock& clock) {
+    clock_ = &clock;
+    minuteTick_ = clock.makeTimer([this] { onMinuteTick(); });
     tickedNowMinute_ = nowLineMinute();
     scheduleMinuteTick();
     update();
 }
 
-std::optional<int> WeekGridView::nowLineMinute() const {
-    if (!now_)
+std::optional<LocalDateTime> WeekGridView::localNow() const {
+    if (!clock_)
         return std::nullopt;
-    const LocalDateTime now = now_();
+    return domain::toLocal(clock_->now());
+}
+
+std::optional<int> WeekGridView::nowLineMinute() const {
+    const auto local = localNow();
+    if (!local)
+        return std::nullopt;
+    const LocalDateTime now = *local;
     const auto sinceMidnight = now - std::chrono::floor<std::chrono::days>(now);
     const int minute =
         static_cast<int>(std::chrono::duration_cast<std::chrono::minutes>(sinceMidnight).count());
@@ -201,21 +208,13 @@ std::optional<double> WeekGridView::nowLineY() const {
 }
 
 void WeekGridView::scheduleMinuteTick() {
-    if (!now_)
+    const auto now = localNow();
+    if (!now)
         return;
     // Due when the minute turns, so the line moves with the clock and the grid repaints once a minute.
     using namespace std::chrono;
-    const LocalDateTime now = now_();
-    const auto intoMinute = duration_cast<milliseconds>(now - floor<minutes>(now));
-    const milliseconds delay = minutes(1) - intoMinute;
-    auto fire = [this, guard = QPointer<WeekGridView>(this), generation = tickGeneration_] {
-        if (guard && generation == tickGeneration_)
-            onMinuteTick();
-    };
-    if (startTimer_)
-        startTimer_(delay, std::move(fire));
-    else
-        QTimer::singleShot(delay, Qt::PreciseTimer, this, std::move(fire));
+    const auto intoMinute = duration_cast<milliseconds>(*now - floor<minutes>(*now));
+    minuteTick_->start(minutes(1) - intoMinute);
 }
 
 void WeekGridView::onMinuteTick() {
@@ -423,14 +422,17 @@ void WeekGridView::paintBlock(QPainter& p, const Block& b, const BlockGeometry& 
                               g.rect.width,
                               g.rect.height,
                               dpr};
+    // Each double is four UTF-16 code units.
+    constexpr auto numberUnits =
+        static_cast<qsizetype>(std::extent_v<decltype(numbers)> * (sizeof(double) / sizeof(QChar)));
     QString key;
-    key.reserve(b.heading.size() + b.span.size() + b.titles.size() + 2 + sizeof numbers / sizeof(QChar));
+    key.reserve(b.heading.size() + b.span.size() + b.titles.size() + 2 + numberUnits);
     key += b.heading;
     key += QChar(0x1f);
     key += b.span;
     key += QChar(0x1f);
     key += b.titles;
-    key.append(reinterpret_cast<const QChar*>(numbers), sizeof numbers / sizeof(QChar));
+    key.append(reinterpret_cast<const QChar*>(numbers), numberUnits);
     if (const QImage* image = blockImages_.object(key)) {
         p.drawImage(QPointF(left, top), *image);
         return;

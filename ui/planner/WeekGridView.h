@@ -21,6 +21,7 @@
 #include "domain/planner/week_grid_geometry.h"
 #include "domain/planner/week_pointer.h"
 #include "domain/planner/week_view.h"
+#include "ui/core/Clock.h"
 
 #include "ui/domain_names.h"
 
@@ -36,11 +37,9 @@ class WeekGridView : public QWidget {
 
     void setView(std::shared_ptr<const WeekView> view);
     const WeekView* view() const { return view_.get(); }
-    // Starts a single-shot timer: `fire` runs once, `delay` from now.
-    using StartTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
-    // The clock the now line reads each time the grid is drawn, and the timer that redraws the line when
-    // the minute turns (a precise single-shot QTimer unless one is given; tests give a fake).
-    void setClock(std::function<LocalDateTime()> now, StartTimer startTimer = {});
+    // The clock the now line reads each time the grid is drawn, and whose timer redraws the line when the
+    // minute turns. `clock` outlives the grid.
+    void setClock(core::Clock& clock);
     // The height of the now line, while it shows: today in this week and within the display range.
     std::optional<double> nowLineY() const;
     // Narrow windows: blocks drop their time line.
@@ -122,16 +121,15 @@ class WeekGridView : public QWidget {
     void updateDrag(const QPoint& globalPos);
     void cancelPress();
     void autoScrollTick();
+    std::optional<LocalDateTime> localNow() const;
     std::optional<int> nowLineMinute() const;
     void scheduleMinuteTick();
     void onMinuteTick();
 
     const Localization& loc_;
     std::shared_ptr<const WeekView> view_;
-    std::function<LocalDateTime()> now_;
-    StartTimer startTimer_;
-    // Timers started before the last setClock find a newer generation and do nothing.
-    int tickGeneration_ = 0;
+    core::Clock* clock_ = nullptr;
+    std::unique_ptr<core::Timer> minuteTick_;
     std::optional<int> tickedNowMinute_;
     bool narrow_ = false;
     QPointer<QScrollArea> scrollArea_;

@@ -244,6 +244,32 @@ TEST(IcsExport, MonthEndsAndStrayDetachedOccurrencesThroughALeapYear) {
     EXPECT_EQ(std::find(uids.begin(), uids.end(), "never"), uids.end());
 }
 
+// The rule as written. A day-31 series with the month-end fallback is every month's last day, in the one
+// form that programs without BYSETPOS also read (a terminal calendar expanded 28,29,30,31;BYSETPOS=-1 to
+// four days a month); days 29 and 30 have no such form and keep BYSETPOS.
+TEST(IcsExport, MonthlyRulesAsWritten) {
+    struct Case {
+        const char* date;
+        bool fallback;
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"2027-01-31", true, "FREQ=MONTHLY;BYMONTHDAY=-1"},
+        {"2027-03-31", true, "FREQ=MONTHLY;BYMONTHDAY=-1"},
+        {"2027-01-30", true, "FREQ=MONTHLY;BYMONTHDAY=28,29,30;BYSETPOS=-1"},
+        {"2027-01-29", true, "FREQ=MONTHLY;BYMONTHDAY=28,29;BYSETPOS=-1"},
+        {"2027-01-28", true, "FREQ=MONTHLY;BYMONTHDAY=28"},
+        {"2027-01-31", false, "FREQ=MONTHLY;BYMONTHDAY=31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.date) + (c.fallback ? " with the fallback" : ""));
+        const AppData data = dataOf(documentWith(
+            Json::array({event("m", c.date, {{"frequency", "monthly"}, {"monthEndFallback", c.fallback}})})));
+        const std::string text = exportCalendar(data, "2026-12-16T07:00:00.000Z", {});
+        EXPECT_NE(text.find("\r\nRRULE:" + std::string(c.rule) + "\r\n"), std::string::npos) << text;
+    }
+}
+
 TEST(IcsExport, TextsSurviveEscapingAndFolding) {
     const std::string texts[] = {
         "Rent, water; power \\ paid \\n not a line break",
@@ -265,9 +291,10 @@ TEST(IcsExport, TextsSurviveEscapingAndFolding) {
     for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
         EXPECT_LE(end - start, 75u) << "a line longer than 75 octets: " << text.substr(start, end - start);
         // Folding splits between characters, never inside one's UTF-8 bytes.
-        if (text[start] == ' ' && start + 1 < end)
+        if (text[start] == ' ' && start + 1 < end) {
             EXPECT_NE(static_cast<unsigned char>(text[start + 1]) & 0xC0, 0x80)
                 << text.substr(start, end - start);
+        }
     }
 
     Component calendar(icalparser_parse_string(text.c_str()));

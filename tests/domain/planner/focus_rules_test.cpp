@@ -143,6 +143,43 @@ TEST_F(WithPriorities, WithASessionOnlyItsDialogOpens) {
     EXPECT_FALSE(entry.action);
 }
 
+// "End focus" ends at the clock's time, but never before the start: a clock behind it still leaves a pending
+// session, one the action accepts and whose confirmation shows invalid times (so it can be adjusted,
+// continued or discarded).
+TEST(FocusTimer, EndingNeverPutsTheEndBeforeTheStart) {
+    const Instant start = local(2025, 3, 5, 9, 0, 20);
+    const FocusSession running{FocusStatus::Running, domain::formatInstant(start), {}, {}, {},
+                               Json::object()};
+    struct Case {
+        const char* name;
+        Instant now;
+        Instant ended;
+    };
+    const Case cases[] = {
+        {"clock after the start", local(2025, 3, 5, 9, 45, 50), local(2025, 3, 5, 9, 45, 50)},
+        {"clock at the start", start, start},
+        {"clock behind the start", local(2025, 3, 5, 8, 10), start},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto end = focusEndAction(running, c.now, "Deep focus");
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->endedAt, domain::formatInstant(c.ended));
+        AppData data = domain::newAppData("Guest");
+        data.focusSession = running;
+        data = applyPlannerAction(data, *end);
+        ASSERT_EQ(focusState(data.focusSession), FocusState::Pending) << "the action accepts it";
+        const auto confirmation = openFocusConfirmation(data, "Deep focus");
+        ASSERT_TRUE(confirmation);
+        EXPECT_EQ(canSaveConfirmation(*confirmation), c.ended > start);
+    }
+    auto pending = running;
+    pending.status = FocusStatus::Pending;
+    pending.endedAt = running.startedAt;
+    EXPECT_FALSE(focusEndAction(pending, start, "Deep focus"));
+    EXPECT_FALSE(focusEndAction(std::nullopt, start, "Deep focus"));
+}
+
 class Confirmation : public testing::Test {
   protected:
     Confirmation() {

@@ -62,11 +62,10 @@ TEST(ShareWeek, OpenTimeOfTheDisplayRange) {
         auto data = withEvents(c.events);
         data.calendarDisplay = c.display;
         const auto s = summarize(data);
-        EXPECT_DOUBLE_EQ(s.whitespaceMinutes, c.minutes);
-        EXPECT_EQ(s.whitespaceRate, c.rate);
-        const auto open = weekOpenTime(data.events, data.calendarDisplay, kNow);
-        ASSERT_TRUE(open);
-        EXPECT_DOUBLE_EQ(open->minutes, c.minutes);
+        ASSERT_TRUE(s.openTime);
+        EXPECT_DOUBLE_EQ(s.openTime->minutes, c.minutes);
+        EXPECT_EQ(s.openTime->rate, c.rate);
+        EXPECT_EQ(s.openTime, weekOpenTime(data.events, data.calendarDisplay, kNow));
     }
     // 91 h / 100 % and 84 h / 92 % as the card writes them.
     const ShareCardOptions hours;
@@ -78,6 +77,36 @@ TEST(ShareWeek, OpenTimeOfTheDisplayRange) {
     const auto rested = summarize(withEvents({dailyRest}));
     EXPECT_EQ(shareCardContent(rested, hours, "", test::reviewTexts()).openTime.value, "84h");
     EXPECT_EQ(shareCardContent(rested, rate, "", test::reviewTexts()).openTime.value, "92%");
+}
+
+// A stored range whose end is not after its start (or that cannot be read) has no displayed minutes: the
+// energy card and the sidebar show no open time, and neither do the card and its caption, in either metric.
+TEST(ShareWeek, ABrokenDisplayRangeGivesNoOpenTimeFigure) {
+    auto data = withEvents(
+        {event("f", "2026-03-24", "09:00", 90, EventType::Focus), event("r", "2026-03-24", "12:00", 60)});
+    ShareCardOptions rate;
+    rate.metric = OpenTimeMetric::Rate;
+    ShareCardOptions noFocus;
+    noFocus.parts.focus = false;
+    ShareCardOptions chinese;
+    chinese.language = Language::SimplifiedChinese;
+    for (const CalendarDisplay& display :
+         {CalendarDisplay{"21:00", "08:00"}, CalendarDisplay{"09:00", "09:00"},
+          CalendarDisplay{"nine", "17:00"}}) {
+        SCOPED_TRACE(display.start + "–" + display.end);
+        data.calendarDisplay = display;
+        ASSERT_FALSE(weekOpenTime(data.events, data.calendarDisplay, kNow)) << "as the energy card shows it";
+        const auto s = summarize(data);
+        EXPECT_FALSE(s.openTime);
+        for (const auto& options : {ShareCardOptions{}, rate})
+            EXPECT_EQ(shareCardContent(s, options, "", test::reviewTexts()).openTime.value, "—");
+        EXPECT_EQ(shareCaption(s, {}, test::reviewTexts()),
+                  "This week I completed 1.5 hours of focus.\n\nCalmora · Vovudozeze");
+        EXPECT_EQ(shareCaption(s, chinese, test::reviewTexts()),
+                  "本周我完成了 1.5 小时专注。\n\n小留白 · Vovudozeze");
+        EXPECT_EQ(shareCaption(s, noFocus, test::reviewTexts()), "Calmora · Vovudozeze");
+        EXPECT_TRUE(canShare(s, {})) << "the week still has its focus and life time to share";
+    }
 }
 
 TEST(ShareWeek, DaysCategoriesAndPriorityOfTheAnchorsWeek) {
@@ -105,10 +134,10 @@ TEST(ShareWeek, DaysCategoriesAndPriorityOfTheAnchorsWeek) {
 
 TEST(ShareWeek, AsOfLineOnlyOnTheCurrentWeek) {
     const std::pair<domain::LocalDateTime, bool> cases[] = {{at(2026, 3, 23, 0), true},
-                                                          {at(2026, 3, 29, 23, 59), true},
-                                                          {at(2026, 3, 22, 12), false},
-                                                          {at(2026, 3, 30, 0), false},
-                                                          {at(2025, 3, 25), false}};
+                                                            {at(2026, 3, 29, 23, 59), true},
+                                                            {at(2026, 3, 22, 12), false},
+                                                            {at(2026, 3, 30, 0), false},
+                                                            {at(2025, 3, 25), false}};
     for (const auto& [anchor, current] : cases) {
         const auto s = summarize(AppData{}, anchor);
         EXPECT_EQ(s.isCurrentWeek, current) << s.start;

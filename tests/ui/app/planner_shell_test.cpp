@@ -101,8 +101,9 @@ TEST(PlannerShell, TheRightHandColumnIsNeverCutOffFrom1180Pixels) {
         // 600 pixels but for the frame's scroll bar gutter in the narrowest windows (see WeekCalendarPage).
         EXPECT_GE(calendar->findChild<QWidget*>("weekCalendarPanel")->width(), width < 1183 ? 596 : 600)
             << "window " << width;
-        if (width >= 1345)
+        if (width >= 1345) {
             EXPECT_GE(calendar->findChild<QWidget*>("weekCalendarPanel")->width(), 710) << "window " << width;
+        }
     }
 }
 

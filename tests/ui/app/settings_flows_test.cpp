@@ -335,9 +335,10 @@ TEST(SettingsFlows, MovingTheDataFolderAdoptsReplacesOrCreates) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !u.message().isEmpty(); }, 3000)) << c.name;
         EXPECT_EQ(u.message(), u.text(c.message)) << c.name;
         ASSERT_EQ(u.confirmations->asked().size(), c.asked) << c.name;
-        if (c.asked > 0)
+        if (c.asked > 0) {
             EXPECT_TRUE(u.confirmations->asked()[0].text.contains(QStringLiteral("2")))
                 << "the counts of the data found there";
+        }
         EXPECT_EQ(u.session().storageDirectory(), target.path().string()) << c.name;
         EXPECT_EQ(u.session().data().profileName, c.profileAfter) << c.name;
         EXPECT_EQ(
@@ -383,10 +384,11 @@ TEST(SettingsFlows, DeletingDataWithAndWithoutTheDiagnosticRecords) {
         EXPECT_TRUE(calmora::host::list_safety_backups(u.host.profile.data())->empty());
         EXPECT_EQ(u.session().data().profileName, "Guest");
         EXPECT_EQ(welcome.count(), 1);
-        if (clearDiagnostics)
+        if (clearDiagnostics) {
             EXPECT_EQ(records().find(recordsBefore), std::string::npos) << "the records are cleared";
-        else
+        } else {
             EXPECT_TRUE(records().starts_with(recordsBefore)) << "the records stay";
+        }
         EXPECT_TRUE(u.confirmations->asked().empty()) << "the dialog is the confirmation";
 
         // Opened again, the option is on again.

@@ -2,6 +2,7 @@
 // operations, over an in-memory adapter. Time moves only when a test moves the fake clock.
 #include "ui/core/DocumentSession.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -235,6 +236,9 @@ TEST_F(SessionFixture, RestoreSettlesARunningFocusSession) {
     for (const auto& c : cases) {
         disk = std::make_shared<FakeStorageAdapter::State>();
         auto& s = started();
+        QSignalSpy loads(&s, &DocumentSession::documentLoaded);
+        s.dispatch(action::ProfileRename{"Ada"});
+        EXPECT_EQ(loads.count(), 0) << "a change is no load";
         auto backup = storedEnvelope("backup-rev");
         backup.data.appData.focusSession =
             FocusSession{FocusStatus::Running, c.startedAt, {}, {}, {}, Json::object()};
@@ -253,6 +257,7 @@ TEST_F(SessionFixture, RestoreSettlesARunningFocusSession) {
         ASSERT_TRUE(s.data().focusSession);
         EXPECT_EQ(s.data().focusSession->status, FocusStatus::Pending);
         EXPECT_EQ(s.data().focusSession->endedAt, c.endedAt);
+        EXPECT_EQ(loads.count(), 1) << "the focus timer opens the confirmation of a restored pending session";
         EXPECT_NE(disk->stored->revision, "backup-rev") << "a restored backup is stored under a new revision";
         EXPECT_EQ(s.expectedRevision(), disk->stored->revision);
         EXPECT_EQ(clock.pendingTimers(), 0u) << "the restored document is not written again";

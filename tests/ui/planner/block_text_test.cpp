@@ -2,6 +2,7 @@
 // Chinese between characters, an ellipsis at the end of the last line.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 
 #include "ui/planner/block_text.h"
@@ -14,6 +15,15 @@ namespace {
 
 const QString kEllipsis = QStringLiteral("…");
 
+// The grid draws its blocks in the shipped text face (the application's font once the interface runs); the
+// platform's default face would measure other widths and hide a wrap that only that face shows.
+QFont blockFont() {
+    (void)ensureTextFonts();
+    const QFont font = textFont(12, QFont::DemiBold);
+    EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(kTextFamily));
+    return font;
+}
+
 QStringList trimmed(QStringList lines) {
     for (auto& l : lines)
         l = l.trimmed();
@@ -21,7 +31,7 @@ QStringList trimmed(QStringList lines) {
 }
 
 TEST(BlockText, WrapsAtWordBoundaries) {
-    const QFont font = sizedFont(12, QFont::DemiBold);
+    const QFont font = blockFont();
     const QFontMetricsF fm(font);
     const QString title = QStringLiteral("Morning walk with the dog");
 
@@ -51,7 +61,7 @@ TEST(BlockText, WrapsAtWordBoundaries) {
 }
 
 TEST(BlockText, BreaksAWordOnlyWhenItAloneIsWiderThanALine) {
-    const QFont font = sizedFont(12, QFont::DemiBold);
+    const QFont font = blockFont();
     const QFontMetricsF fm(font);
     const QString longWord = QStringLiteral("Supercalifragilistic");
     const double width = fm.horizontalAdvance(longWord) / 2;
@@ -64,7 +74,7 @@ TEST(BlockText, BreaksAWordOnlyWhenItAloneIsWiderThanALine) {
 }
 
 TEST(BlockText, ChineseWrapsBetweenCharacters) {
-    const QFont font = sizedFont(12, QFont::DemiBold);
+    const QFont font = blockFont();
     const QFontMetricsF fm(font);
     const QString title = QStringLiteral("晨间散步和早餐");
     const double width = fm.horizontalAdvance(QStringLiteral("晨间散")) + 1;

@@ -66,10 +66,12 @@ struct FocusFixture {
         (void)QTest::qWaitForWindowActive(host.get());
     }
 
-    // The document as loaded.
+    // The document as loaded: the content, then the news that it was a whole document, as the shell passes
+    // on the document session's signals.
     void load(domain::AppData loaded) {
         data = std::move(loaded);
         focus->setData(data);
+        focus->documentLoaded();
     }
 
     template <class T> const T* last() const {

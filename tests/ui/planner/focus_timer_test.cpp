@@ -133,6 +133,61 @@ TEST_F(FocusTimerTest, DiscardingAsksFirstAndANoKeepsTheSession) {
     EXPECT_TRUE(f.data.events.empty());
 }
 
+// The clock behind the session's start (it was corrected, or the document came from a machine whose clock
+// runs ahead): "End focus" still stops the session, and the confirmation opens with the invalid-time alert,
+// from where the end can be adjusted, or the session continued or discarded.
+TEST_F(FocusTimerTest, EndingWithTheClockBehindTheStartOpensTheConfirmationWithTheAlert) {
+    AppData running;
+    running.focusSession =
+        domain::FocusSession{domain::FocusStatus::Running, "2026-01-05T08:30:00.000Z", {}, {}, {}};
+    f.load(running);
+    EXPECT_FALSE(f.focus->openFocusEntry());
+    ASSERT_TRUE(timer()->isVisible());
+    click(timer()->endButton());
+    EXPECT_FALSE(timer()->isVisible());
+    ASSERT_TRUE(confirmation()->isVisible()) << "the session can be neither ended nor discarded otherwise";
+    EXPECT_EQ(f.data.focusSession->status, domain::FocusStatus::Pending);
+    EXPECT_TRUE(confirmation()->invalidTimeAlert()->isVisible());
+    EXPECT_FALSE(confirmation()->saveButton()->isEnabled());
+    EXPECT_TRUE(confirmation()->continueButton()->isEnabled());
+    EXPECT_TRUE(confirmation()->discardButton()->isEnabled());
+
+    click(confirmation()->adjustToggle());
+    confirmation()->endField()->setDateTime(confirmation()->startField()->dateTime().addSecs(40 * 60));
+    EXPECT_FALSE(confirmation()->invalidTimeAlert()->isVisible());
+    ASSERT_TRUE(confirmation()->saveButton()->isEnabled());
+    click(confirmation()->saveButton());
+    ASSERT_EQ(f.data.events.size(), 1u);
+    EXPECT_EQ(f.data.events[0].start, "09:30");
+    EXPECT_EQ(f.data.events[0].duration, 40);
+}
+
+// Every load of a document that holds a pending session opens its confirmation, also when a session was
+// pending before and its confirmation was closed (a restored backup, a reload); a change that is no load
+// leaves it closed.
+TEST_F(FocusTimerTest, EveryLoadOfAPendingSessionOpensItsConfirmation) {
+    AppData pending;
+    pending.focusSession = domain::FocusSession{domain::FocusStatus::Pending,
+                                                "2026-01-05T07:00:00.000Z",
+                                                std::string("2026-01-05T07:45:00.000Z"),
+                                                {},
+                                                {}};
+    f.load(pending);
+    ASSERT_TRUE(confirmation()->isVisible());
+    click(confirmation()->closeButton());
+    ASSERT_FALSE(confirmation()->isVisible());
+
+    f.data.profileName = "Ada";
+    f.focus->setData(f.data);
+    EXPECT_FALSE(confirmation()->isVisible()) << "a change that is no load";
+
+    auto restored = pending;
+    restored.focusSession->endedAt = "2026-01-05T07:30:00.000Z";
+    f.load(restored);
+    ASSERT_TRUE(confirmation()->isVisible());
+    EXPECT_EQ(confirmation()->actualValue()->text(), "30:00") << "the loaded session's own times";
+}
+
 TEST_F(FocusTimerTest, ClosingTheConfirmationForgetsTheTitleAndTheAdjustedTimes) {
     f.load({});
     f.focus->openFocusEntry();
@@ -157,8 +212,8 @@ TEST_F(FocusTimerTest, ClosingTheConfirmationForgetsTheTitleAndTheAdjustedTimes)
 TEST_F(FocusTimerTest, ASessionFoundAtLoadOpensItsDialogOrKeepsCounting) {
     AppData pending;
     pending.focusSession = domain::FocusSession{domain::FocusStatus::Pending, "2026-01-05T07:00:20.000Z",
-                                              std::string("2026-01-05T07:45:50.000Z"), std::string("gone"),
-                                              std::string("Reading")};
+                                                std::string("2026-01-05T07:45:50.000Z"), std::string("gone"),
+                                                std::string("Reading")};
     f.load(pending);
     ASSERT_TRUE(confirmation()->isVisible()) << "a pending session is confirmed at the next start";
     EXPECT_EQ(confirmation()->titleField()->text(), "Reading");

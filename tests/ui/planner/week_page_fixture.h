@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "tests/domain/planner/week_test_support.h"
+#include "tests/ui/support/fake_clock.h"
 #include "ui/i18n/Localization.h"
 #include "ui/planner/WeekCalendarPage.h"
 #include "ui/planner/WeekGridView.h"
@@ -17,7 +18,7 @@ namespace calmora::test {
 
 struct WeekPageFixture {
     ui::Localization loc;
-    domain::LocalDateTime clock = at(2025, 3, 12, 10, 30); // a Wednesday
+    testing::FakeClock clock{*domain::fromLocal(at(2025, 3, 12, 10, 30))}; // a Wednesday
     std::vector<domain::PlannerAction> sent;
     domain::AppData data;
     int nextId = 0;
@@ -35,9 +36,9 @@ struct WeekPageFixture {
         services.newUuid = [this] {
             return "00000000-0000-4000-8000-00000000000" + std::to_string(nextId++);
         };
-        services.now = [this] { return clock; };
+        services.clock = &clock;
         page = std::make_unique<ui::WeekCalendarPage>(loc, services);
-        page->setAnchor(clock);
+        page->setAnchor(at(2025, 3, 12, 10, 30));
         QObject::connect(page.get(), &ui::WeekCalendarPage::anchorChanged, page.get(),
                          [this](domain::LocalDateTime a) { page->setAnchor(a); });
     }

@@ -164,37 +164,26 @@ TEST_F(WeekPageTest, HoverMarkerStaysOverBlocks) {
     EXPECT_EQ(f.grid()->hoverMinute(), 15 * 60);
 }
 
-// The now line follows the clock while the window stays open: one timer at a time, due when the minute
-// turns, and nothing more often.
+// The now line follows the page's clock while the window stays open: one timer of that clock at a time,
+// due when the minute turns.
 TEST_F(WeekPageTest, NowLineFollowsTheClockOnceAMinute) {
-    struct Pending {
-        std::chrono::milliseconds delay;
-        std::function<void()> fire;
-    };
-    std::vector<Pending> timers;
-    domain::LocalDateTime clock = test::at(2025, 3, 12, 10, 30) + std::chrono::seconds(20);
-    f.grid()->setClock([&] { return clock; },
-                       [&](std::chrono::milliseconds delay, std::function<void()> fire) {
-                           timers.push_back({delay, std::move(fire)});
-                       });
+    using namespace std::chrono;
     const double tenThirty = f.grid()->gridGeometry().yOf(10 * 60 + 30);
     ASSERT_EQ(f.grid()->nowLineY(), tenThirty);
-    ASSERT_EQ(timers.size(), 1u);
-    EXPECT_EQ(timers[0].delay, std::chrono::seconds(40)) << "due when the minute turns";
+    EXPECT_EQ(f.clock.pendingTimers(), 1u) << "the tick is a timer of the page's clock";
+    f.clock.advance(seconds(20));
+    f.grid()->setClock(f.clock);
+    EXPECT_EQ(f.clock.pendingTimers(), 1u) << "one timer at a time";
 
     for (int minute = 1; minute <= 3; ++minute) {
-        clock = test::at(2025, 3, 12, 10, 30 + minute);
-        auto due = std::move(timers.back());
-        timers.clear();
-        due.fire();
+        f.clock.advance(minutes(1));
         EXPECT_DOUBLE_EQ(*f.grid()->nowLineY(), f.grid()->gridGeometry().yOf(10 * 60 + 30 + minute));
-        ASSERT_EQ(timers.size(), 1u) << "one timer at a time";
-        EXPECT_EQ(timers[0].delay, std::chrono::minutes(1));
+        EXPECT_EQ(f.clock.pendingTimers(), 1u);
     }
-    // The range ends at 21:00: past it the line is gone.
-    clock = test::at(2025, 3, 12, 21, 0);
-    timers.back().fire();
+    // The range ends at 21:00: past it the line is gone, and the tick goes on for the next day.
+    f.clock.advance(hours(11));
     EXPECT_FALSE(f.grid()->nowLineY());
+    EXPECT_EQ(f.clock.pendingTimers(), 1u);
 }
 
 TEST_F(WeekPageTest, BlocksOpenTheirEventAndNeverCreate) {

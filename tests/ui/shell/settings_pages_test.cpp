@@ -91,8 +91,9 @@ TEST(SettingsPages, DataSummaryAndSaveStateRows) {
         EXPECT_EQ(chosen.count(), c.canChooseDirectory ? 1 : 0) << c.name;
 
         EXPECT_EQ(p.shown("saveStateRow"), c.stateTitle != nullptr) << c.name;
-        if (c.stateTitle)
+        if (c.stateTitle) {
             EXPECT_EQ(p.find<SettingsRow>("saveStateRow")->titleLabel()->text(), p.t(c.stateTitle)) << c.name;
+        }
         EXPECT_EQ(p.shown("reloadDiskData"), c.reloadAndOverwrite) << c.name;
         EXPECT_EQ(p.shown("overwriteDiskData"), c.reloadAndOverwrite) << c.name;
         EXPECT_EQ(p.shown("retrySave"), c.retry) << c.name;

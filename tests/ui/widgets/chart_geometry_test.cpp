@@ -94,10 +94,11 @@ TEST(ChartGeometry, MonotoneLinesNeverOvershootBetweenPoints) {
                 EXPECT_GE(y, low - 1e-9) << "segment " << k;
                 EXPECT_LE(y, high + 1e-9) << "segment " << k;
                 // Monotone within the piece: never turns back.
-                if (points[k + 1].y() >= points[k].y())
+                if (points[k + 1].y() >= points[k].y()) {
                     EXPECT_GE(y, previous - 1e-9);
-                else
+                } else {
                     EXPECT_LE(y, previous + 1e-9);
+                }
                 previous = y;
             }
         }

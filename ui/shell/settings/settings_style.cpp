@@ -14,7 +14,7 @@ namespace calmora::ui {
 QString settingsStyleSheet() {
     return withThemeColours(QStringLiteral(R"(
 #settingsCard { background: @surface; border: 1px solid @border; border-radius: 16px; }
-#settingsCard[tone="danger"] { border-color: #e7cbc5; }
+#settingsCard[tone="danger"], #licenseStatusPanel[error="true"] { border-color: @dangerLine; }
 #settingsSeparator { background: @border; }
 #settingsSectionHeading, #settingsRowTitle { color: @ink; }
 #settingsSectionCopy, #settingsRowCopy { color: @muted; }
@@ -53,7 +53,6 @@ QTextEdit#licenseText {
     background: @surfaceMuted; border: 1px solid @border; border-radius: 10px; padding: 4px;
 }
 #licenseStatusPanel { background: @surface; border: 1px solid @border; border-radius: 16px; }
-#licenseStatusPanel[error="true"] { border-color: #e7cbc5; }
 #licenseFailedTitle { color: @danger; }
 #licenseFailedCopy, #licenseLoadingText { color: @muted; }
 QLineEdit#licenseSearchField { padding-left: 6px; }

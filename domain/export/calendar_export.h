@@ -2,6 +2,7 @@
 // then the host's save dialog and write (export_calendar_file).
 #pragma once
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,17 +11,20 @@
 #include "domain/session/failure.h"
 #include "domain/session/host_invoker.h"
 
-#include "ui/domain_names.h"
-
-namespace calmora::ui {
+namespace calmora::domain {
 
 // Writes the calendar of the content; done(true) when a file was written, false when the user cancelled.
-using CalendarExport = std::function<void(bool includeFocusRecords, domain::Callback<bool> done)>;
+using CalendarExport = std::function<void(bool includeFocusRecords, Callback<bool> done)>;
+
+// The iCalendar text of `data`, every event stamped with `savedAt`; or why the writer is not there (the
+// program loads it, and libical with it, on the first export).
+using CalendarWriter = std::function<std::expected<std::string, std::string>(
+    const AppData& data, const std::string& savedAt, bool includeFocusRecords)>;
 
 // `content` gives the current stored content and `savedAt` the instant written as every event's DTSTAMP;
 // both are read when the user asks. Replies that arrive after `alive` expired are dropped.
-CalendarExport calendarExportThroughHost(domain::HostInvoke invoke,
-                                         std::function<const domain::AppData&()> content,
+CalendarExport calendarExportThroughHost(HostInvoke invoke, CalendarWriter write,
+                                         std::function<const AppData&()> content,
                                          std::function<std::string()> savedAt, std::weak_ptr<bool> alive);
 
-} // namespace calmora::ui
+} // namespace calmora::domain
