@@ -136,10 +136,74 @@ void DocumentSession::setSaveState(SaveState state) {
     emit changed();
 }
 
+namespace {
+
+// Whether two contents differ in more than the focus timer's state, which is the user's clock rather
+// than planner content: starting, stopping or discarding a session is no step of the history.
+bool plannerContentDiffers(const AppData& a, const AppData& b) {
+    if (a.focusSession == b.focusSession)
+        return !(a == b);
+    AppData sameTimer = b;
+    sameTimer.focusSession = a.focusSession;
+    return !(a == sameTimer);
+}
+
+bool runs(const std::optional<domain::FocusSession>& timer) {
+    return timer && timer->status == FocusStatus::Running;
+}
+
+} // namespace
+
 void DocumentSession::dispatch(const domain::PlannerAction& action) {
     CompleteData next = content_;
     next.appData = domain::applyPlannerAction(content_.appData, action);
+    const bool recorded = plannerContentDiffers(content_.appData, next.appData);
+    if (recorded) {
+        // The old content is replaced just below: the history takes it over rather than a copy.
+        undo_.push_back({std::move(content_.appData), next.appData.focusSession});
+        if (undo_.size() > kHistorySteps)
+            undo_.pop_front();
+        redo_.clear();
+    }
     setContent(std::move(next));
+    if (recorded)
+        emit historyChanged();
+}
+
+bool DocumentSession::undo() {
+    return step(undo_, redo_);
+}
+
+bool DocumentSession::redo() {
+    return step(redo_, undo_);
+}
+
+bool DocumentSession::step(std::deque<HistoryStep>& from, std::deque<HistoryStep>& to) {
+    if (from.empty())
+        return false;
+    HistoryStep taken = std::move(from.back());
+    from.pop_back();
+    const auto& timer = content_.appData.focusSession;
+    // A pending session confirmed into a record comes back with the record's undo; a timer that moved on
+    // since (started, stopped, discarded) stays as it is, and a running one is never started or stopped.
+    const bool timerUntouched =
+        timer == taken.timerAfter && !runs(timer) && !runs(taken.content.focusSession);
+    if (!timerUntouched)
+        taken.content.focusSession = timer;
+    CompleteData next = content_;
+    next.appData = std::move(taken.content);
+    to.push_back({std::move(content_.appData), next.appData.focusSession});
+    setContent(std::move(next));
+    emit historyChanged();
+    return true;
+}
+
+void DocumentSession::clearHistory() {
+    if (undo_.empty() && redo_.empty())
+        return;
+    undo_.clear();
+    redo_.clear();
+    emit historyChanged();
 }
 
 void DocumentSession::setGuideState(GuideState state) {
@@ -249,13 +313,17 @@ void DocumentSession::adoptDocument(DocumentEnvelope envelope, Callback<Done> do
         const bool hasContent =
             !envelope.data.appData.events.empty() || !envelope.data.appData.projects.empty();
         CompleteData next = envelope.data;
-        next.guideState =
-            domain::normalizeGuideState(std::move(next.guideState), domain::gettingStartedGuide(), hasContent);
+        next.guideState = domain::normalizeGuideState(std::move(next.guideState),
+                                                      domain::gettingStartedGuide(), hasContent);
         expectedRevision_ = envelope.revision;
         storedSavedAt_ = envelope.savedAt;
         // The document is already stored: writing it back at once would only give it a new revision.
         setContent(std::move(next), Autosave::Skip);
+<<<<<<< HEAD
         emit documentLoaded();
+=======
+        clearHistory();
+>>>>>>> issue-23
         services_.applyLanguage(content_.languagePreference);
         adapter_->writeLegacyLanguage(content_.languagePreference,
                                       guarded([this, done = std::move(done)](Result<Done> r) {
@@ -418,6 +486,7 @@ void DocumentSession::startOver(Callback<Done> done) {
     expectedRevision_.reset();
     storedSavedAt_.clear();
     setContent(domain::newCompleteData(services_.defaultProfileName()), Autosave::Skip);
+    clearHistory();
     saveConflict_ = false;
     languageSaveFailed_ = false;
     saveState_ = SaveState::Saved;

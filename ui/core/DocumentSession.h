@@ -1,7 +1,8 @@
 // The document session: the one in-memory copy of the user's content for the whole run, its
 // automatic saving (a 250 ms trailing debounce and a strictly serial save queue, each save
 // carrying the revision the session believes is on disk), and the whole-document operations:
-// export, restore, change of data folder, adoption and deletion of all saved data.
+// export, restore, change of data folder, adoption and deletion of all saved data; and the one history
+// of planner changes that undo and redo walk.
 //
 // Everything runs on the interface's event thread; adapter callbacks arrive there too. The clock
 // and the debounce timer come from outside, so tests move time themselves.
@@ -38,6 +39,8 @@ class DocumentSession : public QObject {
     };
 
     static constexpr std::chrono::milliseconds kSaveDelay{250};
+    // Changes the history keeps; older ones can no longer be taken back.
+    static constexpr std::size_t kHistorySteps = 100;
 
     // `clock` outlives the session.
     DocumentSession(std::unique_ptr<StorageAdapter> adapter, Services services, Clock& clock,
@@ -67,7 +70,17 @@ class DocumentSession : public QObject {
     // A change not yet written: the debounce is waiting or a save is queued or running.
     bool hasPendingWrites() const { return saveTimer_->isActive() || saving_ || !queue_.empty(); }
 
+    // Applies `action`. A change of the planner content (anything but the focus timer's own state) is a
+    // step of the history, and leaves nothing to redo.
     void dispatch(const domain::PlannerAction& action);
+    // Puts the planner content back as it was before the last change, or as the last undo found it;
+    // saved like any change. The focus timer is left alone unless it is still exactly as that change
+    // left it and neither side of it runs: a running session keeps running. False when there is no
+    // step to take.
+    bool undo();
+    bool redo();
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
     // A new guide state, or a change of the current one. A state equal to the current one changes nothing.
     void setGuideState(GuideState state);
     void setGuideState(const std::function<GuideState(const GuideState&)>& update);
@@ -93,6 +106,8 @@ class DocumentSession : public QObject {
     // After the contentChanged of a whole document taking the place of the content: the start-up load,
     // a restored backup, a document adopted from another folder.
     void documentLoaded();
+    // canUndo or canRedo may have changed.
+    void historyChanged();
 
   private:
     struct SaveStep {
@@ -104,7 +119,17 @@ class DocumentSession : public QObject {
     // already stored (adopted, or the new start after a reset).
     enum class Autosave { Schedule, Skip };
     struct RestoreFlow;
+    // A content undo or redo puts back, and the timer as the change that left the history with it found
+    // it: the content's timer is taken only while the timer is still like that.
+    struct HistoryStep {
+        AppData content;
+        std::optional<domain::FocusSession> timerAfter;
+    };
     struct DirectoryFlow;
+
+    // History: the whole document replaced leaves nothing to undo.
+    bool step(std::deque<HistoryStep>& from, std::deque<HistoryStep>& to);
+    void clearHistory();
 
     // Start-up load.
     void finishStart(Result<LoadResult> loaded, Result<LegacyData> legacy);
@@ -155,6 +180,10 @@ class DocumentSession : public QObject {
     bool saving_ = false;
     std::optional<Failure> lastSaveError_;
     std::vector<std::function<void()>> idleWaiters_;
+    // Snapshots share the stored events with the content (EventList), so a step costs the size of the
+    // lists, not of the records.
+    std::deque<HistoryStep> undo_;
+    std::deque<HistoryStep> redo_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

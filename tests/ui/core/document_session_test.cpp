@@ -302,4 +302,80 @@ TEST_F(SessionFixture, ChangeOfFolder) {
     EXPECT_EQ(disk->cancelled.size(), 3u) << "a move or an activation is never cancelled afterwards";
 }
 
+// ---- history ----
+
+// Only planner content makes a step: the timer's own moves, a guide step and an action that changes
+// nothing leave the history as it was, and a new change leaves nothing to redo.
+TEST_F(SessionFixture, OnlyChangesOfPlannerContentAreSteps) {
+    auto& s = started();
+    rename(s, "Ada");
+    ASSERT_TRUE(s.undo());
+    ASSERT_TRUE(s.canRedo());
+    s.dispatch(action::FocusStart{"2026-01-05T08:00:00.000Z", std::nullopt});
+    s.dispatch(action::FocusEnd{"2026-01-05T08:30:00.000Z", "Reading"});
+    s.dispatch(action::FocusDiscard{});
+    s.dispatch(action::ProjectDelete{"no such project"});
+    s.setGuideState([](GuideState g) {
+        g.dismissedInvites.push_back("focus-insight");
+        return g;
+    });
+    EXPECT_FALSE(s.canUndo());
+    EXPECT_TRUE(s.canRedo()) << "none of these was a change to redo over";
+    rename(s, "Grace");
+    EXPECT_FALSE(s.canRedo());
+    ASSERT_TRUE(s.undo());
+    EXPECT_EQ(s.data().profileName, "Guest");
+}
+
+// A timed record undone gives its pending session back, so the user confirms it again; a timer that
+// moved on after a change (discarded, started) stays as it is.
+TEST_F(SessionFixture, TheTimerComesBackOnlyWhereTheUndoneChangeLeftIt) {
+    auto& s = started();
+    s.dispatch(action::FocusStart{"2026-01-05T08:00:00.000Z", std::nullopt});
+    s.dispatch(action::FocusEnd{"2026-01-05T08:30:00.000Z", "Reading"});
+    const auto pending = s.data().focusSession;
+    s.dispatch(action::FocusSave{"rec", "2026-01-05T08:00:00.000Z", "2026-01-05T08:30:00.000Z", "Reading", "",
+                                 std::nullopt});
+    ASSERT_EQ(s.data().events.size(), 1u);
+    ASSERT_TRUE(s.undo());
+    EXPECT_TRUE(s.data().events.empty());
+    EXPECT_EQ(s.data().focusSession, pending);
+    ASSERT_TRUE(s.redo());
+    EXPECT_EQ(s.data().events.size(), 1u);
+    EXPECT_FALSE(s.data().focusSession);
+
+    ASSERT_TRUE(s.undo());
+    s.dispatch(action::FocusDiscard{});
+    ASSERT_TRUE(s.redo());
+    EXPECT_EQ(s.data().events.size(), 1u);
+    EXPECT_FALSE(s.data().focusSession) << "still discarded";
+    s.dispatch(action::FocusStart{"2026-01-05T09:00:00.000Z", std::nullopt});
+    const auto running = s.data().focusSession;
+    ASSERT_TRUE(s.undo());
+    EXPECT_TRUE(s.data().events.empty());
+    EXPECT_EQ(s.data().focusSession, running) << "a running session is never stopped by an undo";
+}
+
+// Replacing the whole document (an adoption, which restore and a change of folder end with, or a reset)
+// leaves nothing to undo or redo.
+TEST_F(SessionFixture, ReplacingTheWholeDocumentClearsTheHistory) {
+    auto& s = started();
+    for (int replace = 0; replace < 2; ++replace) {
+        rename(s, "one");
+        rename(s, "two");
+        ASSERT_TRUE(s.undo());
+        ASSERT_TRUE(s.canUndo() && s.canRedo());
+        Replies<Done> done;
+        if (replace == 0)
+            s.adoptDocument(storedEnvelope("from-outside"), done.callback());
+        else
+            s.reset(done.callback());
+        ASSERT_TRUE(done.wait());
+        ASSERT_TRUE(done.last());
+        EXPECT_FALSE(s.canUndo()) << replace;
+        EXPECT_FALSE(s.canRedo()) << replace;
+        EXPECT_FALSE(s.undo());
+    }
+}
+
 } // namespace
