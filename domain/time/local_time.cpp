@@ -153,10 +153,13 @@ std::optional<LocalDateTime> toLocal(Instant t) {
     utc.wHour = static_cast<WORD>(tod.hours().count());
     utc.wMinute = static_cast<WORD>(tod.minutes().count());
     utc.wSecond = static_cast<WORD>(tod.seconds().count());
+    // The year's own rules (dynamic daylight saving), then the conversion with them.
     DYNAMIC_TIME_ZONE_INFORMATION zone{};
+    TIME_ZONE_INFORMATION rules{};
     SYSTEMTIME wall{};
     if (GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID ||
-        !SystemTimeToTzSpecificLocalTimeEx(&zone, &utc, &wall))
+        !GetTimeZoneInformationForYear(utc.wYear, &zone, &rules) ||
+        !SystemTimeToTzSpecificLocalTime(&rules, &utc, &wall))
         return std::nullopt;
     const year_month_day ymd{year{wall.wYear}, month{wall.wMonth}, day{wall.wDay}};
     if (!ymd.ok())

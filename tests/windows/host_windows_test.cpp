@@ -345,8 +345,9 @@ TEST(PathText, IsUtf8BothWays) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(path_to_text(fs::path(c.path)), c.text);
-        if (c.text.find("\xEF\xBF\xBD") == std::string::npos)
+        if (c.text.find("\xEF\xBF\xBD") == std::string::npos) {
             EXPECT_EQ(text_to_path(c.text).native(), c.path);
+        }
     }
 }
 
