@@ -1,8 +1,9 @@
 # The Windows test build (CALMORA_BUILD_WINDOWS_TESTS, configured with cmake/MinGW-w64.cmake): the Qt-free
 # code and its tests as Windows programs, which CTest runs under Wine in a prefix inside this build folder.
 
-# Linked statically, so Wine needs none of the compiler's runtime DLLs.
-add_link_options(-static)
+# Linked statically, so Wine needs none of the compiler's runtime DLLs. MinGW's GCC 12 defines
+# std::type_info::operator== inline under C++23 and again in its static libstdc++; the two are the same.
+add_link_options(-static -Wl,--allow-multiple-definition)
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
 
 # nlohmann/json is header-only: its folder alone, never the Linux system headers beside it.
