@@ -4,6 +4,13 @@
 #include <cstdio>
 #include <ctime>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace calmora::domain {
 namespace {
 
@@ -129,6 +136,36 @@ std::optional<Instant> parseDateTime(std::string_view text) {
 std::optional<LocalDateTime> toLocal(Instant t) {
     const auto secs = floor<seconds>(t);
     const auto rest = t - secs;
+#ifdef _WIN32
+    // The system's zone through the Windows API, with the rules of each year. Not the C runtime: it
+    // takes TZ when that is set (knowing only the United States' rules for it), and otherwise
+    // applies this year's rules to every year.
+    const auto dayPoint = floor<days>(secs);
+    const year_month_day utcDay{dayPoint};
+    const int y = static_cast<int>(utcDay.year());
+    if (y < 1601 || y > 30827) // the range of SYSTEMTIME
+        return std::nullopt;
+    const hh_mm_ss<seconds> tod{secs - dayPoint};
+    SYSTEMTIME utc{};
+    utc.wYear = static_cast<WORD>(y);
+    utc.wMonth = static_cast<WORD>(static_cast<unsigned>(utcDay.month()));
+    utc.wDay = static_cast<WORD>(static_cast<unsigned>(utcDay.day()));
+    utc.wHour = static_cast<WORD>(tod.hours().count());
+    utc.wMinute = static_cast<WORD>(tod.minutes().count());
+    utc.wSecond = static_cast<WORD>(tod.seconds().count());
+    // The year's own rules (dynamic daylight saving), then the conversion with them.
+    DYNAMIC_TIME_ZONE_INFORMATION zone{};
+    TIME_ZONE_INFORMATION rules{};
+    SYSTEMTIME wall{};
+    if (GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID ||
+        !GetTimeZoneInformationForYear(utc.wYear, &zone, &rules) ||
+        !SystemTimeToTzSpecificLocalTime(&rules, &utc, &wall))
+        return std::nullopt;
+    const year_month_day ymd{year{wall.wYear}, month{wall.wMonth}, day{wall.wDay}};
+    if (!ymd.ok())
+        return std::nullopt;
+    return local_days{ymd} + hours{wall.wHour} + minutes{wall.wMinute} + seconds{wall.wSecond} + rest;
+#else
     const std::time_t tt = static_cast<std::time_t>(secs.time_since_epoch().count());
     std::tm tm{};
     if (!localtime_r(&tt, &tm))
@@ -138,25 +175,32 @@ std::optional<LocalDateTime> toLocal(Instant t) {
     if (!ymd.ok())
         return std::nullopt;
     return local_days{ymd} + hours{tm.tm_hour} + minutes{tm.tm_min} + seconds{tm.tm_sec} + rest;
+#endif
 }
 
 std::optional<Instant> fromLocal(LocalDateTime t) {
-    const auto dayPoint = floor<days>(t);
-    const year_month_day ymd{dayPoint};
-    const auto secs = floor<seconds>(t);
-    const hh_mm_ss<seconds> tod{secs - dayPoint};
-    std::tm tm{};
-    tm.tm_year = static_cast<int>(ymd.year()) - 1900;
-    tm.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
-    tm.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
-    tm.tm_hour = static_cast<int>(tod.hours().count());
-    tm.tm_min = static_cast<int>(tod.minutes().count());
-    tm.tm_sec = static_cast<int>(tod.seconds().count());
-    tm.tm_isdst = -1;
-    const std::time_t tt = std::mktime(&tm);
-    if (tt == static_cast<std::time_t>(-1) && tm.tm_year != 69)
+    // Built on toLocal alone, so that every platform resolves skipped and repeated wall-clock times
+    // alike (Windows' own conversion reads a skipped time with the new offset, glibc's mktime with
+    // the old one). A zone changes its offset at most once within two days, so the offsets a day
+    // before and a day after are the only candidates.
+    const Instant asUtc{t.time_since_epoch()};
+    const auto offsetAt = [](Instant i) -> std::optional<milliseconds> {
+        const auto wall = toLocal(i);
+        if (!wall)
+            return std::nullopt;
+        return wall->time_since_epoch() - i.time_since_epoch();
+    };
+    const auto before = offsetAt(asUtc - days{1});
+    const auto after = offsetAt(asUtc + days{1});
+    if (!before || !after)
         return std::nullopt;
-    return Instant{seconds{tt}} + (t - secs);
+    const Instant withAfter = asUtc - *after;
+    // A repeated time (clocks going back) is read as its second pass, as glibc's mktime does.
+    if (offsetAt(withAfter) == after)
+        return withAfter;
+    // A time before the change, or one the change skipped: the earlier offset moves a skipped time
+    // forward by the gap.
+    return asUtc - *before;
 }
 
 } // namespace calmora::domain

@@ -128,6 +128,7 @@ std::filesystem::path unique_temporary_path(const std::filesystem::path& target)
     return temporary;
 }
 
+#ifndef _WIN32
 bool is_plain_file(const std::filesystem::path& path) {
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(path, ec);
@@ -136,6 +137,7 @@ bool is_plain_file(const std::filesystem::path& path) {
     const auto links = std::filesystem::hard_link_count(path, ec);
     return !ec && links == 1;
 }
+#endif
 
 namespace {
 const char* const kNotPlain = "not a regular file of its own (a link or a special file)";
@@ -224,6 +226,15 @@ std::expected<HANDLE, std::string> open_plain(const std::filesystem::path& path,
 }
 
 } // namespace
+
+// The handle's own information: the C++ library on Windows counts one link for every file.
+bool is_plain_file(const std::filesystem::path& path) {
+    auto h = open_plain(path, FILE_READ_ATTRIBUTES, OPEN_EXISTING);
+    if (!h)
+        return false;
+    CloseHandle(*h);
+    return true;
+}
 
 std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,

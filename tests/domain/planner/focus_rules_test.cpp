@@ -52,7 +52,7 @@ TEST(FocusPlacement, LocalDateAndMinuteOfTheStartRoundedDurationAtLeastOneMinute
 }
 
 TEST(FocusPlacement, CountsRealTimeAcrossADaylightSavingChange) {
-    const test::ScopedTz berlin("Europe/Berlin");
+    CALMORA_IN_ZONE("Europe/Berlin");
     // 01:30 to 03:30 on the wall clock is one hour: 02:00 becomes 03:00 that night.
     EXPECT_EQ(focusPlacement(local(2025, 3, 30, 1, 30), local(2025, 3, 30, 3, 30)),
               (FocusPlacement{"2025-03-30", "01:30", 60}));

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/domain/planner/event_builders.h"
 #include "domain/document/envelope.h"
 #include "domain/planner/planner_actions.h"
+#include "tests/domain/planner/event_builders.h"
+#include "tests/domain/time/scoped_tz.h"
 
 namespace calmora::domain {
 namespace {
@@ -114,10 +115,7 @@ class FocusSaveInZone : public testing::TestWithParam<SaveCase> {};
 
 TEST_P(FocusSaveInZone, RecordTakesLocalDateAndMinuteOfTheStart) {
     const auto& c = GetParam();
-    const char* old = std::getenv("TZ");
-    const std::string saved = old ? old : "";
-    setenv("TZ", c.zone, 1);
-    tzset();
+    CALMORA_IN_ZONE(c.zone);
 
     AppData d = domain::newAppData("Guest");
     d.projects = {project("p1")};
@@ -125,12 +123,6 @@ TEST_P(FocusSaveInZone, RecordTakesLocalDateAndMinuteOfTheStart) {
         FocusSession{FocusStatus::Pending, c.startedAt, c.endedAt, std::nullopt, "x", Json::object()};
     auto out =
         applyPlannerAction(d, action::FocusSave{"rec", c.startedAt, c.endedAt, "  Wrote  ", "note", "p1"});
-
-    if (old)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 
     ASSERT_EQ(out.events.size(), 1u);
     const auto& r = out.events[0];

@@ -13,8 +13,6 @@ namespace {
 
 using namespace std::chrono;
 
-using test::ScopedTz;
-
 Instant utc(int y, unsigned mo, unsigned d, int h, int mi, int s = 0, int ms = 0) {
     return Instant{sys_days{year{y} / mo / d}} + hours{h} + minutes{mi} + seconds{s} + milliseconds{ms};
 }
@@ -58,7 +56,7 @@ TEST(LocalTime, FormatsInstantsWithMillisecondsInUtc) {
 }
 
 TEST(LocalTime, FollowsBerlinAcrossDaylightSaving) {
-    ScopedTz tz("Europe/Berlin");
+    CALMORA_IN_ZONE("Europe/Berlin");
     // Spring forward on 30 March 2025 at 02:00 local.
     EXPECT_EQ(toLocal(utc(2025, 3, 30, 0, 59)), local(2025, 3, 30, 1, 59));
     EXPECT_EQ(toLocal(utc(2025, 3, 30, 1, 0)), local(2025, 3, 30, 3, 0));
@@ -71,7 +69,7 @@ TEST(LocalTime, FollowsBerlinAcrossDaylightSaving) {
 }
 
 TEST(LocalTime, SaoPauloDayWithoutMidnightStillHasItsDate) {
-    ScopedTz tz("America/Sao_Paulo");
+    CALMORA_IN_ZONE("America/Sao_Paulo");
     // On 4 November 2018 the clocks went from 00:00 straight to 01:00.
     EXPECT_EQ(toLocal(utc(2018, 11, 4, 2, 59)), local(2018, 11, 3, 23, 59));
     EXPECT_EQ(toLocal(utc(2018, 11, 4, 3, 0)), local(2018, 11, 4, 1, 0));
