@@ -319,11 +319,8 @@ void DocumentSession::adoptDocument(DocumentEnvelope envelope, Callback<Done> do
         storedSavedAt_ = envelope.savedAt;
         // The document is already stored: writing it back at once would only give it a new revision.
         setContent(std::move(next), Autosave::Skip);
-<<<<<<< HEAD
-        emit documentLoaded();
-=======
         clearHistory();
->>>>>>> issue-23
+        emit documentLoaded();
         services_.applyLanguage(content_.languagePreference);
         adapter_->writeLegacyLanguage(content_.languagePreference,
                                       guarded([this, done = std::move(done)](Result<Done> r) {
