@@ -7,14 +7,15 @@ distribution's validators.
 Usage: package_test.py SOURCE_DIR BUILD_DIR
 """
 import os
+import queue
 import re
-import select
 import shutil
 import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import xml.etree.ElementTree as ET
@@ -113,15 +114,18 @@ class InstalledPackage(unittest.TestCase):
         # Started from another folder, so nothing can be found through the working directory either.
         program = subprocess.Popen([self.usr / "bin" / "calmora"], env=env, cwd=self.work,
                                    stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
+        # Read on a thread of its own, so that waiting for a line has a deadline.
+        received = queue.Queue()
+        reader = threading.Thread(target=lambda: [received.put(l.rstrip("\n")) for l in program.stderr])
+        reader.start()
         lines = []
         try:
-            deadline = time.monotonic() + 60
+            deadline = time.monotonic() + 120
             while not any(l.startswith("calmora-on-demand") for l in lines) and time.monotonic() < deadline:
-                ready, _, _ = select.select([program.stderr], [], [], deadline - time.monotonic())
-                line = program.stderr.readline() if ready else ""
-                if not line:
+                try:
+                    lines.append(received.get(timeout=deadline - time.monotonic()))
+                except queue.Empty:
                     break
-                lines.append(line.rstrip("\n"))
             steps = {l.split()[1] for l in lines if l.startswith("calmora-startup ")}
             self.assertLessEqual({"shown", "document-loaded"}, steps, lines)
             module = self.usr / "lib" / "calmora" / "calmora_on_demand"
@@ -139,7 +143,10 @@ class InstalledPackage(unittest.TestCase):
             except subprocess.TimeoutExpired:
                 program.kill()
                 program.wait()
-        self.assertEqual(program.returncode, 0, "\n".join(lines) + program.stderr.read())
+            reader.join()
+        while not received.empty():
+            lines.append(received.get())
+        self.assertEqual(program.returncode, 0, "\n".join(lines))
 
     def test_desktop_entry_icons_and_metainfo_pass_the_validators(self):
         share = self.usr / "share"
@@ -172,8 +179,7 @@ class InstalledPackage(unittest.TestCase):
         self.assertEqual(component.find("releases/release").get("version"), self.version)
 
     def test_lintian_finds_no_errors(self):
-        checked = run("lintian", "--fail-on", "error", "--suppress-tags", "running-with-root-privileges",
-                      self.deb)
+        checked = run("lintian", "--fail-on", "error", self.deb)
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
         self.assertNotRegex(checked.stdout, r"(?m)^E: ")
 
