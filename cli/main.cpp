@@ -23,7 +23,8 @@ namespace {
 using calmora::host::Json;
 
 constexpr const char* kUsage =
-    "usage: calmora-cli invoke COMMAND [JSON-ARGUMENTS] [--dialog PATH]\n"
+    "usage: calmora-cli --version\n"
+    "       calmora-cli invoke COMMAND [JSON-ARGUMENTS] [--dialog PATH]\n"
     "       calmora-cli batch   < lines of {\"command\": ..., \"args\": {...}, \"dialog\": PATH or null}\n"
     "       calmora-cli validate FILE\n"
     "       calmora-cli occurrences FILE FROM TO\n"
@@ -138,7 +139,7 @@ std::string defaultPriorityTitle(calmora::domain::LanguagePreference preference)
     if (auto loaded = localization.loadBundledTables(); !loaded)
         std::cerr << "calmora-cli: " << loaded.error().toStdString() << "\n";
     const auto language = calmora::domain::resolveLanguagePreference(calmora::domain::toString(preference),
-                                                                 calmora::ui::detectQtSystemLanguage());
+                                                                     calmora::ui::detectQtSystemLanguage());
     return localization.translator().translateIn(language, "priorityDefault", "calendar");
 }
 
@@ -148,6 +149,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return usage("");
+    if (args[0] == "--version") {
+        std::cout << "calmora-cli " << calmora::host::kVersion << "\n";
+        return 0;
+    }
     if (args[0] == "licenses") {
         // The same catalogue the program shows, compiled into this tool as well.
         QFile catalogue(QStringLiteral(":/licenses/catalogue.json"));

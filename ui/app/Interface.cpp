@@ -13,6 +13,7 @@
 
 #include "domain/session/DesktopStorageAdapter.h"
 #include "ui/app/AppController.h"
+#include "ui/app/on_demand.h"
 #include "ui/core/DiagnosticsClient.h"
 #include "ui/shell/FatalRecoveryScreen.h"
 #include "ui/shell/MainFrame.h"
@@ -54,6 +55,7 @@ Interface::Interface(QWidget& window, domain::HostInvoke invoke, std::shared_ptr
     : QObject(&window), window_(window), invoke_(std::move(invoke)), clock_(std::move(clock)),
       confirmations_(std::move(confirmations)), installExceptionHook_(std::move(installExceptionHook)) {
     traceStartup_ = qEnvironmentVariableIsSet("CALMORA_TRACE_STARTUP");
+    checkOnDemand_ = qEnvironmentVariableIsSet("CALMORA_CHECK_ON_DEMAND");
     if (traceStartup_)
         traceStartup("interface");
     auto now = [clock = clock_] { return clock->now(); };
@@ -212,6 +214,23 @@ void Interface::traceStartup(const char* what) {
     std::fflush(stderr);
 }
 
+void Interface::reportOnDemandCode() {
+    // With CALMORA_CHECK_ON_DEMAND set, an installed program shows that the update check and the calendar
+    // writer load from where it was installed, once its document is on screen (and the start-up is over).
+    const std::string module = onDemandModulePath().toStdString();
+    const auto code = onDemandCode();
+    if (!code) {
+        std::fprintf(stderr, "calmora-on-demand failed %s: %s\n", module.c_str(), code.error().c_str());
+    } else {
+        // Running both pieces of its code resolves the symbols they take from QtNetwork and libical.
+        const bool works = static_cast<bool>(code->makeUpdateCheck()) &&
+                           code->writeCalendar(domain::AppData{}, "2026-01-01T00:00:00.000Z", false)
+                               .starts_with("BEGIN:VCALENDAR");
+        std::fprintf(stderr, "calmora-on-demand %s %s\n", works ? "ok" : "broken", module.c_str());
+    }
+    std::fflush(stderr);
+}
+
 bool Interface::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && app_ && watched == app_->frame()) {
         if (!firstFrameSeen_) {
@@ -225,9 +244,14 @@ bool Interface::eventFilter(QObject* watched, QEvent* event) {
                         traceStartup("text-fonts");
                 }
             });
-        } else if (traceStartup_ && !loadedFrameSeen_ && app_->session().loaded()) {
+        } else if ((traceStartup_ || checkOnDemand_) && !loadedFrameSeen_ && app_->session().loaded()) {
             loadedFrameSeen_ = true;
-            QTimer::singleShot(0, this, [this] { traceStartup("document-loaded"); });
+            QTimer::singleShot(0, this, [this] {
+                if (traceStartup_)
+                    traceStartup("document-loaded");
+                if (checkOnDemand_)
+                    reportOnDemandCode();
+            });
         }
     }
     if (watched == &window_ && event->type() == QEvent::Close && !closing_ && app_ && !failed_) {

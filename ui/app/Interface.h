@@ -61,6 +61,7 @@ class Interface : public QObject {
     void showRecoveryScreen();
     void handleEscapedException(int eventType);
     void traceStartup(const char* what);
+    void reportOnDemandCode();
 
     QWidget& window_;
     domain::HostInvoke invoke_;
@@ -76,6 +77,7 @@ class Interface : public QObject {
     bool resourcesLoaded_ = false;
     bool closing_ = false;
     bool traceStartup_ = false;
+    bool checkOnDemand_ = false;
     bool firstFrameSeen_ = false;
     bool loadedFrameSeen_ = false;
     bool documentReadSeen_ = false;

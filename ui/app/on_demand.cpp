@@ -2,6 +2,7 @@
 #include "ui/app/on_demand.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibrary>
 #include <optional>
 
@@ -22,11 +23,18 @@ void provideOnDemandCode(OnDemandCode code) {
     provided() = code;
 }
 
+QString onDemandModulePath() {
+    // Only from the program's own installation: a module found anywhere else is not ours to run. The
+    // program's folder is the running executable's (on Linux read from /proc, links resolved), never the
+    // working directory, and no environment variable can move it.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" CALMORA_ON_DEMAND_DIR "/calmora_on_demand"));
+}
+
 std::expected<OnDemandCode, std::string> onDemandCode() {
     if (provided())
         return *provided();
-    // Only from the program's own folder: a module found anywhere else is not ours to run.
-    QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/calmora_on_demand"));
+    QLibrary module(onDemandModulePath());
     using Entry = const OnDemandCode* (*)();
     const auto entry = reinterpret_cast<Entry>(module.resolve("calmora_on_demand_code"));
     const OnDemandCode* code = entry ? entry() : nullptr;

@@ -2,10 +2,12 @@
 // that code needs: the update check (QtNetwork) and the calendar export's writer (libical). Most runs use
 // neither, and loading those libraries before `main` cost some 6 ms of every start.
 //
-// The code lives in the module "calmora_on_demand" beside the program (app/on_demand_module.cpp). A program
-// that links the same code itself (the test suites) hands it over with provideOnDemandCode instead.
+// The code lives in the module "calmora_on_demand" (app/on_demand_module.cpp), installed in ../lib/calmora
+// relative to the program (beside it on Windows). A program that links the same code itself (the test
+// suites) hands it over with provideOnDemandCode instead.
 #pragma once
 
+#include <QString>
 #include <expected>
 #include <string>
 
@@ -25,6 +27,9 @@ struct OnDemandCode {
     std::string (*writeCalendar)(const domain::AppData& data, const std::string& savedAt,
                                  bool includeFocusRecords) = nullptr;
 };
+
+// Where the program loads the module from (without the platform's suffix).
+QString onDemandModulePath();
 
 // The code, from the module on the first call; the reason when the module cannot be loaded.
 std::expected<OnDemandCode, std::string> onDemandCode();
