@@ -85,6 +85,21 @@ template <class T, class F> void forEachKey(const Keyed<T>& o, const Keyed<T>& t
             f(key);
 }
 
+// Every key of a map in any of the versions, and one version's value for a key.
+template <class Map> std::set<std::string> keysOf(const Map* b, const Map& o, const Map& t) {
+    std::set<std::string> keys;
+    for (const Map* m : {b, &o, &t})
+        if (m)
+            for (const auto& entry : *m)
+                keys.insert(entry.first);
+    return keys;
+}
+
+template <class Map> const typename Map::mapped_type* valueIn(const Map& m, const std::string& key) {
+    auto it = m.find(key);
+    return it == m.end() ? nullptr : &it->second;
+}
+
 class Merger {
   public:
     explicit Merger(const CompleteData* base) : base_(base) {}
@@ -221,21 +236,10 @@ class Merger {
 
     GuideState guideState(const GuideState* b, const GuideState& o, const GuideState& t) {
         GuideState out;
-        std::set<std::string> ids;
-        for (const auto* s : {b, &o, &t})
-            if (s)
-                for (const auto& [id, run] : s->runs)
-                    ids.insert(id);
-        for (const auto& id : ids) {
-            auto find = [&](const GuideState* s) -> const GuideRun* {
-                if (!s)
-                    return nullptr;
-                auto it = s->runs.find(id);
-                return it == s->runs.end() ? nullptr : &it->second;
-            };
-            const GuideRun* rb = find(b);
-            const GuideRun* ro = find(&o);
-            const GuideRun* rt = find(&t);
+        for (const auto& id : keysOf(b ? &b->runs : nullptr, o.runs, t.runs)) {
+            const GuideRun* rb = b ? valueIn(b->runs, id) : nullptr;
+            const GuideRun* ro = valueIn(o.runs, id);
+            const GuideRun* rt = valueIn(t.runs, id);
             if (ro && rt && ro->version == rt->version) {
                 out.runs.emplace(id, guideRun(rb && rb->version == ro->version ? rb : nullptr, *ro, *rt, id));
                 continue;
@@ -260,21 +264,10 @@ class Merger {
         };
         const auto sb = b ? std::optional(settings(*b)) : std::nullopt;
         GuideRun out = single(present(sb), settings(o), settings(t), "guideRun", id);
-        std::set<std::string> tasks;
-        for (const auto* r : {b, &o, &t})
-            if (r)
-                for (const auto& [task, status] : r->taskStatuses)
-                    tasks.insert(task);
-        for (const auto& task : tasks) {
-            auto find = [&](const GuideRun* r) -> const TaskStatus* {
-                if (!r)
-                    return nullptr;
-                auto it = r->taskStatuses.find(task);
-                return it == r->taskStatuses.end() ? nullptr : &it->second;
-            };
-            const TaskStatus* so = find(&o);
-            const TaskStatus* st = find(&t);
-            const Pick p = pick(find(b), so, st);
+        for (const auto& task : keysOf(b ? &b->taskStatuses : nullptr, o.taskStatuses, t.taskStatuses)) {
+            const TaskStatus* so = valueIn(o.taskStatuses, task);
+            const TaskStatus* st = valueIn(t.taskStatuses, task);
+            const Pick p = pick(b ? valueIn(b->taskStatuses, task) : nullptr, so, st);
             if (p.clash)
                 clash("guideTask", id + "/" + task);
             if (p.side != Side::None)
