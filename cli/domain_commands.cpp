@@ -10,6 +10,7 @@
 #include "common/json_read.h"
 #include "domain/about/license_catalogue.h"
 #include "domain/about/release_manifest.h"
+#include "domain/document/document_merge.h"
 #include "domain/document/envelope.h"
 #include "domain/planner/planner_actions.h"
 #include "domain/planner/project_rules.h"
@@ -25,6 +26,7 @@ constexpr const char* kUsage = "usage: calmora-cli validate FILE\n"
                                "       calmora-cli apply FILE < actions.jsonl\n"
                                "       calmora-cli week FILE DATE             (the week containing DATE)\n"
                                "       calmora-cli projects FILE\n"
+                               "       calmora-cli merge BASE OURS THEIRS     (BASE - when there is none)\n"
                                "       calmora-cli manifest-check stable|beta FILE\n"
                                "       calmora-cli licenses [SEARCH]\n";
 
@@ -188,6 +190,51 @@ int projects(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return printJson(list, out, err);
 }
 
+// The merge of three versions of a document as the program makes it when both machines changed it:
+// the merged document, what both sides changed differently, and the conflict file that keeps
+// theirs. BASE "-" stands for an unknown common version (a conflict copy's).
+int merge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 4) {
+        err << kUsage;
+        return 2;
+    }
+    std::optional<domain::DocumentEnvelope> versions[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (i == 0 && args[1] == "-")
+            continue;
+        std::ostringstream why;
+        auto envelope = readDocument(args[i + 1], why);
+        if (!envelope) {
+            err << args[i + 1] << ": " << why.str();
+            return envelope.error();
+        }
+        versions[i] = std::move(*envelope);
+    }
+    const auto& ours = versions[1]->data;
+    const auto& theirs = versions[2]->data;
+    const auto result = versions[0] ? domain::mergeDocuments(versions[0]->data, ours, theirs)
+                                    : domain::mergeWithoutBase(ours, theirs);
+    if (!result) {
+        err << result.error() << "\n";
+        return 1;
+    }
+    const auto now =
+        std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+    Json clashes = Json::array();
+    for (const auto& c : result->clashes)
+        clashes.push_back({{"record", c.record}, {"key", c.key}});
+    Json conflictFile = nullptr;
+    if (!result->clashes.empty()) {
+        const auto copy = domain::conflictCopy(theirs, now, domain::randomUuid);
+        conflictFile = {{"fileName", copy.fileName}, {"document", domain::toJson(copy.envelope)}};
+    }
+    return printJson(
+        {{"document", domain::toJson(domain::buildEnvelope(result->merged, now, domain::randomUuid))},
+         {"clashes", std::move(clashes)},
+         {"conflictFile", std::move(conflictFile)}},
+        out, err);
+}
+
 // The manifest as the program's update check reads it from CHANNEL's address.
 int manifestCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 3 || (args[1] != "stable" && args[1] != "beta")) {
@@ -250,6 +297,8 @@ int run_domain_command(const std::vector<std::string>& args, const DefaultPriori
         return week(args, priorityTitle, out, err);
     if (args[0] == "projects")
         return projects(args, out, err);
+    if (args[0] == "merge")
+        return merge(args, out, err);
     if (args[0] == "manifest-check")
         return manifestCheck(args, out, err);
     return -1;

@@ -1,11 +1,12 @@
 // calmora-cli subcommands on the domain: validate a document, list its occurrences in a date
 // range, apply planner actions read from standard input, print a week's summary or the projects
-// with their totals, check a release manifest, and list the components of the licence catalogue.
+// with their totals, merge three versions of a document, check a release manifest, and list the
+// components of the licence catalogue.
 // None of them changes a file.
 #pragma once
 
-#include <functional>
 #include <expected>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>

@@ -31,6 +31,8 @@ constexpr const char* kUsage =
     "       calmora-cli apply FILE  < planner actions, one JSON object per line\n"
     "       calmora-cli week FILE DATE   the summary of the week containing DATE (YYYY-MM-DD)\n"
     "       calmora-cli projects FILE    every project with its totals\n"
+    "       calmora-cli merge BASE OURS THEIRS   the merged document, its clashes and conflict file\n"
+    "                  (BASE - when the versions have no known common one)\n"
     "       calmora-cli ics FILE [--focus]   the events as an iCalendar file (--focus: with focus records)\n"
     "       calmora-cli manifest-check stable|beta FILE\n"
     "       calmora-cli check-update --current VERSION --endpoint URL\n"

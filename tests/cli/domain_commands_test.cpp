@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/domain_commands.h"
+#include "domain/document/envelope.h"
 #include "tests/support/release_manifest_sample.h"
 #include "tests/support/test_files.h"
 
@@ -270,6 +271,52 @@ TEST_F(DomainCommands, LicensesListsTheFilteredComponents) {
 
     std::ostringstream o, e;
     EXPECT_EQ(run_licenses({"licenses"}, "{}", o, e), 1);
+}
+
+TEST_F(DomainCommands, MergePrintsTheMergedDocumentTheClashesAndTheConflictFile) {
+    const json base = json::parse(kDocument);
+    json ours = base, theirs = base;
+    ours["data"]["appData"]["events"][0]["title"] = "Lunch out";
+    ours["data"]["appData"]["profileName"] = "Ann";
+    theirs["data"]["appData"]["events"][0]["title"] = "Picnic";
+    theirs["data"]["appData"]["events"][0]["recurrence"]["excludedDates"] = {"2025-03-12"};
+    const auto at = [&](const char* name, const json& document) {
+        const auto p = folder.path() / name;
+        calmora::testing::write_file(p, document.dump());
+        return p.string();
+    };
+    const std::string basePath = at("base.json", base), oursPath = at("ours.json", ours),
+                      theirsPath = at("theirs.json", theirs);
+
+    ASSERT_EQ(run({"merge", basePath, oursPath, theirsPath}), 0) << err.str();
+    json printed = json::parse(out.str());
+    ASSERT_TRUE(domain::validateEnvelope(printed["document"]));
+    const json& event = printed["document"]["data"]["appData"]["events"][0];
+    EXPECT_EQ(event["title"], "Lunch out");
+    EXPECT_EQ(event["recurrence"]["excludedDates"], json({"2025-03-12"}));
+    EXPECT_EQ(event["color"], "#fff");
+    EXPECT_EQ(printed["document"]["data"]["appData"]["profileName"], "Ann");
+    EXPECT_EQ(printed["clashes"], json::parse(R"([{"record": "event", "key": "w"}])"));
+    const json& conflict = printed["conflictFile"];
+    EXPECT_TRUE(conflict["fileName"].get<std::string>().starts_with("calmora-conflict-"));
+    const auto kept = domain::validateEnvelope(conflict["document"]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->documentType, domain::DocumentType::Backup);
+    EXPECT_EQ(domain::toJson(kept->data), theirs["data"]);
+
+    // Without a common version, a record one side lacks was not deleted: it stays.
+    ours["data"]["appData"]["events"] = json::array();
+    at("ours.json", ours);
+    ASSERT_EQ(run({"merge", "-", oursPath, theirsPath}), 0) << err.str();
+    printed = json::parse(out.str());
+    EXPECT_EQ(printed["document"]["data"]["appData"]["events"][0]["title"], "Picnic");
+    EXPECT_EQ(printed["clashes"], json::parse(R"([{"record": "profileName", "key": ""}])"));
+
+    at("theirs.json", json{{"formatVersion", 2}});
+    EXPECT_EQ(run({"merge", basePath, oursPath, theirsPath}), 1);
+    EXPECT_EQ(err.str(), theirsPath + ": newer-version\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(run({"merge", basePath, oursPath}), 2);
 }
 
 } // namespace

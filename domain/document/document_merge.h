@@ -1,0 +1,67 @@
+// Merging two versions of one document that were changed apart from each other (two machines on a
+// synced data folder), record by record.
+//
+// Records are matched by their key: events and projects by id, priorities by their week. The
+// profile name, the display range, the focus session, the language preference, each guide run's
+// settings and each guide task's status are single values, and so is each unknown member of the
+// content. A record or value changed on one side only takes that side's version; one added on
+// either side is kept; one deleted on one side goes unless the other side changed it, since an edit
+// is never lost. Changed on both sides differently, ours wins and the merge reports a clash, so
+// that the caller keeps theirs in full (conflictCopy).
+//
+// Two rules reach across records. A series and its detached occurrences are one unit: a series
+// deleted on one side while the other changed any of it stays as that side has it, and its
+// excluded dates merge as a set (an occurrence removed on either side stays removed), in the frame
+// of the series' merged start, so an exclusion made against a series the other side moved lands on
+// the moved occurrence. And a project deleted on one side unlinks what the other side linked to it,
+// as deleting it last would have done.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "domain/document/document_model.h"
+#include "domain/document/uuid.h"
+#include "domain/time/local_time.h"
+
+namespace calmora::domain {
+
+// What both sides changed differently; ours was kept. `record` names the kind ("event", "project",
+// "priority", "profileName", "calendarDisplay", "focusSession", "languagePreference", "guideRun",
+// "guideTask", "member"), `key` the record within it (an id, a week, "run/task", a member name;
+// empty for a single value of the content).
+struct MergeClash {
+    std::string record;
+    std::string key;
+
+    bool operator==(const MergeClash&) const = default;
+};
+
+struct MergeResult {
+    CompleteData merged;
+    std::vector<MergeClash> clashes;
+};
+
+// The three-way merge. Fails with "invalid-document" when the merged content would not pass the
+// document's validation; the caller then merges nothing.
+std::expected<MergeResult, std::string> mergeDocuments(const CompleteData& base, const CompleteData& ours,
+                                                       const CompleteData& theirs);
+
+// For two versions without a known common one: every record of either side is kept, and a record
+// or single value the two hold differently is ours (and a clash).
+std::expected<MergeResult, std::string> mergeWithoutBase(const CompleteData& ours,
+                                                         const CompleteData& theirs);
+
+// calmora-conflict-YYYYMMDD-HHMMSS-mmm.json, in UTC to the millisecond.
+std::string conflictFileName(Instant at);
+
+// The file that keeps the losing side of a clash: its whole content as a backup envelope, which
+// restore accepts like any export.
+struct ConflictCopy {
+    std::string fileName;
+    DocumentEnvelope envelope;
+};
+ConflictCopy conflictCopy(CompleteData theirs, Instant now, const UuidGenerator& newUuid);
+
+} // namespace calmora::domain
