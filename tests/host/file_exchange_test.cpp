@@ -197,12 +197,11 @@ TEST_F(FileExchangeTest, HostileFilesAreRefusedByEveryDocumentReader) {
         // The same file as the primary document: the start-up load and a save's revision check read it.
         fs::remove_all(data);
         fs::create_directories(data);
-        fs::copy(folder / name, data / kPrimaryFileName,
-                 fs::copy_options::copy_symlinks | fs::copy_options::recursive);
-        if (fs::is_fifo(folder / name)) {
-            fs::remove(data / kPrimaryFileName);
+        if (fs::is_fifo(folder / name))
             ASSERT_EQ(::mkfifo((data / kPrimaryFileName).c_str(), 0600), 0);
-        }
+        else
+            fs::copy(folder / name, data / kPrimaryFileName,
+                     fs::copy_options::copy_symlinks | fs::copy_options::recursive);
         EXPECT_TRUE(load_primary_document(folders).error().starts_with(error))
             << load_primary_document(folders).error();
         EXPECT_FALSE(save_primary_document(folders, json{{"revision", "r"}}, "r", false));
