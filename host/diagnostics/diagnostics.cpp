@@ -133,9 +133,9 @@ std::expected<void, std::string> write_state_file(const fs::path& path, const or
     // same marker, and a shared temporary file would let one rename the other's half-written bytes
     // or make the other's rename fail.
     if (auto replaced = platform::replace_file_durably(path, bytes); !replaced)
-        return std::unexpected(with_error(replaced.error().step == platform::ReplaceStep::Rename
-                                              ? "replace diagnostics state"
-                                              : "write diagnostics state",
+        return std::unexpected(with_error(replaced.error().step == platform::ReplaceStep::Write
+                                              ? "write diagnostics state"
+                                              : "replace diagnostics state",
                                           replaced.error().text));
     return {};
 }
