@@ -1,10 +1,11 @@
 // calmora-cli domain subcommands (see domain_commands.h). Local times follow the process time zone.
 #include "cli/domain_commands.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "common/json_format.h"
 #include "common/json_read.h"
@@ -30,13 +31,27 @@ constexpr const char* kUsage = "usage: calmora-cli validate FILE\n"
                                "       calmora-cli manifest-check stable|beta FILE\n"
                                "       calmora-cli licenses [SEARCH]\n";
 
-std::optional<std::string> readFile(const std::string& path) {
+// The whole of a regular file (a link to one is followed) of at most kMaxDocumentBytes; a folder, a
+// pipe or a device is refused before anything is read from it.
+std::expected<std::string, std::string> readFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec)
+        return std::unexpected(ec.message());
+    if (!fs::is_regular_file(status))
+        return std::unexpected(std::string("not a regular file"));
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return std::nullopt;
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+        return std::unexpected(std::string("cannot open it"));
+    std::string text;
+    char buffer[1 << 16];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(file.gcount()));
+        if (text.size() > kMaxDocumentBytes)
+            return std::unexpected("larger than " + std::to_string(kMaxDocumentBytes) + " bytes");
+    }
+    return text;
 }
 
 } // namespace
@@ -44,7 +59,7 @@ std::optional<std::string> readFile(const std::string& path) {
 std::expected<domain::DocumentEnvelope, int> readDocument(const std::string& path, std::ostream& err) {
     const auto text = readFile(path);
     if (!text) {
-        err << "cannot read " << path << "\n";
+        err << "cannot read " << path << ": " << text.error() << "\n";
         return std::unexpected(1);
     }
     const auto j = parse_json_text(*text);
@@ -59,8 +74,8 @@ std::expected<domain::DocumentEnvelope, int> readDocument(const std::string& pat
 
 // The document named by args[1] of a subcommand that takes `count` words in all; on failure the
 // exit status, after saying why.
-std::expected<domain::DocumentEnvelope, int> documentOf(const std::vector<std::string>& args, std::size_t count,
-                                                      std::ostream& err) {
+std::expected<domain::DocumentEnvelope, int> documentOf(const std::vector<std::string>& args,
+                                                        std::size_t count, std::ostream& err) {
     if (args.size() != count) {
         err << kUsage;
         return std::unexpected(2);
@@ -95,10 +110,36 @@ int occurrences(const std::vector<std::string>& args, std::ostream& out, std::os
     auto envelope = documentOf(args, 4, err);
     if (!envelope)
         return envelope.error();
-    Json list = Json::array();
-    for (const auto& o : domain::expandEvents(envelope->data.appData.events, args[2], args[3]))
-        list.push_back(o.toJson());
-    return printJson(list, out, err);
+    // Ten thousand years of a daily series are millions of occurrences: the range is expanded and
+    // written a month at a time, so memory stays that of one month whatever the range. The list is
+    // the one printJson would write.
+    const auto from = domain::parseDateKey(args[2]);
+    const auto to = domain::parseDateKey(args[3]);
+    bool first = true;
+    for (auto start = *from; start <= *to;) {
+        const auto end = std::min(*to, start + std::chrono::days{30});
+        for (const auto& o : domain::expandEvents(envelope->data.appData.events, domain::toDateKey(start),
+                                                  domain::toDateKey(end))) {
+            auto text = write_document_json(o.toJson());
+            if (!text) {
+                err << text.error() << "\n";
+                return 1;
+            }
+            out << (first ? "[\n  " : ",\n  ");
+            first = false;
+            // An element of the list is indented one level; line breaks inside JSON strings are
+            // escaped, so every raw one is the layout's.
+            std::string_view rest = *text;
+            for (auto nl = rest.find('\n'); nl != std::string_view::npos; nl = rest.find('\n')) {
+                out << rest.substr(0, nl + 1) << "  ";
+                rest.remove_prefix(nl + 1);
+            }
+            out << rest;
+        }
+        start = end + std::chrono::days{1};
+    }
+    out << (first ? "[]\n" : "\n]\n");
+    return 0;
 }
 
 int apply(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -112,12 +153,12 @@ int apply(const std::vector<std::string>& args, std::istream& in, std::ostream& 
         ++lineNumber;
         if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;
-        const Json j = Json::parse(line, nullptr, false);
-        if (j.is_discarded()) {
+        const auto j = parse_json_text(line);
+        if (!j) {
             err << "line " << lineNumber << ": not JSON\n";
             return 1;
         }
-        auto action = domain::plannerActionFromJson(j);
+        auto action = domain::plannerActionFromJson(*j);
         if (!action) {
             err << "line " << lineNumber << ": " << action.error() << "\n";
             return 1;
@@ -148,7 +189,7 @@ int week(const std::vector<std::string>& args, const DefaultPriorityTitle& prior
         return envelope.error();
     const auto& data = envelope->data;
     const auto s = domain::weekSummary(data.appData, domain::LocalDateTime{*date} + std::chrono::hours{12},
-                                   priorityTitle(data.languagePreference));
+                                       priorityTitle(data.languagePreference));
     if (!weekHasDateKeys(s)) {
         err << "calmora-cli week: the week of " << args[2] << " reaches outside the years 0000 to 9999\n";
         return 2;
@@ -243,7 +284,7 @@ int manifestCheck(const std::vector<std::string>& args, std::ostream& out, std::
     }
     const auto text = readFile(args[2]);
     if (!text) {
-        err << "cannot read " << args[2] << "\n";
+        err << "cannot read " << args[2] << ": " << text.error() << "\n";
         return 1;
     }
     const domain::ReleaseChannel channel =

@@ -4,4 +4,4 @@
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/domain.cmake)
 add_library(calmora_cli_review STATIC ${CMAKE_CURRENT_LIST_DIR}/review_commands.cpp)
-target_link_libraries(calmora_cli_review PUBLIC calmora_cli_domain calmora_review_ui)
+target_link_libraries(calmora_cli_review PUBLIC calmora_cli_domain calmora_review_ui PRIVATE calmora_host)

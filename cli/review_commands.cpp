@@ -5,12 +5,11 @@
 #include <optional>
 #include <ostream>
 
-#include <QSaveFile>
-
 #include "cli/domain_commands.h"
 #include "domain/review/insights.h"
 #include "domain/review/share_card.h"
 #include "domain/time/dates.h"
+#include "host/platform/file_io.h"
 #include "ui/i18n/Localization.h"
 #include "ui/review/ShareCardPainter.h"
 #include "ui/widgets/fonts.h"
@@ -97,8 +96,8 @@ int insights(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const auto loc = tables(err);
     if (!loc)
         return 1;
-    const auto summary =
-        domain::summarizeRange(envelope->data.appData.events, *anchor, weeks, *language, (*loc)->translator());
+    const auto summary = domain::summarizeRange(envelope->data.appData.events, *anchor, weeks, *language,
+                                                (*loc)->translator());
     return printJson(domain::toJson(summary), out, err);
 }
 
@@ -174,10 +173,12 @@ int shareCard(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << png.error() << "\n";
         return 1;
     }
-    // Written whole or not at all: a failed write leaves whatever was there before.
-    QSaveFile file(QString::fromStdString(output));
-    if (!file.open(QIODevice::WriteOnly) || file.write(*png) != png->size() || !file.commit()) {
-        err << "cannot write " << output << ": " << file.errorString().toStdString() << "\n";
+    // Written whole or not at all, the way the program saves: a failed write leaves whatever was
+    // there before, and a pipe, a device or a folder given as --out is refused, never replaced.
+    if (auto written = host::platform::replace_file_durably(host::platform::text_to_path(output),
+                                                            std::string_view(png->constData(), png->size()));
+        !written) {
+        err << "cannot write " << output << ": " << written.error().text << "\n";
         return 1;
     }
     out << domain::shareCaption(week, options, (*loc)->translator()) << "\n";

@@ -5,6 +5,8 @@
 // and so that a few MB serialise without intermediate copies.
 #include "common/json_format.h"
 
+#include "common/json_read.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -13,13 +15,22 @@
 namespace calmora {
 namespace {
 
+// Containers this deep or deeper are written on one line. Indenting every level makes the file
+// grow with the square of the nesting (a 10 KB value nested 5,000 deep took 50 MB); with the
+// indent stopping here, no element costs more than a line break and 2 * kIndentedLevels spaces
+// beyond its compact form. Documents themselves never nest this deep.
+constexpr int kIndentedLevels = 10;
+
 struct Writer {
     std::string out;
     bool pretty;
     std::string error;
 
-    void newline(int depth) {
-        if (!pretty)
+    // Whether the members of a container at `depth` go on lines of their own.
+    bool indented(int depth) const { return pretty && depth < kIndentedLevels; }
+
+    void newline(bool indent, int depth) {
+        if (!indent)
             return;
         out.push_back('\n');
         out.append(static_cast<std::size_t>(depth) * 2, ' ');
@@ -102,6 +113,11 @@ struct Writer {
 
     bool value(const nlohmann::json& v, int depth) {
         using T = nlohmann::json::value_t;
+        // What the reader would refuse is never written (and the recursion stays bounded).
+        if (depth >= static_cast<int>(kMaxJsonDepth) && (v.is_array() || v.is_object())) {
+            error = "value is nested too deep";
+            return false;
+        }
         switch (v.type()) {
         case T::null:
             out += "null";
@@ -132,17 +148,18 @@ struct Writer {
                 out += "[]";
                 return true;
             }
+            const bool indent = indented(depth);
             out.push_back('[');
             bool first = true;
             for (const auto& e : v) {
                 if (!first)
                     out.push_back(',');
                 first = false;
-                newline(depth + 1);
+                newline(indent, depth + 1);
                 if (!value(e, depth + 1))
                     return false;
             }
-            newline(depth);
+            newline(indent, depth);
             out.push_back(']');
             return true;
         }
@@ -152,22 +169,23 @@ struct Writer {
                 return true;
             }
             // nlohmann::json keeps members in a std::map<std::string>, whose order is byte order.
+            const bool indent = indented(depth);
             out.push_back('{');
             bool first = true;
             for (const auto& [key, member] : v.items()) {
                 if (!first)
                     out.push_back(',');
                 first = false;
-                newline(depth + 1);
+                newline(indent, depth + 1);
                 if (!string(key)) {
                     error = "member name is not valid UTF-8";
                     return false;
                 }
-                out += pretty ? ": " : ":";
+                out += indent ? ": " : ":";
                 if (!value(member, depth + 1))
                     return false;
             }
-            newline(depth);
+            newline(indent, depth);
             out.push_back('}');
             return true;
         }

@@ -4,6 +4,46 @@
 #include <cstring>
 
 namespace calmora {
+namespace {
+
+// The byte (counted from 1) at which the text opens its (kMaxJsonDepth + 1)th nested container, or
+// 0 when it never goes that deep. Only the nesting is followed: strings are skipped (with their
+// escapes), everything else is left to the parser, so a text that is not JSON may pass here and
+// fail there.
+std::size_t too_deep_at(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > kMaxJsonDepth)
+                return i + 1;
+            break;
+        case ']':
+        case '}':
+            if (depth > 0)
+                --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text) {
     // JSON text never holds a raw NUL (inside strings it must be escaped), and it never starts
@@ -14,6 +54,11 @@ std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text
         return std::unexpected("parse error at byte " +
                                std::to_string(static_cast<const char*>(nul) - text.data() + 1) +
                                ": a NUL byte is not JSON text");
+    // Copying, comparing and writing a value recurse once per level, so a file must not choose
+    // how deep the stack goes.
+    if (const std::size_t at = too_deep_at(text))
+        return std::unexpected("parse error at byte " + std::to_string(at) + ": values nested deeper than " +
+                               std::to_string(kMaxJsonDepth) + " levels are not accepted");
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <set>
 
+#include "common/json_read.h"
 #include "common/release_addresses.h"
 #include "domain/about/semver.h"
 #include "domain/time/local_time.h"
@@ -187,26 +188,26 @@ std::expected<std::string, std::string> validateReleaseManifest(const Json& m, R
     return version;
 }
 
-std::expected<std::optional<std::string>, std::string> readChannelResponse(const ChannelResponse& response,
-                                                                           const ReleaseAddresses& addresses) {
+std::expected<std::optional<std::string>, std::string>
+readChannelResponse(const ChannelResponse& response, const ReleaseAddresses& addresses) {
     if (response.status == 404)
         return std::nullopt;
     if (response.status < 200 || response.status > 299)
         return std::unexpected("desktop-release-channel-" + std::string(channelName(response.channel)) + "-" +
                                std::to_string(response.status));
-    Json manifest;
-    try {
-        manifest = Json::parse(response.body);
-    } catch (const Json::exception& e) {
-        return std::unexpected(std::string(e.what()));
-    }
-    auto version = validateReleaseManifest(manifest, response.channel, addresses);
+    // The strict reader, as for documents: a byte-order mark, junk after a NUL or a value nested
+    // without bound is not a manifest.
+    auto manifest = parse_json_text(response.body);
+    if (!manifest)
+        return std::unexpected(manifest.error());
+    auto version = validateReleaseManifest(*manifest, response.channel, addresses);
     if (!version)
         return std::unexpected(version.error());
     return std::optional<std::string>(std::move(*version));
 }
 
-std::optional<AvailableRelease> chooseUpdate(const SemanticVersion& current, const std::vector<std::string>& versions,
+std::optional<AvailableRelease> chooseUpdate(const SemanticVersion& current,
+                                             const std::vector<std::string>& versions,
                                              std::string_view downloadPage) {
     std::optional<SemanticVersion> newest;
     std::string newestText;

@@ -107,17 +107,20 @@ struct Series {
 };
 
 // The format knows one line break, written "\n"; a carriage return (pasted CRLF text, or a lone CR)
-// would be dropped by the writer and join two lines, so it becomes that line break.
-std::string withLineFeeds(const std::string& text) {
-    if (text.find('\r') == std::string::npos)
-        return text;
+// would be dropped by the writer and join two lines, so it becomes that line break. Other control
+// characters but the tab (ESC, BEL, NUL, DEL) are not allowed in its text at all, and a NUL would
+// cut the text short on its way through libical: they are left out.
+std::string calendarText(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r')
-            out += text[i];
-        else if (i + 1 == text.size() || text[i + 1] != '\n')
-            out += '\n';
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r') {
+            if (i + 1 == text.size() || text[i + 1] != '\n')
+                out += '\n';
+        } else if (c >= 0x20 ? c != 0x7F : c == '\t' || c == '\n') {
+            out += static_cast<char>(c);
+        }
     }
     return out;
 }
@@ -131,9 +134,9 @@ void appendPrinted(std::string& out, Component component) {
 }
 
 void addText(icalcomponent* event, const CalendarEvent& e) {
-    icalcomponent_add_property(event, icalproperty_new_summary(withLineFeeds(e.title).c_str()));
+    icalcomponent_add_property(event, icalproperty_new_summary(calendarText(e.title).c_str()));
     if (!e.note.empty())
-        icalcomponent_add_property(event, icalproperty_new_description(withLineFeeds(e.note).c_str()));
+        icalcomponent_add_property(event, icalproperty_new_description(calendarText(e.note).c_str()));
     icalcomponent_add_property(event, icalproperty_new_categories(std::string(toString(e.type)).c_str()));
 }
 

@@ -174,7 +174,7 @@ std::expected<void, std::string> create_safety_backup(const fs::path& folder, Sy
     auto bytes = platform::read_whole_file(primary);
     if (!bytes)
         return std::unexpected(with_error("无法创建安全备份", bytes.error()));
-    if (auto written = platform::write_file_durably(backup, *bytes); !written)
+    if (auto written = replace_file_atomically(backup, *bytes); !written)
         return std::unexpected(with_error("无法创建安全备份", written.error()));
 
     auto backups = list_safety_backups(folder);

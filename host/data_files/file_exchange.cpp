@@ -41,9 +41,10 @@ std::expected<bool, std::string> save_png_file(const std::optional<fs::path>& ch
                                                const std::vector<std::uint8_t>& bytes) {
     if (!chosen)
         return false;
-    // A direct write: the picture is the user's own file, not something the host must keep whole.
+    // Through a temporary file like every other replacement: a write straight to the chosen path
+    // would wait forever on a pipe and replace a device's contents.
     std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (auto written = platform::write_file_durably(*chosen, view); !written)
+    if (auto written = replace_file_atomically(*chosen, view); !written)
         return std::unexpected("无法写入图片文件: " + written.error());
     return true;
 }

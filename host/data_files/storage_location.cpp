@@ -72,16 +72,17 @@ std::expected<void, std::string> replace_file_atomically(const fs::path& target,
     if (ec)
         return std::unexpected(with_error("无法创建数据目录", platform::system_error_text(ec)));
 
-    const fs::path temporary = parent / kTemporaryFileName;
-    if (auto written = platform::write_file_durably(temporary, bytes); !written) {
-        fs::remove(temporary, ec);
-        return std::unexpected(with_error("无法写入临时数据文件", written.error()));
+    auto replaced = platform::replace_file_durably(target, bytes);
+    if (!replaced) {
+        switch (replaced.error().step) {
+        case platform::ReplaceStep::Target:
+            return std::unexpected(with_error("目标不是普通文件", replaced.error().text));
+        case platform::ReplaceStep::Write:
+            return std::unexpected(with_error("无法写入临时数据文件", replaced.error().text));
+        case platform::ReplaceStep::Rename:
+            return std::unexpected(with_error("无法替换主数据文件", replaced.error().text));
+        }
     }
-    if (auto renamed = platform::rename_replacing(temporary, target); !renamed) {
-        fs::remove(temporary, ec);
-        return std::unexpected(with_error("无法替换主数据文件", renamed.error()));
-    }
-    platform::sync_folder(parent);
     return {};
 }
 

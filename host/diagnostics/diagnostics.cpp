@@ -29,10 +29,6 @@ std::string with_error(const char* message, const std::string& error) {
     return std::string(message) + ": " + error;
 }
 
-std::string errno_text() {
-    return platform::system_error_text(std::error_code(errno, std::generic_category()));
-}
-
 std::optional<json> read_json_file(const fs::path& path) {
     auto bytes = platform::read_whole_file(path);
     if (!bytes)
@@ -48,15 +44,6 @@ fs::file_time_type::duration since_epoch(const fs::path& p, std::error_code& ec)
     if (ec)
         return {};
     return std::chrono::file_clock::to_sys(t).time_since_epoch();
-}
-
-std::FILE* open_for_writing(const fs::path& path, const char* mode) {
-#ifdef _WIN32
-    std::wstring wmode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(path.c_str(), wmode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
 }
 
 } // namespace
@@ -142,18 +129,14 @@ std::expected<void, std::string> write_state_file(const fs::path& path, const or
     } catch (const ordered_json::exception& e) {
         return std::unexpected(with_error("serialize diagnostics state", e.what()));
     }
-    // A name of its own: an old process ending its run and a new one starting write the same
-    // marker, and a shared temporary file would let one rename the other's half-written bytes
+    // A temporary file of its own: an old process ending its run and a new one starting write the
+    // same marker, and a shared temporary file would let one rename the other's half-written bytes
     // or make the other's rename fail.
-    const fs::path temporary = platform::unique_temporary_path(path);
-    if (auto written = platform::write_file_durably(temporary, bytes); !written) {
-        fs::remove(temporary, ec);
-        return std::unexpected(with_error("write diagnostics state", written.error()));
-    }
-    if (auto renamed = platform::rename_replacing(temporary, path); !renamed) {
-        fs::remove(temporary, ec);
-        return std::unexpected(with_error("replace diagnostics state", renamed.error()));
-    }
+    if (auto replaced = platform::replace_file_durably(path, bytes); !replaced)
+        return std::unexpected(with_error(replaced.error().step == platform::ReplaceStep::Write
+                                              ? "write diagnostics state"
+                                              : "replace diagnostics state",
+                                          replaced.error().text));
     return {};
 }
 
@@ -339,46 +322,31 @@ std::expected<bool, std::string> export_diagnostics(DiagnosticsState& state,
                                                     const std::optional<fs::path>& chosen) {
     if (!chosen)
         return false;
-    std::FILE* out = open_for_writing(*chosen, "wb");
-    if (!out)
-        return std::unexpected(with_error("create diagnostics export", errno_text()));
-    auto write = [out](std::string_view bytes) -> std::expected<void, std::string> {
-        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
-            return std::unexpected(with_error("write diagnostics export", errno_text()));
-        return {};
-    };
-    auto gather = [&]() -> std::expected<void, std::string> {
-        std::string header = "Calmora local diagnostics\napp_version=";
-        header += kVersion;
-        header += "\ndiagnostics_enabled=";
-        header += diagnostics_enabled() ? "true" : "false";
-        header += "\n\n";
-        if (auto r = write(header); !r)
-            return r;
-        for (const auto& file : list_log_files(state.logFolder())) {
-            std::string name = platform::path_to_text(file.filename());
-            if (platform::text_to_path(name) != file.filename())
-                name = "diagnostic.log";
-            if (auto r = write("--- " + name + " ---\n"); !r)
-                return r;
-            auto bytes = platform::read_plain_file(file);
-            if (!bytes)
-                return std::unexpected(with_error("read diagnostic log", bytes.error()));
-            if (auto r = write(*bytes); !r)
-                return r;
-            if (auto r = write("\n"); !r)
-                return r;
-        }
-        if (std::fflush(out) != 0)
-            return std::unexpected(with_error("write diagnostics export", errno_text()));
-        return {};
-    };
-    auto gathered = gather();
-    if (gathered && diagnostics_enabled())
+    // Gathered whole, then replaced like every file the host writes: a pipe or a device chosen as
+    // the target is refused instead of waited on or overwritten.
+    std::string text = "Calmora local diagnostics\napp_version=";
+    text += kVersion;
+    text += "\ndiagnostics_enabled=";
+    text += diagnostics_enabled() ? "true" : "false";
+    text += "\n\n";
+    for (const auto& file : list_log_files(state.logFolder())) {
+        std::string name = platform::path_to_text(file.filename());
+        if (platform::text_to_path(name) != file.filename())
+            name = "diagnostic.log";
+        auto bytes = platform::read_plain_file(file);
+        if (!bytes)
+            return std::unexpected(with_error("read diagnostic log", bytes.error()));
+        text += "--- " + name + " ---\n";
+        text += *bytes;
+        text += "\n";
+    }
+    if (auto replaced = platform::replace_file_durably(*chosen, text); !replaced)
+        return std::unexpected(with_error(replaced.error().step == platform::ReplaceStep::Rename
+                                              ? "write diagnostics export"
+                                              : "create diagnostics export",
+                                          replaced.error().text));
+    if (diagnostics_enabled())
         record_diagnostic_event("diagnostics_exported");
-    std::fclose(out);
-    if (!gathered)
-        return std::unexpected(gathered.error());
     return true;
 }
 

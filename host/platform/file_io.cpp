@@ -1,6 +1,7 @@
 // POSIX and Windows implementations of the durable file calls and of the opens that refuse links.
 #include "host/platform/file_io.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -123,9 +124,10 @@ std::filesystem::path unique_temporary_path(const std::filesystem::path& target)
 #else
     const std::uint64_t process = static_cast<std::uint64_t>(::getpid());
 #endif
-    std::filesystem::path temporary = target;
-    temporary.replace_extension(std::to_string(process) + "-" + std::to_string(++sequence) + ".tmp");
-    return temporary;
+    std::filesystem::path name(".");
+    name += target.filename().native();
+    name += "." + std::to_string(process) + "-" + std::to_string(++sequence) + ".tmp";
+    return target.parent_path() / name;
 }
 
 #ifndef _WIN32
@@ -141,16 +143,57 @@ bool is_plain_file(const std::filesystem::path& path) {
 
 namespace {
 const char* const kNotPlain = "not a regular file of its own (a link or a special file)";
+const char* const kNotRegular = "not a regular file";
+const char* const kNotRegularTarget =
+    "not a regular file or a link to one (a folder, a pipe, a device or a link that leads nowhere)";
+// Names taken by someone else are skipped; this many in a row means something is wrong.
+constexpr int kTemporaryNameAttempts = 100;
+
+std::string too_large_text(std::size_t limit) {
+    return "larger than " + std::to_string(limit) + " bytes";
+}
+} // namespace
+
+std::expected<void, ReplaceFailure> replace_file_durably(const std::filesystem::path& target,
+                                                         std::string_view bytes) {
+    const auto destination = resolve_write_target(target);
+    if (!destination)
+        return std::unexpected(ReplaceFailure{ReplaceStep::Target, destination.error()});
+    const auto temporary = write_new_temporary_file(*destination, bytes);
+    if (!temporary)
+        return std::unexpected(ReplaceFailure{ReplaceStep::Write, temporary.error()});
+    if (auto renamed = rename_replacing(*temporary, *destination); !renamed) {
+        std::error_code ec;
+        std::filesystem::remove(*temporary, ec);
+        return std::unexpected(ReplaceFailure{ReplaceStep::Rename, renamed.error()});
+    }
+    sync_folder(destination->parent_path());
+    return {};
+}
+
+std::expected<std::filesystem::path, std::string> resolve_write_target(const std::filesystem::path& target) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto entry = fs::symlink_status(target, ec);
+    if (ec && entry.type() != fs::file_type::not_found)
+        return std::unexpected(system_error_text(ec));
+    if (entry.type() == fs::file_type::not_found || entry.type() == fs::file_type::regular)
+        return target;
+    if (entry.type() == fs::file_type::symlink) {
+        // The rename then replaces the file the link leads to, and the link stays.
+        const fs::path final = fs::canonical(target, ec);
+        if (!ec && fs::symlink_status(final, ec).type() == fs::file_type::regular && !ec)
+            return final;
+    }
+    return std::unexpected(std::string(kNotRegularTarget));
 }
 
 #ifdef _WIN32
 
-std::expected<void, std::string> write_file_durably(const std::filesystem::path& path,
-                                                    std::string_view bytes) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return std::unexpected(last_error_text());
+namespace {
+
+// Writes all of `bytes` to `h`, flushes them to the storage device and closes `h`.
+std::expected<void, std::string> write_all_durably_and_close(HANDLE h, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
@@ -171,6 +214,42 @@ std::expected<void, std::string> write_file_durably(const std::filesystem::path&
     return {};
 }
 
+} // namespace
+
+std::expected<void, std::string> write_file_durably(const std::filesystem::path& path,
+                                                    std::string_view bytes) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::unexpected(last_error_text());
+    return write_all_durably_and_close(h, bytes);
+}
+
+std::expected<std::filesystem::path, std::string>
+write_new_temporary_file(const std::filesystem::path& target, std::string_view bytes) {
+    for (int attempt = 0;; ++attempt) {
+        const std::filesystem::path temporary = unique_temporary_path(target);
+        // CREATE_NEW fails on any existing entry, a reparse point included, and
+        // FILE_FLAG_OPEN_REPARSE_POINT keeps the open on the entry itself.
+        HANDLE h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH | FILE_FLAG_OPEN_REPARSE_POINT,
+                               nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) &&
+                attempt < kTemporaryNameAttempts)
+                continue;
+            return std::unexpected(system_error_text({static_cast<int>(error), std::system_category()}));
+        }
+        if (auto written = write_all_durably_and_close(h, bytes); !written) {
+            std::error_code ec;
+            std::filesystem::remove(temporary, ec);
+            return std::unexpected(written.error());
+        }
+        return temporary;
+    }
+}
+
 std::expected<void, std::string> rename_replacing(const std::filesystem::path& from,
                                                   const std::filesystem::path& to) {
     if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -184,12 +263,17 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// Reads from `h` to its end and closes it.
-std::expected<std::string, std::string> read_and_close(HANDLE h) {
+// Reads from `h` to its end, refusing more than `limit` bytes, and closes it.
+std::expected<std::string, std::string> read_and_close(HANDLE h, std::size_t limit = SIZE_MAX) {
     std::string bytes;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(h, &size))
+    if (GetFileSizeEx(h, &size)) {
+        if (static_cast<unsigned long long>(size.QuadPart) > limit) {
+            CloseHandle(h);
+            return std::unexpected(too_large_text(limit));
+        }
         bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    }
     char buf[1 << 16];
     for (;;) {
         DWORD n = 0;
@@ -201,6 +285,10 @@ std::expected<std::string, std::string> read_and_close(HANDLE h) {
         if (n == 0)
             break;
         bytes.append(buf, n);
+        if (bytes.size() > limit) {
+            CloseHandle(h);
+            return std::unexpected(too_large_text(limit));
+        }
     }
     CloseHandle(h);
     return bytes;
@@ -236,12 +324,17 @@ bool is_plain_file(const std::filesystem::path& path) {
     return true;
 }
 
-std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path) {
+std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path,
+                                                        std::size_t limit) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return std::unexpected(last_error_text());
-    return read_and_close(h);
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return std::unexpected(std::string(kNotRegular));
+    }
+    return read_and_close(h, limit);
 }
 
 std::expected<std::string, std::string> read_plain_file(const std::filesystem::path& path) {
@@ -286,11 +379,10 @@ std::expected<void, std::string> append_to_plain_file(const std::filesystem::pat
 
 #else
 
-std::expected<void, std::string> write_file_durably(const std::filesystem::path& path,
-                                                    std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return std::unexpected(last_error_text());
+namespace {
+
+// Writes all of `bytes` to `fd`, flushes them to the storage device and closes `fd`.
+std::expected<void, std::string> write_all_durably_and_close(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -315,6 +407,37 @@ std::expected<void, std::string> write_file_durably(const std::filesystem::path&
     return {};
 }
 
+} // namespace
+
+std::expected<void, std::string> write_file_durably(const std::filesystem::path& path,
+                                                    std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return std::unexpected(last_error_text());
+    return write_all_durably_and_close(fd, bytes);
+}
+
+std::expected<std::filesystem::path, std::string>
+write_new_temporary_file(const std::filesystem::path& target, std::string_view bytes) {
+    for (int attempt = 0;; ++attempt) {
+        const std::filesystem::path temporary = unique_temporary_path(target);
+        // O_EXCL with O_NOFOLLOW: whatever already has the name, a planted link included, is left
+        // alone and another name is tried.
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt < kTemporaryNameAttempts)
+                continue;
+            return std::unexpected(last_error_text());
+        }
+        if (auto written = write_all_durably_and_close(fd, bytes); !written) {
+            std::error_code ec;
+            std::filesystem::remove(temporary, ec);
+            return std::unexpected(written.error());
+        }
+        return temporary;
+    }
+}
+
 std::expected<void, std::string> rename_replacing(const std::filesystem::path& from,
                                                   const std::filesystem::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
@@ -324,12 +447,17 @@ std::expected<void, std::string> rename_replacing(const std::filesystem::path& f
 
 namespace {
 
-// Reads from `fd` to its end and closes it.
-std::expected<std::string, std::string> read_and_close(int fd) {
+// Reads from `fd` to its end, refusing more than `limit` bytes, and closes it.
+std::expected<std::string, std::string> read_and_close(int fd, std::size_t limit = SIZE_MAX) {
     std::string bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        if (static_cast<unsigned long long>(st.st_size) > limit) {
+            ::close(fd);
+            return std::unexpected(too_large_text(limit));
+        }
         bytes.resize(static_cast<std::size_t>(st.st_size));
+    }
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.size())
@@ -345,6 +473,10 @@ std::expected<std::string, std::string> read_and_close(int fd) {
         if (n == 0)
             break;
         used += static_cast<std::size_t>(n);
+        if (used > limit) {
+            ::close(fd);
+            return std::unexpected(too_large_text(limit));
+        }
     }
     ::close(fd);
     bytes.resize(used);
@@ -367,11 +499,18 @@ std::expected<int, std::string> open_plain(const std::filesystem::path& path, in
 
 } // namespace
 
-std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path,
+                                                        std::size_t limit) {
+    // O_NONBLOCK keeps the open of a pipe from waiting for a writer; it changes nothing for a file.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::unexpected(last_error_text());
-    return read_and_close(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::unexpected(std::string(kNotRegular));
+    }
+    return read_and_close(fd, limit);
 }
 
 std::expected<std::string, std::string> read_plain_file(const std::filesystem::path& path) {

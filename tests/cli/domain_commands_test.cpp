@@ -1,4 +1,5 @@
 // calmora-cli domain subcommands, driven with string streams over a temporary document file.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -6,8 +7,11 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "cli/domain_commands.h"
+#include "common/json_format.h"
+#include "common/json_read.h"
 #include "domain/document/envelope.h"
 #include "tests/support/release_manifest_sample.h"
 #include "tests/support/test_files.h"
@@ -73,11 +77,95 @@ TEST_F(DomainCommands, OccurrencesListsTheRangeAsJson) {
     EXPECT_EQ(run({"occurrences", path, "2025-03-01", "2025-03-19"}), 0);
     const json list = json::parse(out.str());
     ASSERT_EQ(list.size(), 3u);
+    // Written as it is found, yet in the one document format.
+    EXPECT_EQ(out.str(), *write_document_json(list) + "\n");
     EXPECT_EQ(list[1]["id"], "w@2025-03-12");
     EXPECT_EQ(list[1]["sourceId"], "w");
     EXPECT_EQ(list[1]["occurrenceDate"], "2025-03-12");
     EXPECT_EQ(list[1]["color"], "#fff");
     EXPECT_EQ(run({"occurrences", path, "2025-03-01", "March"}), 2);
+}
+
+// Counts what is written and keeps none of it.
+class CountingBuffer : public std::streambuf {
+  public:
+    std::size_t count = 0;
+    std::size_t lines = 0;
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) {
+            ++count;
+            lines += c == '\n';
+        }
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        count += static_cast<std::size_t>(n);
+        lines += static_cast<std::size_t>(std::count(s, s + n, '\n'));
+        return n;
+    }
+};
+
+// Ten thousand years of a daily series: every occurrence comes out, in memory that does not grow
+// with the range (the whole list would need gigabytes).
+TEST_F(DomainCommands, OccurrencesOverTheWholeCalendarAreWrittenAsTheyAreFound) {
+    write(json::parse(kDocument)
+              .patch(json::parse(
+                  R"([{"op": "replace", "path": "/data/appData/events/0/date", "value": "0000-01-01"},
+                                     {"op": "replace", "path": "/data/appData/events/0/recurrence/frequency",
+                                      "value": "daily"}])"))
+              .dump());
+    CountingBuffer counted;
+    std::ostream sink(&counted);
+    std::istringstream in;
+    ASSERT_EQ(run_domain_command({"occurrences", path.string(), "0000-01-01", "9999-12-31"}, priorityTitle,
+                                 in, sink, err),
+              0);
+    const std::size_t days = 3'652'425; // 10,000 Gregorian years
+    // One line per member of each occurrence, plus the brackets.
+    EXPECT_EQ((counted.lines - 2) % days, 0u);
+    EXPECT_GT(counted.lines, days);
+}
+
+// Files that are not documents, given to every subcommand that reads one: each fails with its
+// exit status and says why, and nothing crashes, hangs or reads without end.
+TEST_F(DomainCommands, HostileFilesFailEverySubcommandCleanly) {
+    const std::size_t deep = 200'000;
+    const auto folderPath = folder.path() / "hostile";
+    std::filesystem::create_directories(folderPath / "folder.json");
+    calmora::testing::write_file(folderPath / "deep.json", R"({"formatVersion": 1, "x": )" +
+                                                               std::string(deep, '[') +
+                                                               std::string(deep, ']') + "}");
+    ASSERT_EQ(::mkfifo((folderPath / "fifo.json").c_str(), 0600), 0);
+    calmora::testing::write_file(folderPath / "huge.json", "{}");
+    std::filesystem::resize_file(folderPath / "huge.json", kMaxDocumentBytes + 1);
+    const std::pair<std::string, std::string> inputs[] = {
+        {"deep.json", "invalid-document\n"},
+        {"fifo.json", "cannot read " + (folderPath / "fifo.json").string() + ": not a regular file\n"},
+        {"folder.json", "cannot read " + (folderPath / "folder.json").string() + ": not a regular file\n"},
+        {"/dev/zero", "cannot read /dev/zero: not a regular file\n"},
+        {"huge.json",
+         "cannot read " + (folderPath / "huge.json").string() + ": larger than 67108864 bytes\n"},
+    };
+    const std::vector<std::vector<std::string>> commands = {{"validate"},
+                                                            {"apply"},
+                                                            {"occurrences", "2025-01-01", "2025-12-31"},
+                                                            {"week", "2025-03-05"},
+                                                            {"projects"}};
+    for (const auto& [name, error] : inputs) {
+        const std::string file = name.starts_with("/") ? name : (folderPath / name).string();
+        for (auto args : commands) {
+            args.insert(args.begin() + 1, file);
+            EXPECT_EQ(run(args), 1) << args[0] << " " << name;
+            EXPECT_EQ(err.str(), error) << args[0] << " " << name;
+            EXPECT_EQ(out.str(), "");
+        }
+    }
+
+    // A deep line of actions is not JSON, as any other broken line.
+    EXPECT_EQ(run({"apply", path}, std::string(deep, '[') + std::string(deep, ']') + "\n"), 1);
+    EXPECT_EQ(err.str(), "line 1: not JSON\n");
 }
 
 TEST_F(DomainCommands, ApplyRunsActionsInOrderAndPrintsTheContent) {

@@ -12,6 +12,7 @@
 #include <QProcessEnvironment>
 
 #include "cli/review_commands.h"
+#include "tests/support/target_kinds.h"
 
 namespace calmora::cli {
 namespace {
@@ -41,7 +42,7 @@ const char* kDocument = R"({
   }
 })";
 
-class ReviewCommands : public testing::Test {
+class ReviewCommands : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
@@ -108,6 +109,31 @@ TEST_F(ReviewCommands, ShareCardWritesThePngAndPrintsTheCaption) {
     EXPECT_EQ(out.str(), "本周我为生活留出了 84 小时留白。\n\n小留白 · Vovudozeze\n");
     const std::string caption = out.str();
     EXPECT_EQ(caption.find("Zq"), std::string::npos);
+}
+
+// --out is saved the way the program saves: a file is replaced whole, a link to one written
+// through, and a pipe, a device, a folder or a dangling link refused (never replaced by a file).
+TEST_F(ReviewCommands, ShareCardWritesOnlyToFilesOrLinksToThem) {
+    calmora::testing::checkWriterAgainstTargetKinds(
+        dir / "targets",
+        [&](const std::filesystem::path& png) {
+            return run({"share-card", path, "2026-03-25", "--out", png}) == 0 ? std::string() : err.str();
+        },
+        "share-card");
+    EXPECT_TRUE(err.str().starts_with("cannot write ")) << err.str();
+}
+
+// A document nested far deeper than the reader allows is an invalid document to every review command.
+TEST_F(ReviewCommands, ADeeplyNestedDocumentIsInvalid) {
+    std::ofstream(path) << R"({"formatVersion": 1, "x": )" << std::string(200'000, '[')
+                        << std::string(200'000, ']') << "}";
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"insights", path, "2026-03-25", "4"},
+                                               {"share-card", path, "2026-03-25", "--out", dir / "w.png"}}) {
+        EXPECT_EQ(run(args), 1) << args[0];
+        EXPECT_EQ(err.str(), "invalid-document\n") << args[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "w.png"));
 }
 
 TEST_F(ReviewCommands, BadInputFailsWithAMessageAndChangesNothing) {

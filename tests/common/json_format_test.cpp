@@ -1,5 +1,6 @@
 // The document file format, checked against a golden file and against what JSON cannot carry.
 #include "common/json_format.h"
+#include "common/json_read.h"
 
 #include <cmath>
 #include <cstring>
@@ -54,6 +55,47 @@ TEST(DocumentJson, RefusesWhatJsonCannotCarry) {
     for (const auto& value : cases)
         EXPECT_FALSE(calmora::write_document_json(value).has_value())
             << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A value nested `depth` deep whose innermost array holds `width` small numbers, each level also
+// carrying a sibling member, so that both deep lines and many lines are measured.
+nlohmann::json deepAndWide(int depth, int width) {
+    nlohmann::json inner = nlohmann::json::array();
+    for (int i = 0; i < width; ++i)
+        inner.push_back(i % 10);
+    for (int level = 0; level < depth; ++level)
+        inner = level % 2 ? nlohmann::json{{"a", 0}, {"b", std::move(inner)}}
+                          : nlohmann::json::array({0, std::move(inner)});
+    return inner;
+}
+
+TEST(DocumentJson, PrettyFormStaysWithinASmallMultipleOfTheCompactOne) {
+    struct Case {
+        int depth;
+        int width;
+    };
+    // Up to the reader's limit: the deepest value a document can hold.
+    const int limit = static_cast<int>(calmora::kMaxJsonDepth) - 1;
+    for (const Case c :
+         {Case{0, 5000}, Case{9, 5000}, Case{12, 5000}, Case{limit, 0}, Case{limit, 5000}, Case{100, 100}}) {
+        const auto value = deepAndWide(c.depth, c.width);
+        const auto pretty = calmora::write_document_json(value);
+        const auto compact = calmora::write_compact_json(value);
+        ASSERT_TRUE(pretty && compact) << c.depth;
+        EXPECT_LE(pretty->size(), 12 * compact->size() + 512) << c.depth << " x " << c.width;
+        // Still the same value, and still readable by the one reader.
+        EXPECT_EQ(calmora::parse_json_text(*pretty).value(), value);
+    }
+}
+
+TEST(DocumentJson, RefusesToWriteWhatTheReaderWouldRefuse) {
+    nlohmann::json value = nlohmann::json::array();
+    for (std::size_t i = 1; i < calmora::kMaxJsonDepth; ++i)
+        value = nlohmann::json::array({std::move(value)});
+    ASSERT_TRUE(calmora::write_document_json(value).has_value());
+    value = nlohmann::json::array({std::move(value)});
+    EXPECT_EQ(calmora::write_document_json(value).error(), "value is nested too deep");
+    EXPECT_EQ(calmora::write_compact_json(value).error(), "value is nested too deep");
 }
 
 } // namespace

@@ -39,4 +39,44 @@ TEST(ParseJsonText, AcceptsOneValueFollowedOnlyByWhitespace) {
     EXPECT_EQ(*calmora::parse_json_text(R"({"b":[1,"x"]} )"), (nlohmann::json{{"b", {1, "x"}}}));
 }
 
+std::string nested(std::size_t depth, std::string_view open = "[", std::string_view close = "]",
+                   std::string_view inner = "") {
+    std::string text;
+    text.reserve(depth * (open.size() + close.size()));
+    for (std::size_t i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (std::size_t i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+TEST(ParseJsonText, RefusesValuesNestedDeeperThanTheLimitWithoutRecursing) {
+    const std::size_t limit = calmora::kMaxJsonDepth;
+    struct Case {
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {nested(limit), true},
+        {nested(limit + 1), false},
+        {nested(limit, "{\"a\":", "}", "0"), true},
+        {nested(limit + 1, "{\"a\":", "}", "0"), false},
+        {"{\"unknown\":" + nested(200'000) + "}", false},
+        {nested(200'000, "[", ""),
+         false}, // never closed: still refused for its depth, not by running out of stack
+        // Brackets inside strings (escaped quotes too) are text, not nesting.
+        {"[\"" + std::string(100'000, '[') + "\\\"" + std::string(100'000, '{') + "\"]", true},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = calmora::parse_json_text(c.text);
+        EXPECT_EQ(parsed.has_value(), c.valid) << c.text.substr(0, 40);
+        if (!parsed) {
+            EXPECT_TRUE(parsed.error().starts_with("parse error at byte ")) << parsed.error();
+        }
+    }
+    EXPECT_EQ(calmora::parse_json_text(nested(limit + 1)).error(),
+              "parse error at byte 513: values nested deeper than 512 levels are not accepted");
+}
+
 } // namespace

@@ -1,16 +1,20 @@
-// libFuzzer harness for the domain: bytes -> JSON -> validateEnvelope -> expandEvents over a year
-// -> planner actions. Besides crashes and sanitizer reports it checks three promises: a valid
-// document reads and writes back losslessly, occurrences come sorted and inside the range, and no
-// action ever turns a valid document into one that fails validation at the next start.
+// libFuzzer harness for the domain: bytes -> JSON (the strict reader) -> validateEnvelope ->
+// expandEvents over a year -> planner actions; and the same bytes as the shape of a deep and wide
+// value that the reader, validation and the writer must survive. Besides crashes and sanitizer reports it
+// checks three promises: a valid document reads and writes back losslessly, occurrences come sorted and
+// inside the range, and no action ever turns a valid document into one that fails validation at the next
+// start.
 //
 // A document may carry an extra top-level member "actions" (an array of action records); they are
 // applied first, then a few actions made up from the document itself.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "common/json_format.h"
+#include "common/json_read.h"
 #include "domain/document/envelope.h"
 #include "domain/planner/planner_actions.h"
 
@@ -49,8 +53,8 @@ std::string pick(Rng& r, std::span<const char* const> from) {
     return from[r.below(from.size())];
 }
 
-domain::PlannerAction madeUpAction(Rng& r, const domain::AppData& app, const std::vector<domain::EventOccurrence>& occ,
-                               int n) {
+domain::PlannerAction madeUpAction(Rng& r, const domain::AppData& app,
+                                   const std::vector<domain::EventOccurrence>& occ, int n) {
     const std::string newId = "fz-" + std::to_string(n);
     switch (r.below(10)) {
     case 0:
@@ -72,8 +76,8 @@ domain::PlannerAction madeUpAction(Rng& r, const domain::AppData& app, const std
                 d.recurrence->frequency = static_cast<domain::Frequency>(r.below(3));
             c.change.draft = d;
         }
-        return domain::action::RecurrenceApply{c,
-                                           r.below(4) ? newId : (app.events.empty() ? "" : app.events[0].id)};
+        return domain::action::RecurrenceApply{c, r.below(4) ? newId
+                                                             : (app.events.empty() ? "" : app.events[0].id)};
     }
     case 2: {
         domain::CalendarEvent e;
@@ -101,11 +105,12 @@ domain::PlannerAction madeUpAction(Rng& r, const domain::AppData& app, const std
         return domain::action::FocusEnd{pick(r, kInstants), "Deep focus"};
     case 6:
         return domain::action::FocusSave{newId,
-                                     pick(r, kInstants),
-                                     pick(r, kInstants),
-                                     r.below(2) ? "Done" : " ",
-                                     "note",
-                                     app.projects.empty() ? std::nullopt : std::optional(app.projects[0].id)};
+                                         pick(r, kInstants),
+                                         pick(r, kInstants),
+                                         r.below(2) ? "Done" : " ",
+                                         "note",
+                                         app.projects.empty() ? std::nullopt
+                                                              : std::optional(app.projects[0].id)};
     case 7:
         if (r.below(2))
             return domain::action::FocusContinue{};
@@ -144,6 +149,38 @@ void checkStillValid(const domain::AppData& app, const domain::DocumentEnvelope&
     check(calmora::write_document_json(j).has_value(), "document cannot be written");
 }
 
+// The input's bits as the shape of a deep and wide value around an envelope member: each bit opens an
+// array or an object, the first byte is the width of the innermost list. The reader must refuse it
+// exactly when it is nested deeper than its limit; when it reads it, validation must not recurse
+// without bound and the document format must stay within a small multiple of the compact form.
+void checkDeepAndWide(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return;
+    const std::size_t levels = std::min<std::size_t>((size - 1) * 8, 4 * kMaxJsonDepth);
+    std::string text = R"({"formatVersion":1,"unknown":)";
+    std::string closing;
+    for (std::size_t i = 0; i < levels; ++i) {
+        const bool object = (data[1 + i / 8] >> (i % 8)) & 1;
+        text += object ? R"({"k":)" : "[";
+        closing += object ? '}' : ']';
+    }
+    text += '[';
+    for (std::size_t i = 0; i < data[0]; ++i)
+        text += i ? ",0" : "0";
+    text += ']';
+    text.append(closing.rbegin(), closing.rend());
+    text += '}';
+    const auto parsed = parse_json_text(text);
+    check(parsed.has_value() == (levels + 2 <= kMaxJsonDepth), "depth limit");
+    if (!parsed)
+        return;
+    (void)domain::validateEnvelope(*parsed);
+    const auto pretty = write_document_json(*parsed);
+    const auto compact = write_compact_json(*parsed);
+    check(pretty && compact, "a value the reader took cannot be written");
+    check(pretty->size() <= 12 * compact->size() + 512, "document format out of proportion");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -154,9 +191,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const Json j = Json::parse(data, data + size, nullptr, false);
-    if (j.is_discarded())
+    checkDeepAndWide(data, size);
+    const auto read = parse_json_text(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!read)
         return 0;
+    const Json& j = *read;
     auto envelope = domain::validateEnvelope(j);
     if (!envelope)
         return 0;
@@ -185,7 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkStillValid(app, *envelope);
         // The action's own JSON form reads back as the same action.
         auto again = domain::plannerActionFromJson(domain::toJson(action));
-        check(again.has_value() && domain::applyPlannerAction(before, *again) == app, "action JSON round trip");
+        check(again.has_value() && domain::applyPlannerAction(before, *again) == app,
+              "action JSON round trip");
         occ = domain::expandEvents(app.events, from, to);
         checkOccurrences(occ, from, to);
     }

@@ -229,14 +229,16 @@ TEST(SameDirectory, ComparesSpellingsAndThenIdentities) {
         EXPECT_EQ(same_directory(c.x, c.y), c.same) << c.x << " vs " << c.y;
 }
 
-// Root ignores permission bits, so the target is made unwritable by occupying the temporary
-// file's name with a folder.
+// Root ignores permission bits, so the target is made unwritable by a link under the primary
+// file's name that leads nowhere: a write never follows it.
 TEST_F(DirectorySelectionTest, AnUnwritableTargetChangesNothing) {
-    fs::create_directories(target / ".calmora-data.json.tmp");
+    fs::create_directories(target);
+    fs::create_symlink("nowhere", target / kPrimaryFileName);
     const auto id = select(target);
     auto moved = move_data_directory(folders, selection, id, json{{"revision", "new"}}, false, kOld);
     ASSERT_FALSE(moved);
-    EXPECT_TRUE(moved.error().starts_with("无法写入临时数据文件: ")) << moved.error();
+    EXPECT_TRUE(moved.error().starts_with("目标不是普通文件: ")) << moved.error();
+    EXPECT_FALSE(fs::exists(target / "nowhere"));
     EXPECT_EQ(current(), oldData);
     EXPECT_FALSE(fs::exists(folders.config.value() / kLocationRecordName));
     EXPECT_EQ(stored_revision(*read_document_file(oldData / kPrimaryFileName)), "old");

@@ -1,11 +1,15 @@
 // JSON export and restore, PNG saving and deletion of the saved data.
 #include "host/data_files/file_exchange.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "host/data_files/document_store.h"
 #include "host/data_files/storage_location.h"
 #include "host/diagnostics/diagnostics.h"
+#include "host/platform/file_io.h"
+#include "tests/support/target_kinds.h"
 #include "tests/support/test_files.h"
 
 namespace calmora::host {
@@ -32,7 +36,7 @@ TEST_F(FileExchangeTest, ExportWritesTheDocumentFormatAndLeavesThePrimaryAlone) 
     EXPECT_EQ(read_file(data / "export.json"),
               "{\n  \"a\": {\n    \"b\": true,\n    \"y\": \"中\"\n  },\n  \"z\": 1\n}");
     EXPECT_EQ(read_file(data / kPrimaryFileName), primary);
-    EXPECT_FALSE(fs::exists(data / kTemporaryFileName));
+    EXPECT_EQ(entries(data), (std::vector<std::string>{"calmora-data.json", "export.json"}));
     EXPECT_EQ(export_json_document(std::nullopt, json{}), false);
 }
 
@@ -92,6 +96,116 @@ TEST_F(FileExchangeTest, DeletingRemovesThePrimaryAndItsBackupsOnly) {
     EXPECT_EQ(entries(data), std::vector<std::string>{"notes.txt"});
     EXPECT_TRUE(fs::exists(tmp.path() / "profile" / "config" / kLocationRecordName));
     EXPECT_EQ((*load_primary_document(folders))["document"], nullptr);
+}
+
+// Every writer that replaces a file, by the kind of entry found at its target.
+TEST_F(FileExchangeTest, WritersReplaceFilesWriteThroughLinksAndRefuseAnythingElse) {
+    const auto text = [](const auto& r) { return r ? std::string() : r.error(); };
+    using Writer = std::function<std::string(const fs::path&)>;
+    DiagnosticsState diagnostics;
+    const std::vector<std::pair<std::string, Writer>> writers = {
+        {"document",
+         [&](const fs::path& p) {
+             return text(write_document_file(p, json{{"revision", "r"}}));
+         }},
+        {"json export",
+         [&](const fs::path& p) {
+             return text(export_json_document(p, json{{"a", 1}}));
+         }},
+        {"calendar", [&](const fs::path& p) { return text(export_calendar_file(p, "BEGIN:VCALENDAR")); }},
+        {"png",
+         [&](const fs::path& p) {
+             return text(save_png_file(p, {0x89, 'P'}));
+         }},
+        {"diagnostics", [&](const fs::path& p) { return text(export_diagnostics(diagnostics, p)); }},
+        {"atomic replacement", [&](const fs::path& p) { return text(replace_file_atomically(p, "new")); }},
+    };
+    for (const auto& [name, write] : writers)
+        testing::checkWriterAgainstTargetKinds(tmp.path() / name, write, name);
+
+    // The refusal says why, in the writer's own words.
+    ASSERT_EQ(::mkfifo((tmp.path() / "pipe.png").c_str(), 0600), 0);
+    EXPECT_TRUE(save_png_file(tmp.path() / "pipe.png", {1})
+                    .error()
+                    .starts_with("无法写入图片文件: 目标不是普通文件: "));
+}
+
+// The primary save and the backups it makes go to the data folder's own names; a pipe there is
+// left alone too, and the save fails instead of hanging the host's worker.
+TEST_F(FileExchangeTest, APipeInTheDataFolderNeverBlocksASave) {
+    fs::create_directories(data);
+    ASSERT_EQ(::mkfifo((data / kPrimaryFileName).c_str(), 0600), 0);
+    EXPECT_TRUE(save_primary_document(folders, json{{"revision", "r"}}, std::nullopt, true)
+                    .error()
+                    .starts_with("目标不是普通文件: "));
+    EXPECT_TRUE(load_primary_document(folders).error().starts_with("无法读取数据文件: "));
+    EXPECT_TRUE(fs::is_fifo(data / kPrimaryFileName));
+}
+
+// A temporary name is never shared and never followed: a link planted under any name the old
+// fixed temporary file had, or under a name of the new kind, is left alone, and so is its target.
+TEST_F(FileExchangeTest, AtomicWritesUseFreshTemporaryNamesThatFollowNoLink) {
+    const fs::path folder = tmp.path() / "chosen";
+    const fs::path victim = tmp.path() / "victim.txt";
+    write_file(victim, "victim");
+    fs::create_directories(folder);
+    fs::create_symlink(victim, folder / ".calmora-data.json.tmp");
+    ASSERT_EQ(export_calendar_file(folder / "calendar.ics", "BEGIN:VCALENDAR"), true);
+    ASSERT_EQ(export_json_document(folder / "calmora-data.json", json{{"a", 1}}), true);
+    EXPECT_EQ(read_file(victim), "victim");
+    EXPECT_EQ(read_file(folder / "calendar.ics"), "BEGIN:VCALENDAR");
+
+    // Every name the next write could take is occupied by a link: the write takes another one.
+    const fs::path target = folder / "next.json";
+    for (int i = 0; i < 20; ++i)
+        fs::create_symlink(victim, platform::unique_temporary_path(target));
+    ASSERT_TRUE(replace_file_atomically(target, "next"));
+    EXPECT_EQ(read_file(target), "next");
+    EXPECT_EQ(read_file(victim), "victim");
+
+    // Two temporary names for one target differ, and both lie beside it, hidden.
+    const auto a = platform::unique_temporary_path(target), b = platform::unique_temporary_path(target);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.parent_path(), folder);
+    EXPECT_TRUE(a.filename().string().starts_with(".next.json.")) << a;
+}
+
+// Files that are not documents, wherever the host reads a document: each is refused with the
+// reader's error, and nothing crashes, hangs or reads without end.
+TEST_F(FileExchangeTest, HostileFilesAreRefusedByEveryDocumentReader) {
+    const fs::path folder = tmp.path() / "hostile";
+    fs::create_directories(folder);
+    const std::size_t deep = 200'000;
+    write_file(folder / "deep.json",
+               R"({"formatVersion": 1, "x": )" + std::string(deep, '[') + std::string(deep, ']') + "}");
+    ASSERT_EQ(::mkfifo((folder / "fifo.json").c_str(), 0600), 0);
+    fs::create_directories(folder / "folder.json");
+    fs::create_symlink("/dev/zero", folder / "zero.json");
+    write_file(folder / "huge.json", "{}");
+    fs::resize_file(folder / "huge.json", kMaxDocumentBytes + 1); // sparse: costs no disk
+    const std::pair<const char*, const char*> cases[] = {
+        {"deep.json", "数据文件不是有效的 JSON: parse error at byte "},
+        {"fifo.json", "无法读取数据文件: not a regular file"},
+        {"folder.json", "无法读取数据文件: "},
+        {"zero.json", "无法读取数据文件: not a regular file"},
+        {"huge.json", "无法读取数据文件: larger than 67108864 bytes"},
+    };
+    for (const auto& [name, error] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(choose_json_document(folder / name).error().starts_with(error))
+            << choose_json_document(folder / name).error();
+        // The same file as the primary document: the start-up load and a save's revision check read it.
+        fs::remove_all(data);
+        fs::create_directories(data);
+        if (fs::is_fifo(folder / name))
+            ASSERT_EQ(::mkfifo((data / kPrimaryFileName).c_str(), 0600), 0);
+        else
+            fs::copy(folder / name, data / kPrimaryFileName,
+                     fs::copy_options::copy_symlinks | fs::copy_options::recursive);
+        EXPECT_TRUE(load_primary_document(folders).error().starts_with(error))
+            << load_primary_document(folders).error();
+        EXPECT_FALSE(save_primary_document(folders, json{{"revision", "r"}}, "r", false));
+    }
 }
 
 } // namespace

@@ -203,7 +203,8 @@ TEST_F(HostCommandsTest, TheKeyValueStoreKeepsOneFilePerStoreInTheConfigurationF
     ASSERT_TRUE(call("store_save", {{"store", "calmora.json"}}));
     EXPECT_EQ(read_file(tmp.path() / "config" / "calmora.json"),
               "{\n  \"app-data\": {\n    \"events\": []\n  }\n}");
-    EXPECT_FALSE(fs::exists(tmp.path() / "config" / kTemporaryFileName));
+    for (const auto& entry : fs::directory_iterator(tmp.path() / "config"))
+        EXPECT_FALSE(entry.path().extension() == ".tmp") << entry.path();
 
     ASSERT_TRUE(call("store_set", {{"store", "calmora.json"}, {"key", "app-data"}, {"value", 2}}));
     ASSERT_TRUE(call("store_load", {{"store", "calmora.json"}})); // back to what was saved

@@ -189,5 +189,35 @@ TEST_F(HostProgramTest, TheCommandLineCannotRestartButLeavesTheRunAcknowledged) 
     EXPECT_EQ(marker(), markerOf(false, 1, 1));
 }
 
+// A primary document nested far deeper than any reader accepts is an invalid document like any
+// other: the program starts, shows its storage recovery and keeps running.
+TEST_F(HostProgramTest, ADeeplyNestedPrimaryDocumentOpensTheStorageRecovery) {
+    const std::size_t depth = 200'000;
+    testing::write_file(tmp.path() / "data" / "calmora-data.json", R"({"formatVersion": 1, "unknown": )" +
+                                                                       std::string(depth, '[') +
+                                                                       std::string(depth, ']') + "}");
+    {
+        QProcess app;
+        auto env = environment();
+        env.insert("CALMORA_TRACE_STARTUP", "1");
+        app.setProcessEnvironment(env);
+        app.start(CALMORA_APP_PATH, {});
+        ASSERT_TRUE(app.waitForStarted(10000));
+        QByteArray trace;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!trace.contains("calmora-startup storage-recovery") && app.state() == QProcess::Running &&
+               std::chrono::steady_clock::now() < deadline) {
+            app.waitForReadyRead(200);
+            trace += app.readAllStandardError();
+        }
+        EXPECT_TRUE(trace.contains("calmora-startup storage-recovery")) << trace.toStdString();
+        EXPECT_FALSE(app.waitForFinished(10000)) << "the program ended: " << app.exitCode();
+        EXPECT_EQ(app.state(), QProcess::Running);
+        app.terminate();
+        ASSERT_TRUE(app.waitForFinished(10000));
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    }
+}
+
 } // namespace
 } // namespace calmora::host

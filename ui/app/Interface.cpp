@@ -150,6 +150,9 @@ void Interface::showApplication() {
                     if (!documentReadSeen_) {
                         documentReadSeen_ = true;
                         traceStartup("document-read");
+                        // The stored document could not be read: the frame shows the storage recovery.
+                        if (!app_->session().storageError().empty())
+                            traceStartup("storage-recovery");
                     }
                     app_->frame()->update();
                 }

@@ -8,13 +8,20 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QThreadPool>
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
 #ifndef SPI_GETCLIENTAREAANIMATION
 #define SPI_GETCLIENTAREAANIMATION 0x1042
 #endif
-#elif defined(CALMORA_HAS_DBUS)
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#if defined(CALMORA_HAS_DBUS)
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -32,6 +39,36 @@ namespace {
 constexpr auto kGnomeInterface = "org.gnome.desktop.interface";
 constexpr auto kEnableAnimations = "enable-animations";
 
+// A settings.ini holds a few lines; more than this is not one, and is not read past here.
+constexpr qint64 kMaxSettingsBytes = 64 * 1024;
+
+// The start of `path` when it is a regular file (a link to one is followed). A pipe or a device is
+// never read: opening a pipe waits for a writer, and a link to /dev/zero never ends.
+std::optional<QByteArray> readSettingsFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes(kMaxSettingsBytes, Qt::Uninitialized);
+    qint64 used = 0;
+    while (used < kMaxSettingsBytes) {
+        const ssize_t n = ::read(fd, bytes.data() + used, static_cast<std::size_t>(kMaxSettingsBytes - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        used += n;
+    }
+    ::close(fd);
+    bytes.truncate(used);
+    return bytes;
+}
+
 // GTK reads the first settings.ini it finds: the user's, then the system's.
 std::optional<bool> gtkSettingsFileAnimations() {
     QStringList bases{QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)};
@@ -39,10 +76,11 @@ std::optional<bool> gtkSettingsFileAnimations() {
     bases += dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString& base : bases)
         for (const char* gtk : {"gtk-4.0", "gtk-3.0"}) {
-            QFile file(QDir(base).filePath(QLatin1String(gtk) + QLatin1String("/settings.ini")));
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            const auto text =
+                readSettingsFile(QDir(base).filePath(QLatin1String(gtk) + QLatin1String("/settings.ini")));
+            if (!text)
                 continue;
-            if (const auto value = gtkEnableAnimations(QString::fromUtf8(file.readAll())))
+            if (const auto value = gtkEnableAnimations(QString::fromUtf8(*text)))
                 return value;
         }
     return std::nullopt;
@@ -115,6 +153,10 @@ ReducedMotion::ReducedMotion(QObject* parent) : QObject(parent) {
         });
 }
 
+ReducedMotion::~ReducedMotion() {
+    *alive_ = false;
+}
+
 void ReducedMotion::set(bool reduced) {
     if (reduced == reduced_)
         return;
@@ -130,7 +172,19 @@ void ReducedMotion::readLocal() {
 #else
     if (portalAnimations_)
         return;
-    set(!gtkSettingsFileAnimations().value_or(true));
+    // The files are read on a worker: a slow or hostile file system must not hold up the window.
+    // The answer comes back through the event loop and is dropped if this object has gone.
+    std::weak_ptr<bool> alive = alive_;
+    QThreadPool::globalInstance()->start([this, alive] {
+        const bool animations = gtkSettingsFileAnimations().value_or(true);
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, alive, animations] {
+                if (auto a = alive.lock(); a && *a && !portalAnimations_)
+                    set(!animations);
+            },
+            Qt::QueuedConnection);
+    });
 #endif
 }
 

@@ -9,9 +9,12 @@
 //   ($XDG_CONFIG_HOME/gtk-4.0, then gtk-3.0, then the same under $XDG_CONFIG_DIRS), which is where KDE
 //   and hand-made setups keep it.
 // The file and the Windows setting are read again whenever the program becomes the active application,
-// since the user changes them elsewhere.
+// since the user changes them elsewhere. The files are read on a worker thread, and only regular files
+// (or links to them), at most their first 64 KiB: a pipe or a link to a device put there must neither
+// hold up the window nor fill the memory.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QObject>
@@ -26,6 +29,7 @@ class ReducedMotion : public QObject {
 
   public:
     explicit ReducedMotion(QObject* parent = nullptr);
+    ~ReducedMotion() override;
 
     bool reduced() const { return reduced_; }
 
@@ -38,6 +42,8 @@ class ReducedMotion : public QObject {
     void set(bool reduced);
 
     bool reduced_ = false;
+    // Lets a file read still running on a worker find out that this object has gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // The portal's answer, once there is one; it outranks the local files.
     std::optional<bool> portalAnimations_;
 };

@@ -219,10 +219,16 @@ TEST(UpdateDecision, TheNewestManifestWinsWhenItIsNewerThanTheRunningVersion) {
                   test::describeUpdateOutcome(c.expected))
             << c.what;
 
-    // A body that is not JSON fails with the parser's own message.
-    const auto notJson = decideUpdate("1.0.0", {{Stable, 200, "<html>"}}, kAddresses);
-    ASSERT_FALSE(notJson);
-    EXPECT_NE(notJson.error().find("parse error"), std::string::npos) << notJson.error();
+    // A body that is not one strict JSON text fails with the parser's message, even when a lenient
+    // reader would have found the valid manifest in it.
+    const std::string valid = ok(Stable, "1.0.1").body;
+    for (const std::string& body :
+         {std::string("<html>"), "\xEF\xBB\xBF" + valid, valid + std::string(1, '\0') + "junk",
+          std::string(600, '[') + std::string(600, ']')}) {
+        const auto refused = decideUpdate("1.0.0", {{Stable, 200, body}}, kAddresses);
+        ASSERT_FALSE(refused) << body.substr(0, 20);
+        EXPECT_NE(refused.error().find("parse error"), std::string::npos) << refused.error();
+    }
 }
 
 } // namespace

@@ -309,6 +309,24 @@ TEST(IcsExport, TextsSurviveEscapingAndFolding) {
     EXPECT_EQ(i, std::size(texts));
 }
 
+// Control characters the format does not allow are left out; the tab and line breaks stay, and a NUL
+// does not cut the rest of the text off.
+TEST(IcsExport, ControlCharactersAreLeftOut) {
+    Json e = event("controls", "2027-02-01");
+    e["title"] = std::string("Bell\a esc\x1b[31m\ttab\0after nul\x7f", 29);
+    e["note"] = "one\x01\r\ntwo";
+    const std::string text =
+        exportCalendar(dataOf(documentWith(Json::array({e}))), "2026-12-16T07:00:00.000Z", {});
+    for (const unsigned char c : text)
+        EXPECT_TRUE(c >= 0x20 ? c != 0x7F : c == '\t' || c == '\r' || c == '\n') << int(c);
+    Component calendar(icalparser_parse_string(text.c_str()));
+    ASSERT_TRUE(calendar);
+    icalcomponent* exported = icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(std::string(icalcomponent_get_summary(exported)), "Bell esc[31m\ttabafter nul");
+    EXPECT_EQ(std::string(icalcomponent_get_description(exported)), "one\ntwo");
+}
+
 // What leaves and what does not: focus records only when asked, never a project or a priority, and the
 // same text for the same document.
 TEST(IcsExport, LeavesOutWhatIsNotAsked) {
