@@ -51,19 +51,14 @@ constexpr std::array<std::string_view, 5> kPartKeys{"showFocus", "showLife", "sh
 const QString kStyle = QStringLiteral(R"(
 #shareSettingsScroll, #shareSettings { background: transparent; }
 QLabel[role="section"] { color: @muted; }
-QPushButton[role="choice"] {
-    min-height: 32px; padding: 0 12px; border-radius: 9px; border: 1px solid @border; background: @surface;
-}
-QPushButton[role="choice"]:checked { background: @accentSoft; border-color: @accentLine; color: @accent; }
-QPushButton[role="choice"]:focus { border: 2px solid @accent; padding: 0 11px; }
 QToolButton#shareTheme {
     border: 1px solid @border; border-radius: 12px; padding: 6px 4px 4px 4px; background: @surface; color: @ink;
 }
 QToolButton#shareTheme:hover { background: @surfaceMuted; }
 QToolButton#shareTheme:checked { border: 2px solid @accent; padding: 5px 3px 3px 3px; background: @accentSoft; }
-QToolButton#shareTheme:focus { border: 2px solid @ink; padding: 5px 3px 3px 3px; }
+QToolButton#shareTheme[focusRing="true"]:focus { border: 2px solid @ink; padding: 5px 3px 3px 3px; }
 QToolButton#shareShowToggle { border: none; background: transparent; color: @ink; padding: 4px 0; }
-QToolButton#shareShowToggle:focus { border: 1px solid @accent; border-radius: 6px; }
+QToolButton#shareShowToggle[focusRing="true"]:focus { border: 1px solid @accent; border-radius: 6px; }
 QPlainTextEdit {
     border: 1px solid @borderStrong; border-radius: 10px; padding: 4px 6px; background: @surface;
     selection-background-color: @accentSoft; selection-color: @ink;

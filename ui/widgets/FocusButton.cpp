@@ -13,6 +13,7 @@
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/icons.h"
+#include "ui/widgets/focus_ring.h"
 
 #include "ui/domain_names.h"
 
@@ -227,7 +228,7 @@ void FocusButton::paintEvent(QPaintEvent*) {
     painter.setPen(border);
     painter.setBrush(fill);
     painter.drawRoundedRect(pill, radius, radius);
-    if (hasFocus()) {
+    if (showsFocusRing(this)) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(theme::kInk, 2));
         painter.drawRoundedRect(pill.adjusted(1, 1, -1, -1), radius - 1, radius - 1);

@@ -26,6 +26,7 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/plain_label.h"
+#include "ui/widgets/focus_ring.h"
 
 #include "ui/domain_names.h"
 
@@ -72,7 +73,7 @@ class LicenseRowDelegate : public QStyledItemDelegate {
         } else if (option.state & QStyle::State_MouseOver) {
             p->fillRect(r, theme::kSurfaceMuted);
         }
-        if (option.state & QStyle::State_HasFocus) {
+        if ((option.state & QStyle::State_HasFocus) && showsFocusRing(option.widget)) {
             p->setPen(QPen(theme::kAccentLine, 1));
             p->drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
         }
