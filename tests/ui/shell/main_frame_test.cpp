@@ -95,7 +95,7 @@ TEST_F(MainFrameTest, NavigationMarksThePageAndSettingsAlwaysStartsAtItsRoot) {
     click("backToWeek");
     EXPECT_EQ(frame->state().activePage, ShellPage::Calendar);
     EXPECT_EQ(frame->state().anchor, anchor) << "going back keeps the week being looked at";
-    EXPECT_EQ(find<QLabel>("headerYearMonth")->text(), "2026 year 3 month");
+    EXPECT_EQ(find<QLabel>("headerYearMonth")->text(), "March 2026");
     EXPECT_EQ(find<QLabel>("pageTitle")->text(), "This week, make room for life");
     EXPECT_EQ(navigations.count(), 5);
     EXPECT_EQ(navigations.last().at(0).value<ShellPage>(), ShellPage::Calendar);
