@@ -17,10 +17,11 @@
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
-#include "ui/widgets/fonts.h"
-#include "ui/widgets/style.h"
-#include "ui/widgets/plain_label.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/focus_ring.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/plain_label.h"
+#include "ui/widgets/style.h"
 
 #include "ui/domain_names.h"
 
@@ -341,6 +342,13 @@ void GuideInvitation::retranslate() {
     view_->setText(loc_.text("viewNew", "guides"));
     dismiss_->setText(loc_.text("dismiss", "guides"));
     setAccessibleName(title_->text());
+    setAccessibleDescription(copy_->text());
+}
+
+void GuideInvitation::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // It appears beside the user's work without taking focus: read it out as a status.
+    announceStatus(this);
 }
 
 } // namespace calmora::ui

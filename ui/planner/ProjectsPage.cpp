@@ -13,10 +13,10 @@
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/WindowWidthWatcher.h"
-#include "ui/widgets/fonts.h"
-#include "ui/widgets/style.h"
-#include "ui/widgets/plain_label.h"
 #include "ui/widgets/focus_ring.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/plain_label.h"
+#include "ui/widgets/style.h"
 
 #include "ui/domain_names.h"
 

@@ -7,8 +7,8 @@
 #include <QStyledItemDelegate>
 
 #include "ui/widgets/Theme.h"
-#include "ui/widgets/fonts.h"
 #include "ui/widgets/focus_ring.h"
+#include "ui/widgets/fonts.h"
 
 #include "ui/domain_names.h"
 

@@ -492,8 +492,8 @@ void ShareDialog::renderThen(
     const ShareCardContent card = content();
     // Painting and encoding the card take a good part of a second: they run on a worker thread (the
     // card is painted into an image, never on screen) and the window stays responsive meanwhile.
-    auto render = services_.render ? services_.render
-                                    : [](const ShareCardContent& c) { return renderShareCard(c); };
+    auto render =
+        services_.render ? services_.render : [](const ShareCardContent& c) { return renderShareCard(c); };
     QPointer<ShareDialog> self(this);
     QThreadPool::globalInstance()->start(
         [self, generation, card, render = std::move(render), deliver = std::move(deliver)]() mutable {
@@ -508,8 +508,9 @@ void ShareDialog::renderThen(
         });
 }
 
-void ShareDialog::rendered(int generation, const std::expected<QByteArray, std::string>& png,
-                           const std::function<void(const QByteArray&, std::function<void(Status)>)>& deliver) {
+void ShareDialog::rendered(
+    int generation, const std::expected<QByteArray, std::string>& png,
+    const std::function<void(const QByteArray&, std::function<void(Status)>)>& deliver) {
     if (!png) {
         busy_ = false;
         refreshActions();

@@ -4,8 +4,8 @@
 #include <QPainter>
 
 #include "ui/widgets/Theme.h"
-#include "ui/widgets/fonts.h"
 #include "ui/widgets/focus_ring.h"
+#include "ui/widgets/fonts.h"
 
 #include "ui/domain_names.h"
 

@@ -159,8 +159,9 @@ void TopBar::retranslate() {
     avatar_->setAccessibleName(loc_.text("editName", "settings"));
     avatar_->setToolTip(loc_.text("editName", "settings"));
     if (anchor_.isValid())
-        yearMonth_->setText(QString::fromStdString(monthYearText(
-            loc_.language(), std::chrono::year(anchor_.year()) / std::chrono::month(static_cast<unsigned>(anchor_.month())))));
+        yearMonth_->setText(QString::fromStdString(
+            monthYearText(loc_.language(), std::chrono::year(anchor_.year()) /
+                                               std::chrono::month(static_cast<unsigned>(anchor_.month())))));
     switch (page_) {
     case ShellPage::Calendar:
         title_->setText(loc_.text("pageTitle", "calendar"));

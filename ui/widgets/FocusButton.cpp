@@ -11,9 +11,9 @@
 #include "domain/shell/shell_state.h"
 #include "ui/i18n/Localization.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/icons.h"
-#include "ui/widgets/focus_ring.h"
 
 #include "ui/domain_names.h"
 

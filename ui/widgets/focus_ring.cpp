@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 namespace {

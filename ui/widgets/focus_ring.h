@@ -6,6 +6,8 @@
 
 class QWidget;
 
+#include "ui/domain_names.h"
+
 namespace calmora::ui {
 
 inline constexpr char kFocusRingProperty[] = "focusRing";

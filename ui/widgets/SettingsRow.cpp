@@ -1,5 +1,5 @@
 // Settings row layout and painting.
-#include "ui/shell/settings/SettingsRow.h"
+#include "ui/widgets/SettingsRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,8 +8,8 @@
 
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
-#include "ui/widgets/fonts.h"
 #include "ui/widgets/focus_ring.h"
+#include "ui/widgets/fonts.h"
 
 #include "ui/domain_names.h"
 
