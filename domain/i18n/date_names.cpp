@@ -15,6 +15,10 @@ constexpr std::array<std::string_view, 7> kChineseWeekdays{"周一", "周二", "
 constexpr std::array<std::string_view, 12> kEnglishMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+constexpr std::array<std::string_view, 12> kEnglishFullMonths{
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
 unsigned monthNumber(std::chrono::month month) {
     return static_cast<unsigned>(month);
 }
@@ -40,6 +44,15 @@ std::string shortMonthName(Language language, std::chrono::month month) {
     if (language == Language::SimplifiedChinese)
         return std::to_string(monthNumber(month)) + "月";
     return std::string(kEnglishMonths[monthNumber(month) - 1]);
+}
+
+std::string monthYearText(Language language, std::chrono::year_month month) {
+    if (!month.ok())
+        return {};
+    const std::string year = std::to_string(static_cast<int>(month.year()));
+    if (language == Language::SimplifiedChinese)
+        return year + "年" + std::to_string(monthNumber(month.month())) + "月";
+    return std::string(kEnglishFullMonths[monthNumber(month.month()) - 1]) + " " + year;
 }
 
 std::string shortMonthDay(Language language, std::chrono::year_month_day date) {

@@ -16,6 +16,9 @@ std::string shortWeekdayName(Language language, std::chrono::weekday day);
 // "Mar" / "3月".
 std::string shortMonthName(Language language, std::chrono::month month);
 
+// The month's full name with its year: "December 2026" / "2026年12月" (the heading over the page titles).
+std::string monthYearText(Language language, std::chrono::year_month month);
+
 // Short month and numeric day: "Mar 3" / "3月3日" (the two ends of a week range label).
 std::string shortMonthDay(Language language, std::chrono::year_month_day date);
 

@@ -5,7 +5,6 @@
 
 #include "domain/i18n/date_names.h"
 #include "domain/review/review_numbers.h"
-#include "domain/review/review_numbers.h"
 
 namespace calmora::domain {
 namespace {
@@ -176,14 +175,22 @@ std::vector<EventOccurrence> selectDetails(const InsightsSummary& summary, const
     return out;
 }
 
+// "1 minute" / "25 minutes": the tooltips' minutes take their own plural form; only `count` picks the
+// line's.
+static std::string minutesText(double minutes, Language language, const Translator& texts) {
+    return texts.translateIn(language, "durationMinutes", kNamespace, {{"count", minutes}});
+}
+
 std::vector<std::string> pointTooltipLines(const InsightsPoint& point, Language language,
                                            const Translator& texts) {
     return {
         point.rangeLabel.empty() ? point.label : point.rangeLabel,
-        texts.translateIn(language, "focusTooltip", kNamespace,
-                          {{"minutes", point.focusMinutes}, {"count", point.focusCount}}),
-        texts.translateIn(language, "lifeTooltip", kNamespace,
-                          {{"minutes", point.lifeMinutes}, {"count", point.lifeCount}}),
+        texts.translateIn(
+            language, "focusTooltip", kNamespace,
+            {{"minutes", minutesText(point.focusMinutes, language, texts)}, {"count", point.focusCount}}),
+        texts.translateIn(
+            language, "lifeTooltip", kNamespace,
+            {{"minutes", minutesText(point.lifeMinutes, language, texts)}, {"count", point.lifeCount}}),
     };
 }
 
@@ -191,8 +198,9 @@ std::vector<std::string> categoryTooltipLines(const CategoryTotal& total, Langua
                                               const Translator& texts) {
     return {
         total.label,
-        texts.translateIn(language, "categoryTooltip", kNamespace,
-                          {{"minutes", total.minutes}, {"percentage", total.percentage}}),
+        texts.translateIn(
+            language, "categoryTooltip", kNamespace,
+            {{"minutes", minutesText(total.minutes, language, texts)}, {"percentage", total.percentage}}),
         texts.translateIn(language, "categoryCount", kNamespace, {{"count", total.count}}),
     };
 }

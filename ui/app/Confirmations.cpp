@@ -4,26 +4,24 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/i18n/Localization.h"
+
 #include "ui/domain_names.h"
 
 namespace calmora::ui {
 
 bool MessageBoxConfirmations::confirm(const Confirmation& request) {
-    if (request.kind == Confirmation::Kind::Question && request.details.isEmpty())
-        return QMessageBox::question(parent_, request.title, request.text) == QMessageBox::Yes;
-    QMessageBox box(request.kind == Confirmation::Kind::Warning ? QMessageBox::Warning
-                                                                : QMessageBox::Question,
-                    request.title, request.text, QMessageBox::NoButton, parent_);
+    const bool warning = request.kind == Confirmation::Kind::Warning;
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, request.title, request.text,
+                    QMessageBox::NoButton, parent_);
     if (!request.details.isEmpty())
         box.setInformativeText(request.details);
-    QAbstractButton* accept = nullptr;
-    if (request.kind == Confirmation::Kind::Warning) {
-        accept = box.addButton(request.acceptLabel, QMessageBox::DestructiveRole);
-        box.addButton(request.rejectLabel, QMessageBox::RejectRole);
-    } else {
-        accept = box.addButton(QMessageBox::Yes);
-        box.addButton(QMessageBox::No);
-    }
+    const QString acceptLabel =
+        !request.acceptLabel.isEmpty() ? request.acceptLabel : loc_.text(warning ? "close" : "ok");
+    const QString rejectLabel = !request.rejectLabel.isEmpty() ? request.rejectLabel : loc_.text("cancel");
+    QAbstractButton* accept =
+        box.addButton(acceptLabel, warning ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    box.addButton(rejectLabel, QMessageBox::RejectRole);
     box.exec();
     return box.clickedButton() == accept;
 }

@@ -11,10 +11,14 @@ class QWidget;
 #include "ui/domain_names.h"
 
 namespace calmora::ui {
+class Localization;
+}
+
+namespace calmora::ui {
 
 struct Confirmation {
     enum class Kind {
-        // A question answered with the standard Yes and No.
+        // A question answered with OK and Cancel (the texts say "Choose Cancel to …").
         Question,
         // A warning whose accepting button does something that cannot be undone.
         Warning,
@@ -24,7 +28,7 @@ struct Confirmation {
     QString text;
     // Smaller text under `text`; empty for none.
     QString details;
-    // Button labels of a warning.
+    // Button labels of a warning; a question without them shows OK and Cancel.
     QString acceptLabel;
     QString rejectLabel;
 };
@@ -36,13 +40,16 @@ class Confirmations {
     virtual bool confirm(const Confirmation& request) = 0;
 };
 
-// QMessageBox over `parent` (the main window).
+// QMessageBox over `parent` (the main window), its buttons from the string tables in the interface's
+// language (Qt's standard buttons would speak the platform's).
 class MessageBoxConfirmations final : public Confirmations {
   public:
-    explicit MessageBoxConfirmations(QWidget* parent) : parent_(parent) {}
+    MessageBoxConfirmations(const Localization& localization, QWidget* parent)
+        : loc_(localization), parent_(parent) {}
     bool confirm(const Confirmation& request) override;
 
   private:
+    const Localization& loc_;
     QWidget* parent_;
 };
 

@@ -54,6 +54,9 @@ Interface::Interface(QWidget& window, domain::HostInvoke invoke, std::shared_ptr
                      std::shared_ptr<Confirmations> confirmations, InstallExceptionHook installExceptionHook)
     : QObject(&window), window_(window), invoke_(std::move(invoke)), clock_(std::move(clock)),
       confirmations_(std::move(confirmations)), installExceptionHook_(std::move(installExceptionHook)) {
+    // The program's boxes speak the interface's language, so they are made with it.
+    if (!confirmations_)
+        confirmations_ = std::make_shared<MessageBoxConfirmations>(loc_, &window_);
     traceStartup_ = qEnvironmentVariableIsSet("CALMORA_TRACE_STARTUP");
     checkOnDemand_ = qEnvironmentVariableIsSet("CALMORA_CHECK_ON_DEMAND");
     if (traceStartup_)
@@ -273,9 +276,8 @@ bool Interface::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void startInterface(QWidget& window, domain::HostInvoke invoke, InstallExceptionHook installExceptionHook) {
-    auto* interface =
-        new Interface(window, std::move(invoke), std::make_shared<core::SystemClock>(),
-                      std::make_shared<MessageBoxConfirmations>(&window), std::move(installExceptionHook));
+    auto* interface = new Interface(window, std::move(invoke), std::make_shared<core::SystemClock>(), nullptr,
+                                    std::move(installExceptionHook));
     interface->boot();
 }
 

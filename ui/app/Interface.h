@@ -35,6 +35,7 @@ using InstallExceptionHook = std::function<void(ExceptionHook)>;
 class Interface : public QObject {
     Q_OBJECT
   public:
+    // Without `confirmations`, system message boxes.
     Interface(QWidget& window, domain::HostInvoke invoke, std::shared_ptr<core::Clock> clock,
               std::shared_ptr<Confirmations> confirmations, InstallExceptionHook installExceptionHook = {});
     ~Interface() override;

@@ -1,14 +1,11 @@
 // The settings entry of one built-in guide, for the "About and help" page: the guide's title, its progress
-// ("In progress · 1/3 tasks") and a button that opens its checklist ("Start", "Continue" or "View again").
-// The page places it; GuideController::bindEntryRow keeps it up to date and answers its button.
+// ("In progress · 1/3 tasks"), what choosing it does ("Start", "Continue" or "View again") and a chevron.
+// The whole row is one button that opens the guide's checklist, like the page's other rows that open
+// something. The page places it; GuideController::bindEntryRow keeps it up to date and answers it.
 #pragma once
 
-#include <QWidget>
-
 #include "domain/guide/guide_controller.h"
-
-class QLabel;
-class QPushButton;
+#include "ui/widgets/SettingsRow.h"
 
 #include "ui/domain_names.h"
 
@@ -16,7 +13,7 @@ namespace calmora::ui {
 
 class Localization;
 
-class GuideEntryRow : public QWidget {
+class GuideEntryRow : public SettingsRow {
     Q_OBJECT
 
   public:
@@ -25,9 +22,8 @@ class GuideEntryRow : public QWidget {
 
     void setGuideState(const GuideState& state);
 
-    QLabel* titleLabel() const { return title_; }
-    QLabel* progressLabel() const { return progress_; }
-    QPushButton* actionButton() const { return action_; }
+    QLabel* progressLabel() const { return copyLabel(); }
+    QLabel* actionLabel() const { return valueLabel(); }
 
   signals:
     void openRequested(const QString& guideId);
@@ -38,9 +34,6 @@ class GuideEntryRow : public QWidget {
     const Localization& loc_;
     const GuideDefinition& definition_;
     GuideState state_;
-    QLabel* title_;
-    QLabel* progress_;
-    QPushButton* action_;
 };
 
 } // namespace calmora::ui

@@ -17,9 +17,11 @@
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/announce.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/fonts.h"
-#include "ui/widgets/style.h"
 #include "ui/widgets/plain_label.h"
+#include "ui/widgets/style.h"
 
 #include "ui/domain_names.h"
 
@@ -58,11 +60,6 @@ QString guideStyleSheet() {
 #guideWelcomePrinciple {
     background: @accentSoft; color: @accent; border-radius: 12px; padding: 8px 12px;
 }
-QPushButton[role="link"] {
-    background: transparent; border: 1px solid transparent; color: @muted; padding: 0 6px; min-height: 28px;
-}
-QPushButton[role="link"]:hover { color: @ink; background: transparent; text-decoration: underline; }
-QPushButton[role="link"]:focus { border: 1px solid @accent; padding: 0 6px; }
 )"));
 }
 
@@ -155,7 +152,7 @@ void GuideTaskRow::paintEvent(QPaintEvent*) {
         back = theme::kAccentSoft;
     else if (underMouse() || isDown())
         back = theme::kSurfaceMuted;
-    p.setPen(hasFocus() ? QPen(theme::kAccent, 2) : Qt::NoPen);
+    p.setPen(showsFocusRing(this) ? QPen(theme::kAccent, 2) : Qt::NoPen);
     p.setBrush(back);
     p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 12, 12);
 
@@ -345,6 +342,13 @@ void GuideInvitation::retranslate() {
     view_->setText(loc_.text("viewNew", "guides"));
     dismiss_->setText(loc_.text("dismiss", "guides"));
     setAccessibleName(title_->text());
+    setAccessibleDescription(copy_->text());
+}
+
+void GuideInvitation::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // It appears beside the user's work without taking focus: read it out as a status.
+    announceStatus(this);
 }
 
 } // namespace calmora::ui

@@ -124,6 +124,9 @@ class GuideInvitation : public QWidget {
     void viewRequested();
     void dismissRequested();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void retranslate();
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/fonts.h"
 
 #include "ui/domain_names.h"
@@ -29,7 +30,7 @@ void DayHeadButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
     if (underMouse() || hasFocus()) {
-        p.setPen(hasFocus() ? QPen(theme::kAccent, 1.5) : Qt::NoPen);
+        p.setPen(showsFocusRing(this) ? QPen(theme::kAccent, 1.5) : Qt::NoPen);
         p.setBrush(theme::kSurfaceHover);
         p.drawRoundedRect(r.adjusted(4, 3, -4, -3), 10, 10);
     }

@@ -13,9 +13,10 @@
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/WindowWidthWatcher.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/fonts.h"
-#include "ui/widgets/style.h"
 #include "ui/widgets/plain_label.h"
+#include "ui/widgets/style.h"
 
 #include "ui/domain_names.h"
 
@@ -54,7 +55,8 @@ class RestoreButton : public QPushButton {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(hasFocus() ? theme::kAccent : theme::kBorder, hasFocus() ? 2 : 1));
+        const bool ring = showsFocusRing(this);
+        p.setPen(QPen(ring ? theme::kAccent : theme::kBorder, ring ? 2 : 1));
         p.setBrush(underMouse() ? theme::kSurfaceMuted : theme::kSurface);
         p.drawRoundedRect(box, 12, 12);
         p.setPen(Qt::NoPen);

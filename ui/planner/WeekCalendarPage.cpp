@@ -173,7 +173,7 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
         "#chooserChoiceTitle { font-size: 14px; font-weight: 600; }"
         "#chooserChoiceTimes { font-size: 12px; color: @muted; }"
         "#eventChooserForm QPushButton:hover { background: @surfaceMuted; }"
-        "#eventChooserForm QPushButton:focus { border: 2px solid @accent; }"
+        "#eventChooserForm QPushButton[focusRing=\"true\"]:focus { border: 2px solid @accent; }"
         "#chooserScroll, #chooserScroll > QWidget > QWidget { background: transparent; }")));
     chooser_->setParent(chooserCard_->card());
     chooserCard_->bodyLayout()->addWidget(chooser_);

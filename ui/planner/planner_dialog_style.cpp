@@ -13,11 +13,6 @@ QString plannerDialogStyleSheet() {
     static const QString sheet = withThemeColours(QStringLiteral(R"(
 QLabel[role="fieldLabel"] { color: @muted; font-size: 12px; margin-top: 6px; }
 QLabel[role="overlap"], #eventOverlap { color: @warning; }
-QPushButton[role="danger"] { color: @danger; }
-QPushButton[role="disclosure"] { background: transparent; border: 1px solid transparent; color: @accent; padding: 0 4px; min-height: 28px; text-align: left; }
-QPushButton[role="disclosure"]:hover { background: @accentSoft; }
-QPushButton[role="disclosure"]:focus { border: 1px solid @accent; padding: 0 4px; }
-QPushButton[role="danger"]:hover { background: @warningSoft; }
 #recurringScopeForm QPushButton { min-height: 58px; padding: 0; }
 #scopeMain { font-size: 14px; font-weight: 600; }
 #scopeCopy { font-size: 12px; color: @muted; }

@@ -1,5 +1,6 @@
-// The rules every planner dialog carries itself (field labels, notices, danger buttons, multi-line fields):
-// its frame may end up in the shell's dialog layer, outside the page whose style sheet would reach it.
+// The rules every planner dialog carries itself (field labels, notices, multi-line fields; button roles are
+// the shared style's alone): its frame may end up in the shell's dialog layer, outside the page whose style
+// sheet would reach it.
 #pragma once
 
 #include <QString>

@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/fonts.h"
 
 #include "ui/domain_names.h"
@@ -28,7 +29,7 @@ class RecordDelegate : public QStyledItemDelegate {
         const QRectF box =
             QRectF(option.rect)
                 .adjusted(leftColumn ? 0.5 : half + 0.5, 0.5, leftColumn ? -half - 0.5 : -0.5, -8.5);
-        const bool focused = option.state & QStyle::State_HasFocus;
+        const bool focused = (option.state & QStyle::State_HasFocus) && showsFocusRing(option.widget);
         p->setPen(QPen(focused ? theme::kAccent : theme::kBorder, focused ? 1.5 : 1));
         p->setBrush(theme::kSidebar);
         p->drawRoundedRect(box, 12, 12);

@@ -55,14 +55,7 @@ QLabel[role="eyebrow"] { color: @faint; }
 }
 #insightsRangeTabs QPushButton:hover { color: @ink; }
 #insightsRangeTabs QPushButton:checked { background: @surface; color: @ink; border-color: @border; }
-#insightsRangeTabs QPushButton:focus { border: 2px solid @accent; padding: 0 9px; }
-QPushButton[role="category"] {
-    min-height: 34px; padding: 0 10px; border-radius: 10px; text-align: left;
-    border: 1px solid @border; background: @surface;
-}
-QPushButton[role="category"]:hover { background: @surfaceMuted; }
-QPushButton[role="category"]:checked { background: @accentSoft; border-color: @accentLine; }
-QPushButton[role="category"]:focus { border: 2px solid @accent; padding: 0 9px; }
+#insightsRangeTabs QPushButton[focusRing="true"]:focus { border: 2px solid @accent; padding: 0 9px; }
 #insightsReflectionLine { background: @sidebar; border: 1px solid @border; border-radius: 12px; }
 #insightsReflection { color: @muted; }
 #insightsNoRecords { color: @muted; }

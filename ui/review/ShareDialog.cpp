@@ -51,19 +51,14 @@ constexpr std::array<std::string_view, 5> kPartKeys{"showFocus", "showLife", "sh
 const QString kStyle = QStringLiteral(R"(
 #shareSettingsScroll, #shareSettings { background: transparent; }
 QLabel[role="section"] { color: @muted; }
-QPushButton[role="choice"] {
-    min-height: 32px; padding: 0 12px; border-radius: 9px; border: 1px solid @border; background: @surface;
-}
-QPushButton[role="choice"]:checked { background: @accentSoft; border-color: @accentLine; color: @accent; }
-QPushButton[role="choice"]:focus { border: 2px solid @accent; padding: 0 11px; }
 QToolButton#shareTheme {
     border: 1px solid @border; border-radius: 12px; padding: 6px 4px 4px 4px; background: @surface; color: @ink;
 }
 QToolButton#shareTheme:hover { background: @surfaceMuted; }
 QToolButton#shareTheme:checked { border: 2px solid @accent; padding: 5px 3px 3px 3px; background: @accentSoft; }
-QToolButton#shareTheme:focus { border: 2px solid @ink; padding: 5px 3px 3px 3px; }
+QToolButton#shareTheme[focusRing="true"]:focus { border: 2px solid @ink; padding: 5px 3px 3px 3px; }
 QToolButton#shareShowToggle { border: none; background: transparent; color: @ink; padding: 4px 0; }
-QToolButton#shareShowToggle:focus { border: 1px solid @accent; border-radius: 6px; }
+QToolButton#shareShowToggle[focusRing="true"]:focus { border: 1px solid @accent; border-radius: 6px; }
 QPlainTextEdit {
     border: 1px solid @borderStrong; border-radius: 10px; padding: 4px 6px; background: @surface;
     selection-background-color: @accentSoft; selection-color: @ink;
@@ -497,8 +492,8 @@ void ShareDialog::renderThen(
     const ShareCardContent card = content();
     // Painting and encoding the card take a good part of a second: they run on a worker thread (the
     // card is painted into an image, never on screen) and the window stays responsive meanwhile.
-    auto render = services_.render ? services_.render
-                                    : [](const ShareCardContent& c) { return renderShareCard(c); };
+    auto render =
+        services_.render ? services_.render : [](const ShareCardContent& c) { return renderShareCard(c); };
     QPointer<ShareDialog> self(this);
     QThreadPool::globalInstance()->start(
         [self, generation, card, render = std::move(render), deliver = std::move(deliver)]() mutable {
@@ -513,8 +508,9 @@ void ShareDialog::renderThen(
         });
 }
 
-void ShareDialog::rendered(int generation, const std::expected<QByteArray, std::string>& png,
-                           const std::function<void(const QByteArray&, std::function<void(Status)>)>& deliver) {
+void ShareDialog::rendered(
+    int generation, const std::expected<QByteArray, std::string>& png,
+    const std::function<void(const QByteArray&, std::function<void(Status)>)>& deliver) {
     if (!png) {
         busy_ = false;
         refreshActions();

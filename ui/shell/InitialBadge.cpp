@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/fonts.h"
 
 #include "ui/domain_names.h"
@@ -35,7 +36,7 @@ void InitialBadge::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(isDown() ? theme::kAccentHover : theme::kAccent);
     painter.drawEllipse(circle);
-    if (hasFocus()) {
+    if (showsFocusRing(this)) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(theme::kInk, 2));
         painter.drawEllipse(circle.adjusted(1, 1, -1, -1));

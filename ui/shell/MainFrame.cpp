@@ -344,6 +344,12 @@ void MainFrame::refreshContent() {
     pages_->setVisible(showPage);
     QWidget* current = showPage ? ensurePage(state_.activePage) : page(state_.activePage);
     pages_->setCurrentWidget(current ? current : emptyPage_);
+    // One scroll area serves every page: another page opens at its top, never at the last one's position.
+    const auto shown = std::pair{state_.activePage, state_.settingsPage};
+    if (shown != scrolledPage_) {
+        scrolledPage_ = shown;
+        scroll_->verticalScrollBar()->setValue(0);
+    }
 
     // The licence browser scrolls its own lists: the content then takes exactly the viewport's height.
     const bool fixedHeight =

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QDateTime>
 #include <QList>
@@ -123,6 +124,8 @@ class MainFrame : public QWidget {
     Sidebar* sidebar_;
     TopBar* topBar_;
     QScrollArea* scroll_;
+    // The page (and settings page) the scroll position belongs to.
+    std::pair<ShellPage, SettingsPage> scrolledPage_{ShellPage::Calendar, SettingsPage::Root};
     QWidget* content_;
     LoadingView* loading_;
     StorageRecoveryView* storage_;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "domain/i18n/white_space.h"
 #include "ui/i18n/Localization.h"
@@ -33,6 +34,8 @@ RenameDialog::RenameDialog(const Localization& localization, QWidget* parent)
     bodyLayout()->addWidget(fieldLabel_);
     field_ = new QLineEdit(card());
     field_->setObjectName(QStringLiteral("renameField"));
+    // A stored name has no length limit; the field's default would cut a long one on the first edit.
+    field_->setMaxLength(std::numeric_limits<int>::max());
     fieldLabel_->setBuddy(field_);
     bodyLayout()->addWidget(field_);
     save_ = new QPushButton(card());

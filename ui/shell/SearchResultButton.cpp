@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/fonts.h"
 
 #include "ui/domain_names.h"
@@ -35,7 +36,7 @@ void SearchResultButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     if (underMouse() || hasFocus() || isDown()) {
-        painter.setPen(hasFocus() ? QPen(theme::kAccent, 1.5) : Qt::NoPen);
+        painter.setPen(showsFocusRing(this) ? QPen(theme::kAccent, 1.5) : Qt::NoPen);
         painter.setBrush(theme::kSurfaceMuted);
         painter.drawRoundedRect(box, 8, 8);
     }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "domain/i18n/date_names.h"
 #include "ui/i18n/Localization.h"
 #include "ui/shell/InitialBadge.h"
 #include "ui/shell/SearchBox.h"
@@ -158,8 +159,9 @@ void TopBar::retranslate() {
     avatar_->setAccessibleName(loc_.text("editName", "settings"));
     avatar_->setToolTip(loc_.text("editName", "settings"));
     if (anchor_.isValid())
-        yearMonth_->setText(
-            loc_.text("yearMonth", "calendar", {{"year", anchor_.year()}, {"month", anchor_.month()}}));
+        yearMonth_->setText(QString::fromStdString(
+            monthYearText(loc_.language(), std::chrono::year(anchor_.year()) /
+                                               std::chrono::month(static_cast<unsigned>(anchor_.month())))));
     switch (page_) {
     case ShellPage::Calendar:
         title_->setText(loc_.text("pageTitle", "calendar"));

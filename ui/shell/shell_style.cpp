@@ -15,35 +15,16 @@ QString shellStyleSheet() {
 
 #sidebar { background: @sidebar; border-right: 1px solid @border; }
 #brandName { color: @ink; }
-QPushButton[role="nav"] {
-    text-align: left; padding: 0 12px; min-height: 42px; border-radius: 12px;
-    border: 1px solid transparent; background: transparent; color: @muted;
-}
-QPushButton[role="nav"]:hover { background: @surfaceMuted; color: @ink; }
-QPushButton[role="nav"]:checked { background: @accentSoft; color: @accent; font-weight: 600; }
-QPushButton[role="nav"]:focus { border: 2px solid @accent; padding: 0 11px; }
 
 #openTimeCard { background: @surface; border: 1px solid @border; border-radius: 16px; }
 #openTimeValue { color: @ink; }
 #openTimeHint { color: @muted; }
 
-QPushButton[role="profile"] {
-    text-align: left; padding: 0 4px; min-height: 22px; border: 1px solid transparent;
-    border-radius: 6px; background: transparent; color: @ink;
-}
-QPushButton[role="profile"]:hover { background: @surfaceMuted; }
-QPushButton[role="profile"]:focus { border: 1px solid @accent; padding: 0 4px; }
 #saveStatus { color: @muted; padding-left: 5px; }
 #saveStatus[error="true"] { color: @danger; }
 
 #headerYearMonth { color: @muted; }
 #pageTitle, #settingsTitle { color: @ink; }
-QPushButton[role="crumb"] {
-    min-height: 22px; padding: 0 4px; border: 1px solid transparent; border-radius: 6px;
-    background: transparent; color: @accent;
-}
-QPushButton[role="crumb"]:hover { background: @accentSoft; }
-QPushButton[role="crumb"]:focus { border: 1px solid @accent; padding: 0 4px; }
 #breadcrumbCurrent { color: @muted; }
 
 #searchBox[open="true"] { background: @surface; border: 1px solid @borderStrong; border-radius: 21px; }

@@ -11,6 +11,7 @@
 #include "domain/shell/shell_state.h"
 #include "ui/i18n/Localization.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/icons.h"
 
@@ -227,7 +228,7 @@ void FocusButton::paintEvent(QPaintEvent*) {
     painter.setPen(border);
     painter.setBrush(fill);
     painter.drawRoundedRect(pill, radius, radius);
-    if (hasFocus()) {
+    if (showsFocusRing(this)) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(theme::kInk, 2));
         painter.drawRoundedRect(pill.adjusted(1, 1, -1, -1), radius - 1, radius - 1);

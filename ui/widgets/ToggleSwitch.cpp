@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/focus_ring.h"
 
 #include "ui/domain_names.h"
 
@@ -30,7 +31,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(track, radius, radius);
-    if (hasFocus()) {
+    if (showsFocusRing(this)) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(theme::kInk, 1.5));
         p.drawRoundedRect(track.adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1.5, radius + 1.5);

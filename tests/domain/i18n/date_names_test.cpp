@@ -22,6 +22,9 @@ TEST(DateNames, ShortFormsInBothLanguages) {
     EXPECT_EQ(shortWeekdayName(Language::SimplifiedChinese, Monday), "周一");
     EXPECT_EQ(shortMonthName(Language::English, January), "Jan");
     EXPECT_EQ(shortMonthName(Language::SimplifiedChinese, December), "12月");
+    EXPECT_EQ(monthYearText(Language::English, 2026y / December), "December 2026");
+    EXPECT_EQ(monthYearText(Language::English, 2026y / May), "May 2026");
+    EXPECT_EQ(monthYearText(Language::SimplifiedChinese, 2026y / December), "2026年12月");
 }
 
 TEST(DateNames, LocalDateTimeToTheSecond) {

@@ -165,14 +165,21 @@ TEST(SummarizeRange, LabelsFollowTheLanguageNotTheMachinesLocale) {
 TEST(SummarizeRange, TooltipsGiveRangeFocusAndLifeLines) {
     const auto s = summarize({event("f", "2026-03-24", "09:00", 25, EventType::Focus)}, at(2026, 3, 25), 4);
     EXPECT_EQ(pointTooltipLines(s.points[3], Language::English, test::reviewTexts()),
-              (std::vector<std::string>{"Mar 23 — Mar 29", "25 minutes · 1 focus sessions",
+              (std::vector<std::string>{"Mar 23 — Mar 29", "25 minutes · 1 focus session",
                                         "0 minutes · 0 commitments"}));
     InsightsPoint bare;
     bare.label = "3/2";
-    EXPECT_EQ(pointTooltipLines(bare, Language::English, test::reviewTexts())[0], "3/2");
+    bare.focusMinutes = 1;
+    bare.focusCount = 2;
+    bare.lifeMinutes = 2;
+    bare.lifeCount = 1;
+    EXPECT_EQ(pointTooltipLines(bare, Language::English, test::reviewTexts()),
+              (std::vector<std::string>{"3/2", "1 minute · 2 focus sessions", "2 minutes · 1 commitment"}));
+    EXPECT_EQ(pointTooltipLines(bare, Language::SimplifiedChinese, test::reviewTexts()),
+              (std::vector<std::string>{"3/2", "1 分钟 · 2 次专注", "2 分钟 · 1 项安排"}));
     const auto rest = summarize({event("r", "2026-03-24", "09:00", 90)}, at(2026, 3, 25), 1).categories[0];
     EXPECT_EQ(categoryTooltipLines(rest, Language::English, test::reviewTexts()),
-              (std::vector<std::string>{"Rest", "90 minutes · 100%", "1 life commitments"}));
+              (std::vector<std::string>{"Rest", "90 minutes · 100%", "1 life commitment"}));
 }
 
 TEST(SelectDetails, PicksADayAWeekOrACategoryInOrder) {

@@ -253,9 +253,9 @@ TEST(Interface, TheGuideRowInSettingsOpensTheChecklistAndADeletionWelcomesAgain)
     calmora::ui::AppController* app = b.app();
     app->guide().exit();
     auto* frame = app->frame();
-    frame->setState(
-        calmora::domain::showSettingsPage(calmora::domain::navigate(frame->state(), calmora::domain::ShellPage::Settings),
-                                      calmora::domain::SettingsPage::About));
+    frame->setState(calmora::domain::showSettingsPage(
+        calmora::domain::navigate(frame->state(), calmora::domain::ShellPage::Settings),
+        calmora::domain::SettingsPage::About));
     calmora::ui::GuideEntryRow* row = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -263,8 +263,8 @@ TEST(Interface, TheGuideRowInSettingsOpensTheChecklistAndADeletionWelcomesAgain)
             return row && row->isVisible();
         },
         3000));
-    EXPECT_EQ(row->actionButton()->text(), "Start");
-    QTest::mouseClick(row->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(row->actionLabel()->text(), "Start");
+    QTest::mouseClick(row, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return app->guideLayer() && app->guideLayer()->checklist()->isVisible(); }, 3000));
 

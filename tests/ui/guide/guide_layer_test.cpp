@@ -3,6 +3,8 @@
 // the saved guide state is read back from the session.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -332,9 +334,18 @@ TEST_F(GuideLayerTest, ChecklistShowsProgressRowsAndAGlidingBar) {
 TEST_F(GuideLayerTest, InvitationViewsOrDismissesTheNewGuide) {
     for (const char* answer : {"guideInvitationView", "guideInvitationDismiss"}) {
         SCOPED_TRACE(answer);
+        static std::vector<std::pair<QObject*, QAccessible::Event>> announced;
+        announced.clear();
+        const auto previous = QAccessible::installUpdateHandler(
+            [](QAccessibleEvent* e) { announced.emplace_back(e->object(), e->type()); });
         guide->present(GuidePresentation::Invite);
+        QAccessible::installUpdateHandler(previous);
         GuideInvitation* invitation = layer->invitation();
         ASSERT_TRUE(invitation->isVisible());
+        EXPECT_NE(std::ranges::find(announced, std::pair<QObject*, QAccessible::Event>(
+                                                   invitation, QAccessible::NameChanged)),
+                  announced.end())
+            << "the invitation is read out as a status when it appears";
         EXPECT_EQ(invitation->geometry().right() + 1, 1280 - 28);
         EXPECT_EQ(invitation->y(), 84);
         EXPECT_EQ(invitation->width(), 330);
@@ -376,21 +387,28 @@ TEST_F(GuideLayerTest, SettingsEntryRowFollowsTheGuideAndOpensIt) {
     auto* row = new GuideEntryRow(loc, gettingStartedGuide(), window.get());
     guide->bindEntryRow(row);
     row->show();
+    row->resize(600, row->sizeHint().height());
     EXPECT_EQ(row->titleLabel()->text(), "Getting started with Calmora");
     EXPECT_EQ(row->progressLabel()->text(), "Not started · 0/3 tasks");
-    EXPECT_EQ(row->actionButton()->text(), "Start");
+    EXPECT_EQ(row->actionLabel()->text(), "Start");
+    EXPECT_EQ(row->accessibleName(), "Getting started with Calmora");
 
     ASSERT_TRUE(guide->startTask("focus-record"));
     guide->finishActiveTask(TaskStatus::Completed);
     EXPECT_EQ(row->progressLabel()->text(), "In progress · 1/3 tasks");
-    EXPECT_EQ(row->actionButton()->text(), "Continue");
-    guide->exit();
-    clickAt(centre(row->actionButton()));
-    EXPECT_TRUE(layer->checklist()->isVisible());
-    EXPECT_FALSE(run().exited);
+    EXPECT_EQ(row->actionLabel()->text(), "Continue");
+    // The whole row is the button: a click on its title opens the guide as one on its action does.
+    for (QWidget* part :
+         {static_cast<QWidget*>(row->titleLabel()), static_cast<QWidget*>(row->actionLabel())}) {
+        guide->exit();
+        ASSERT_FALSE(layer->checklist()->isVisible());
+        clickAt(centre(part));
+        EXPECT_TRUE(layer->checklist()->isVisible());
+        EXPECT_FALSE(run().exited);
+    }
 
     loc.setLanguage(Language::SimplifiedChinese);
-    EXPECT_EQ(row->actionButton()->text(), loc.text("continue", "settings"));
+    EXPECT_EQ(row->actionLabel()->text(), loc.text("continue", "settings"));
     EXPECT_EQ(row->titleLabel()->text(), loc.text("title", "guides"));
 }
 

@@ -51,7 +51,7 @@ std::vector<std::string> placeholders(const std::string& text) {
 
 TEST_F(StringTablesTest, EveryNamespaceHasItsKeyCountInBothLanguages) {
     const std::map<std::string_view, std::size_t> expected{
-        {"common", 26}, {"calendar", 129}, {"projects", 23}, {"insights", 54},
+        {"common", 27}, {"calendar", 128}, {"projects", 23}, {"insights", 66},
         {"guides", 38}, {"settings", 121}, {"share", 52},
     };
     ASSERT_EQ(expected.size(), kNamespaces.size());

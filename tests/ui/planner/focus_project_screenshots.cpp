@@ -17,10 +17,13 @@
 #include "tests/domain/planner/event_builders.h"
 #include "tests/ui/support/booted.h"
 #include "ui/i18n/Localization.h"
+#include "ui/planner/EventEditorController.h"
 #include "ui/planner/FocusConfirmationDialog.h"
 #include "ui/planner/FocusController.h"
 #include "ui/planner/ProjectsController.h"
+#include "ui/planner/WeekCalendarPage.h"
 #include "ui/shell/MainFrame.h"
+#include "ui/shell/RenameDialog.h"
 #include "ui/widgets/DialogLayer.h"
 
 using namespace calmora;
@@ -39,7 +42,7 @@ std::string at(std::chrono::milliseconds offset) {
 }
 
 domain::Project project(const char* id, const char* name, const char* goal, const char* colour,
-                      bool archived = false) {
+                        bool archived = false) {
     domain::Project p;
     p.id = id;
     p.name = name;
@@ -51,7 +54,7 @@ domain::Project project(const char* id, const char* name, const char* goal, cons
 }
 
 domain::CalendarEvent record(const char* id, const char* date, const char* start, double minutes,
-                           const char* projectId, const char* title) {
+                             const char* projectId, const char* title) {
     auto e = test::event(id, date, start, minutes, domain::EventType::Focus);
     e.title = title;
     if (projectId)
@@ -64,8 +67,8 @@ void dispatch(Booted& b, const domain::PlannerAction& action) {
 }
 
 void threeProjects(Booted& b) {
-    dispatch(b,
-             domain::action::ProjectSave{project("p1", "Thesis", "Finish the second chapter draft", "#6f8d73")});
+    dispatch(b, domain::action::ProjectSave{
+                    project("p1", "Thesis", "Finish the second chapter draft", "#6f8d73")});
     dispatch(
         b, domain::action::ProjectSave{project(
                "p2", "A very long project name that keeps going well past the width of one card in the grid",
@@ -112,6 +115,28 @@ void pending(Booted& b, std::chrono::milliseconds length) {
     dispatch(b, FocusEnd{at(-1min), "Deep focus"});
 }
 
+// A realistic week: the projects with their records, the series and singles, two events that overlap and a
+// priority.
+void realisticWeek(Booted& b) {
+    threeProjects(b);
+    busyWeek(b);
+    auto coffee = test::event("coffee", "2026-01-07", "08:30", 45, domain::EventType::Life);
+    coffee.title = "Coffee with Jun";
+    dispatch(b, domain::action::CalendarCreate{coffee});
+    auto stretch = test::event("stretch", "2026-01-07", "08:45", 30, domain::EventType::Health);
+    stretch.title = "Stretching";
+    dispatch(b, domain::action::CalendarCreate{stretch});
+    storedPriority(b, false);
+}
+
+// Opens the editor on the first shown occurrence whose title is `title`.
+void openEditorOn(Booted& b, const std::string& title) {
+    for (const auto& group : b.app()->calendar()->weekView().visibleEventGroups)
+        for (const auto& o : group.events)
+            if (o.event->title == title)
+                return b.app()->calendar()->editor()->openOccurrence(o);
+}
+
 struct Scene {
     const char* name;
     std::function<void(Booted&)> setup;
@@ -137,6 +162,25 @@ int main(int argc, char** argv) {
              running(b, 1h + 2min + 3s);
          }},
         {"calendar-default-priority", [](Booted& b) { busyWeek(b); }},
+        {"calendar-realistic", [](Booted& b) { realisticWeek(b); }},
+        {"calendar-display-range",
+         [](Booted& b) {
+             realisticWeek(b);
+             b.window->findChild<QAbstractButton*>(QStringLiteral("weekDisplayOptions"))->click();
+         }},
+        {"dialog-editor",
+         [](Booted& b) {
+             realisticWeek(b);
+             openEditorOn(b, "Climbing");
+         }},
+        {"dialog-editor-scope",
+         [](Booted& b) {
+             realisticWeek(b);
+             openEditorOn(b, "Lunch walk");
+             b.window->findChild<QPushButton*>(QStringLiteral("eventSave"))->click();
+         }},
+        {"dialog-rename",
+         [](Booted& b) { b.app()->frame()->renameDialog()->openWith(QStringLiteral("Mira")); }},
         {"calendar-done-archived",
          [](Booted& b) {
              threeProjects(b);
@@ -154,13 +198,15 @@ int main(int argc, char** argv) {
          }},
         {"projects-empty",
          [](Booted& b) {
-             b.app()->frame()->setState(domain::navigate(b.app()->frame()->state(), domain::ShellPage::Projects));
+             b.app()->frame()->setState(
+                 domain::navigate(b.app()->frame()->state(), domain::ShellPage::Projects));
          }},
         {"projects-three",
          [](Booted& b) {
              threeProjects(b);
              running(b, 25min);
-             b.app()->frame()->setState(domain::navigate(b.app()->frame()->state(), domain::ShellPage::Projects));
+             b.app()->frame()->setState(
+                 domain::navigate(b.app()->frame()->state(), domain::ShellPage::Projects));
          }},
         {"dialog-timer",
          [](Booted& b) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -21,6 +22,7 @@
 #include "ui/shell/SearchResultButton.h"
 #include "ui/widgets/FocusButton.h"
 #include "ui/widgets/IconButton.h"
+#include "ui/widgets/focus_ring.h"
 
 #include "ui/domain_names.h"
 
@@ -95,10 +97,46 @@ TEST_F(MainFrameTest, NavigationMarksThePageAndSettingsAlwaysStartsAtItsRoot) {
     click("backToWeek");
     EXPECT_EQ(frame->state().activePage, ShellPage::Calendar);
     EXPECT_EQ(frame->state().anchor, anchor) << "going back keeps the week being looked at";
-    EXPECT_EQ(find<QLabel>("headerYearMonth")->text(), "2026 year 3 month");
+    EXPECT_EQ(find<QLabel>("headerYearMonth")->text(), "March 2026");
     EXPECT_EQ(find<QLabel>("pageTitle")->text(), "This week, make room for life");
     EXPECT_EQ(navigations.count(), 5);
     EXPECT_EQ(navigations.last().at(0).value<ShellPage>(), ShellPage::Calendar);
+}
+
+TEST_F(MainFrameTest, APageOpensAtItsTopWhateverTheLastPageWasScrolledTo) {
+    frame->setLoaded(true);
+    auto* insightsPage = new QWidget;
+    insightsPage->setMinimumHeight(3000);
+    frame->setPage(ShellPage::Insights, insightsPage);
+    settingsPage->setMinimumHeight(2000);
+    QScrollBar* bar = find<QScrollArea>("contentArea")->verticalScrollBar();
+
+    click("navInsights");
+    QTRY_VERIFY(bar->maximum() > 1500);
+    bar->setValue(1500);
+    click("navSettings");
+    QTRY_VERIFY(bar->maximum() > 1000);
+    EXPECT_EQ(bar->value(), 0) << "settings showed the insights page's position";
+    bar->setValue(800);
+    click("navInsights");
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(MainFrameTest, ASidebarItemShowsItsFocusRingOnlyAfterTheKeyboard) {
+    frame->setLoaded(true);
+    auto* insights = find<QPushButton>("navInsights");
+    click("navInsights");
+    ASSERT_TRUE(insights->hasFocus());
+    EXPECT_FALSE(showsFocusRing(insights)) << "a click leaves no ring";
+    QTest::keyClick(insights, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, insights);
+    EXPECT_TRUE(showsFocusRing(next));
+    QTest::keyClick(next, Qt::Key_Backtab);
+    ASSERT_TRUE(insights->hasFocus());
+    EXPECT_TRUE(showsFocusRing(insights)) << "the keyboard shows it";
+    click("navCalendar");
+    EXPECT_FALSE(showsFocusRing(find<QPushButton>("navCalendar")));
 }
 
 TEST_F(MainFrameTest, BreadcrumbOfLicencesHasThreeElementsAndTheFirstTwoAreButtons) {
@@ -248,6 +286,22 @@ TEST_F(MainFrameTest, RenameSavesTheTrimmedNameAndRefusesWhiteSpace) {
     QTest::keyClick(dialog->field(), Qt::Key_Return);
     ASSERT_EQ(renames.count(), 2);
     EXPECT_EQ(renames.at(1).at(0).toString(), "Mira");
+}
+
+TEST_F(MainFrameTest, RenameKeepsAStoredNameLongerThanALineEditsDefaultLimit) {
+    frame->setLoaded(true);
+    const QString longName = QString(40000, QLatin1Char('n'));
+    frame->setProfileName(longName);
+    QSignalSpy renames(frame.get(), &MainFrame::onRenameProfile);
+    QTest::mouseClick(find<QPushButton>("profileName"), Qt::LeftButton);
+    RenameDialog* dialog = frame->renameDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->field()->text().size(), longName.size());
+    QTest::keyClick(dialog->field(), Qt::Key_End);
+    QTest::keyClicks(dialog->field(), QStringLiteral("a"));
+    QTest::keyClick(dialog->field(), Qt::Key_Return);
+    ASSERT_EQ(renames.count(), 1);
+    EXPECT_EQ(renames.at(0).at(0).toString(), longName + QLatin1Char('a'));
 }
 
 TEST_F(MainFrameTest, ClosingTheRenameDialogChangesNothing) {

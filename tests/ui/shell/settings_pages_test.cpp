@@ -1,6 +1,9 @@
 // What the settings pages draw for the values they are given: the root page's data summary, the save
 // state row with its recovery actions, the location row with and without a folder choice, and the about
 // page's update row and diagnostics switch in every state.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,10 +14,14 @@
 #include <future>
 #include <gtest/gtest.h>
 
+#include "tests/ui/support/contrast.h"
 #include "ui/i18n/Localization.h"
+#include "ui/shell/settings/DeleteDataDialog.h"
 #include "ui/shell/settings/SettingsContainer.h"
-#include "ui/shell/settings/SettingsRow.h"
+#include "ui/widgets/SettingsRow.h"
 #include "ui/widgets/ToggleSwitch.h"
+#include "ui/widgets/focus_ring.h"
+#include "ui/widgets/style.h"
 
 using namespace calmora::ui;
 using calmora::core::UpdateState;
@@ -97,6 +104,81 @@ TEST(SettingsPages, DataSummaryAndSaveStateRows) {
         EXPECT_EQ(p.shown("reloadDiskData"), c.reloadAndOverwrite) << c.name;
         EXPECT_EQ(p.shown("overwriteDiskData"), c.reloadAndOverwrite) << c.name;
         EXPECT_EQ(p.shown("retrySave"), c.retry) << c.name;
+    }
+}
+
+// "Delete permanently" under the shared style, also while a deletion runs (disabled): its text stands out
+// from its fill.
+TEST(SettingsPages, DeleteDialogsDangerButtonIsReadable) {
+    for (const bool deleting : {false, true}) {
+        Pages p;
+        QWidget host;
+        host.setStyleSheet(applicationStyleSheet());
+        host.resize(1280, 860);
+        auto* dialog = new DeleteDataDialog(p.loc, &host);
+        SettingsValues values;
+        values.deleting = deleting;
+        dialog->setValues(values);
+        host.show();
+        dialog->open();
+        auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("deleteConfirm"));
+        ASSERT_TRUE(confirm && confirm->isVisible());
+        ASSERT_EQ(confirm->isEnabled(), !deleting);
+        const calmora::test::TextOnFill drawn = calmora::test::textOnFill(confirm);
+        EXPECT_GE(drawn.contrast, 4.5) << (deleting ? "deleting: " : "") << drawn.text.name().toStdString()
+                                       << " on " << drawn.fill.name().toStdString();
+    }
+}
+
+// A click on a settings row or the data-folder row moves focus there without a ring; Backtab and Tab back
+// to the same row show it.
+TEST(SettingsPages, RowsShowTheirFocusRingOnlyAfterTheKeyboard) {
+    installFocusRingTracker();
+    const struct {
+        SettingsPage page;
+        const char* row;
+    } cases[] = {{SettingsPage::Root, "dataManagementRow"}, {SettingsPage::Data, "locationRow"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Pages p;
+        SettingsValues values;
+        values.canChooseDirectory = true;
+        p.container->setValues(values);
+        p.container->setSettingsPage(c.page);
+        p.container->show();
+        p.container->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.container.get()));
+        auto* row = p.find<SettingsRow>(c.row);
+        ASSERT_TRUE(row->clickable());
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(30, row->height() / 2));
+        ASSERT_TRUE(row->hasFocus());
+        EXPECT_FALSE(showsFocusRing(row)) << "a click leaves no ring";
+        QTest::keyClick(row, Qt::Key_Backtab);
+        ASSERT_FALSE(row->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(row->hasFocus());
+        EXPECT_TRUE(showsFocusRing(row)) << "the keyboard shows it";
+    }
+}
+
+// Choosing the option already selected is a choice too: it retries a failed save, and "Follow system"
+// reads the system language again.
+TEST(SettingsPages, ChoosingTheSelectedLanguageAgainIsReported) {
+    for (const char* preference : {"system", "en"}) {
+        Pages p;
+        SettingsValues values;
+        values.languagePreference = QString::fromLatin1(preference);
+        values.languageSaveFailed = true;
+        p.container->setValues(values);
+        p.container->show();
+        QSignalSpy chosen(p.container.get(), &SettingsContainer::languageChosen);
+        auto* choice = p.find<QComboBox>("languageChoice");
+        ASSERT_EQ(choice->currentData().toString(), preference);
+        choice->showPopup();
+        QTRY_VERIFY(choice->view()->isVisible());
+        QTest::keyClick(choice->view(), Qt::Key_Return);
+        ASSERT_EQ(chosen.count(), 1) << preference;
+        EXPECT_EQ(chosen.at(0).at(0).toString(), preference);
     }
 }
 
@@ -238,6 +320,27 @@ TEST(LicenseBrowser, SearchSelectionAndDetail) {
     EXPECT_EQ(texts(b.page.get(), "licenseNoResults"),
               QStringList{b.loc.text("licenseNoResults", "settings")});
     EXPECT_TRUE(texts(b.body(), "licenseName").isEmpty()) << "the detail pane stays empty";
+}
+
+// The row a search made current is chosen by a click or by Enter, although the current row stays the same.
+TEST(LicenseBrowser, ChoosingTheRowASearchMadeCurrentSelectsIt) {
+    for (const bool withMouse : {true, false}) {
+        Browser b([] { return std::expected<std::string, std::string>(kCatalogue); });
+        ASSERT_TRUE(b.waitLoaded());
+        QListWidget* list = b.page->list();
+        list->setCurrentRow(1);
+        QTest::keyClicks(b.page->searchField(), "OFL");
+        ASSERT_EQ(list->count(), 1);
+        if (withMouse) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(0)).center());
+        } else {
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        b.page->searchField()->clear();
+        EXPECT_EQ(b.page->shownId(), "npm:fontc@3") << (withMouse ? "click" : "Enter");
+    }
 }
 
 TEST(LicenseBrowser, LoadingThenFailure) {

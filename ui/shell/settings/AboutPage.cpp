@@ -9,10 +9,10 @@
 #include <QVariantAnimation>
 
 #include "ui/i18n/Localization.h"
-#include "ui/shell/settings/SettingsRow.h"
 #include "ui/shell/settings/SettingsSection.h"
 #include "ui/shell/settings/settings_style.h"
 #include "ui/shell/settings/settings_texts.h"
+#include "ui/widgets/SettingsRow.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/ToggleSwitch.h"
 #include "ui/widgets/fonts.h"

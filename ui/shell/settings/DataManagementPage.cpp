@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
-#include "ui/shell/settings/SettingsRow.h"
 #include "ui/shell/settings/SettingsSection.h"
 #include "ui/shell/settings/settings_style.h"
+#include "ui/widgets/SettingsRow.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 

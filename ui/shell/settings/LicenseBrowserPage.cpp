@@ -23,6 +23,7 @@
 #include "ui/i18n/Localization.h"
 #include "ui/shell/settings/settings_style.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/plain_label.h"
@@ -72,7 +73,7 @@ class LicenseRowDelegate : public QStyledItemDelegate {
         } else if (option.state & QStyle::State_MouseOver) {
             p->fillRect(r, theme::kSurfaceMuted);
         }
-        if (option.state & QStyle::State_HasFocus) {
+        if ((option.state & QStyle::State_HasFocus) && showsFocusRing(option.widget)) {
             p->setPen(QPen(theme::kAccentLine, 1));
             p->drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
         }
@@ -308,12 +309,18 @@ void LicenseBrowserPage::buildBrowser() {
 
     states_->addWidget(browser_);
     connect(search_, &QLineEdit::textChanged, this, &LicenseBrowserPage::applySearch);
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+    auto choose = [this](int row) {
         if (row < 0 || row >= static_cast<int>(listed_.size()))
             return;
         selectedId_ = listed_[row].id;
         showComponent();
-    });
+    };
+    connect(list_, &QListWidget::currentRowChanged, this, choose);
+    // A search may have made a row current without choosing it; choosing that row changes no current row.
+    connect(list_, &QListWidget::itemClicked, this,
+            [this, choose](QListWidgetItem* item) { choose(list_->row(item)); });
+    connect(list_, &QListWidget::itemActivated, this,
+            [this, choose](QListWidgetItem* item) { choose(list_->row(item)); });
     retranslate();
     if (QWidget* w = window(); w && w != this)
         setStacked(w->width() <= kStackedMaxWindowWidth);

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
-#include "ui/shell/settings/SettingsRow.h"
 #include "ui/shell/settings/SettingsSection.h"
 #include "ui/shell/settings/settings_style.h"
 #include "ui/shell/settings/settings_texts.h"
+#include "ui/widgets/SettingsRow.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
 
@@ -62,9 +62,9 @@ SettingsRootPage::SettingsRootPage(const Localization& localization, QWidget* pa
     section_->addRow(aboutRow_);
 
     connect(languageChoice_, &QComboBox::activated, this, [this](int index) {
-        const QString preference = languageChoice_->itemData(index).toString();
-        if (preference != values_.languagePreference)
-            emit languageChosen(preference);
+        // The option already selected counts too: it retries a failed save, and "Follow system" looks at
+        // the system language again.
+        emit languageChosen(languageChoice_->itemData(index).toString());
     });
     connect(dataRow_, &SettingsRow::clicked, this, [this] { emit pageRequested(SettingsPage::Data); });
     connect(aboutRow_, &SettingsRow::clicked, this, [this] { emit pageRequested(SettingsPage::About); });

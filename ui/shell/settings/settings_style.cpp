@@ -1,7 +1,6 @@
 // Settings style rules.
 #include "ui/shell/settings/settings_style.h"
 
-#include <QAccessible>
 #include <QStyle>
 #include <QWidget>
 
@@ -70,18 +69,6 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value) 
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();
-}
-
-void announceStatus(QWidget* widget) {
-    if (!widget->isVisible())
-        return;
-    QAccessibleEvent event(widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
-}
-
-void announceAlert(QWidget* widget) {
-    QAccessibleEvent event(widget, QAccessible::Alert);
-    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace calmora::ui

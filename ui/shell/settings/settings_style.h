@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "ui/widgets/announce.h"
+
 class QWidget;
 
 #include "ui/domain_names.h"
@@ -16,9 +18,5 @@ QString settingsStyleSheet();
 
 // Sets a property the style sheet selects on ("error", "tone") and restyles the widget when it changed.
 void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
-
-// Tells assistive technology that a status line changed (read politely), or that an alert appeared.
-void announceStatus(QWidget* widget);
-void announceAlert(QWidget* widget);
 
 } // namespace calmora::ui

@@ -1,5 +1,5 @@
 // Settings row layout and painting.
-#include "ui/shell/settings/SettingsRow.h"
+#include "ui/widgets/SettingsRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +8,7 @@
 
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/fonts.h"
 
 #include "ui/domain_names.h"
@@ -163,7 +164,7 @@ void SettingsRow::paintEvent(QPaintEvent*) {
         p.setBrush(theme::kSurfaceMuted);
         p.drawRoundedRect(area, 12, 12);
     }
-    if (hasFocus()) {
+    if (showsFocusRing(this)) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(theme::kAccent, 2));
         p.drawRoundedRect(area, 12, 12);

@@ -1,6 +1,6 @@
 // One row of a settings card: an optional icon, a title with a text under it, and on the right a value,
 // controls, and a chevron or an outward arrow. A row that opens something is a button as a whole (the
-// title is its accessible name); others only hold their controls.
+// title is its accessible name); others only hold their controls. The guide's entry row is one too.
 #pragma once
 
 #include <optional>
