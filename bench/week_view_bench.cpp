@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "domain/planner/week_view.h"
+#include "domain/time/local_time.h"
+#include "tests/ui/support/fake_clock.h"
 #include "ui/i18n/Localization.h"
 #include "ui/planner/WeekGridView.h"
 #include "ui/widgets/fonts.h"
@@ -77,12 +79,14 @@ domain::AppData sideBySideWeek() {
 struct Scene {
     ui::Localization loc;
     domain::AppData data = busyWeek();
+    // The grid's now-line stands still: the clock only moves when a test moves it.
+    calmora::testing::FakeClock clock{*domain::fromLocal(at(2025, 3, 12, 10))};
     std::unique_ptr<ui::WeekGridView> grid;
 
     Scene() {
         (void)loc.loadBundledTables();
         grid = std::make_unique<ui::WeekGridView>(loc);
-        grid->setClock([] { return at(2025, 3, 12, 10); });
+        grid->setClock(clock);
         grid->setView(view());
         grid->resize(900, grid->sizeHint().height());
     }

@@ -15,6 +15,7 @@ using calmora::domain::UpdateResult;
 using calmora::core::UpdateState;
 using nlohmann::json;
 namespace ui = calmora::ui;
+namespace domain = calmora::domain;
 
 namespace {
 

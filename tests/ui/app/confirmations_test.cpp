@@ -12,6 +12,7 @@
 #include "ui/i18n/Localization.h"
 
 namespace ui = calmora::ui;
+namespace domain = calmora::domain;
 using calmora::domain::Language;
 
 namespace {

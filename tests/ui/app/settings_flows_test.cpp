@@ -32,6 +32,7 @@ using calmora::testing::write_file;
 using nlohmann::json;
 namespace fs = std::filesystem;
 namespace ui = calmora::ui;
+namespace domain = calmora::domain;
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "domain/document/envelope.h"
 #include "domain/session/storage_adapter.h"
+#include "ui/domain_names.h"
 
 namespace calmora::testing {
 
