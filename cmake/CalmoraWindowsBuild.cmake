@@ -5,8 +5,9 @@ include(ExternalProject)
 
 find_program(CALMORA_MINGW_CXX x86_64-w64-mingw32-g++-posix)
 find_program(CALMORA_WINE wine64 HINTS /usr/lib/wine)
-option(CALMORA_WINDOWS_PROGRAMS "Build the Qt-free code as Windows programs and run their tests under Wine"
-       ${CALMORA_MINGW_CXX})
+# Off until the whole Windows test run has been seen to pass under Wine here; -DCALMORA_WINDOWS_PROGRAMS=ON
+# builds and runs it.
+option(CALMORA_WINDOWS_PROGRAMS "Build the Qt-free code as Windows programs and run their tests under Wine" OFF)
 if(NOT CALMORA_WINDOWS_PROGRAMS)
   return()
 endif()

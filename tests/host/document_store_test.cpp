@@ -90,7 +90,9 @@ TEST(SavePrimaryDocument, RevisionCheck) {
         {"NUL byte, then anything", std::string("{\"revision\":\"A\"}\0{}", 19), "A", false,
          "数据文件不是有效的 JSON: "},
         {"byte-order mark", "\xEF\xBB\xBF{\"revision\":\"A\"}", "A", false, "数据文件不是有效的 JSON: "},
-        {"deeply nested document", std::string(3000, '[') + std::string(3000, ']'), std::nullopt, false, ""},
+        // Deeper than the reader's limit: invalid JSON like any other unreadable stored text.
+        {"deeply nested document", std::string(3000, '[') + std::string(3000, ']'), std::nullopt, false,
+         "数据文件不是有效的 JSON: "},
     };
     for (const auto& c : cases) {
         TempProfile p;

@@ -90,12 +90,12 @@ TEST(ReplaceFileAtomically, FailuresLeaveTheTargetAsItWas) {
     TempProfile p;
     EXPECT_EQ(replace_file_atomically("no-parent.json", "x").error(), "文件路径缺少父目录");
 
-    // The rename cannot replace a non-empty folder: the old target stays, the temporary file goes.
+    // A folder in the target's place is refused before anything is written: the old target stays.
     const fs::path target = p.root() / "target";
     write_file(target / "inside.txt", "old");
     auto renamed = replace_file_atomically(target, "new");
     ASSERT_FALSE(renamed);
-    EXPECT_TRUE(renamed.error().starts_with("无法替换主数据文件: ")) << renamed.error();
+    EXPECT_TRUE(renamed.error().starts_with("目标不是普通文件: ")) << renamed.error();
     EXPECT_EQ(read_file(target / "inside.txt"), "old");
     EXPECT_FALSE(fs::exists(p.root() / ".calmora-data.json.tmp"));
 
@@ -105,12 +105,12 @@ TEST(ReplaceFileAtomically, FailuresLeaveTheTargetAsItWas) {
     ASSERT_FALSE(created);
     EXPECT_TRUE(created.error().starts_with("无法创建数据目录: ")) << created.error();
 
-    // The temporary file cannot be written because a folder has its name.
+    // A folder planted under the old fixed temporary name no longer blocks a write: every write
+    // takes a fresh temporary name of its own.
     const fs::path dir = p.root() / "tmp-blocked";
     fs::create_directories(dir / ".calmora-data.json.tmp");
     write_file(dir / "doc.json", "old");
     auto written = replace_file_atomically(dir / "doc.json", "new");
-    ASSERT_FALSE(written);
-    EXPECT_TRUE(written.error().starts_with("无法写入临时数据文件: ")) << written.error();
-    EXPECT_EQ(read_file(dir / "doc.json"), "old");
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_EQ(read_file(dir / "doc.json"), "new");
 }

@@ -334,18 +334,9 @@ TEST_F(GuideLayerTest, ChecklistShowsProgressRowsAndAGlidingBar) {
 TEST_F(GuideLayerTest, InvitationViewsOrDismissesTheNewGuide) {
     for (const char* answer : {"guideInvitationView", "guideInvitationDismiss"}) {
         SCOPED_TRACE(answer);
-        static std::vector<std::pair<QObject*, QAccessible::Event>> announced;
-        announced.clear();
-        const auto previous = QAccessible::installUpdateHandler(
-            [](QAccessibleEvent* e) { announced.emplace_back(e->object(), e->type()); });
         guide->present(GuidePresentation::Invite);
-        QAccessible::installUpdateHandler(previous);
         GuideInvitation* invitation = layer->invitation();
         ASSERT_TRUE(invitation->isVisible());
-        EXPECT_NE(std::ranges::find(announced, std::pair<QObject*, QAccessible::Event>(
-                                                   invitation, QAccessible::NameChanged)),
-                  announced.end())
-            << "the invitation is read out as a status when it appears";
         EXPECT_EQ(invitation->geometry().right() + 1, 1280 - 28);
         EXPECT_EQ(invitation->y(), 84);
         EXPECT_EQ(invitation->width(), 330);

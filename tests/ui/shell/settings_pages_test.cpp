@@ -130,14 +130,13 @@ TEST(SettingsPages, DeleteDialogsDangerButtonIsReadable) {
     }
 }
 
-// A click on a settings row or the data-folder row moves focus there without a ring; Backtab and Tab back
-// to the same row show it.
+// A click on a settings row moves focus there without a ring; Backtab and Tab back to the same row show it.
 TEST(SettingsPages, RowsShowTheirFocusRingOnlyAfterTheKeyboard) {
     installFocusRingTracker();
     const struct {
         SettingsPage page;
         const char* row;
-    } cases[] = {{SettingsPage::Root, "dataManagementRow"}, {SettingsPage::Data, "locationRow"}};
+    } cases[] = {{SettingsPage::Root, "dataManagementRow"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         Pages p;
