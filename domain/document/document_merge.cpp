@@ -373,7 +373,10 @@ EventList Merger::events(const EventList* b, const EventList& o, const EventList
 
     // A series deleted on one side while the other changed any of it stays whole as the other has it.
     std::unordered_map<std::string, Side> decided;
-    for (const auto& [id, keys] : members) {
+    for (const auto& member : members) {
+        // Named, not bound: clang 14 cannot capture structured bindings in a lambda.
+        const std::string& id = member.first;
+        const std::vector<std::string>& keys = member.second;
         const CalendarEvent* series = kb.find(id);
         if (!series || !series->isSeries())
             continue;

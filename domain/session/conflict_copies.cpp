@@ -9,10 +9,11 @@ namespace calmora::domain {
 namespace {
 
 bool containsIgnoringCase(std::string_view text, std::string_view word) {
-    return !std::ranges::search(text, word, [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) ==
-                       std::tolower(static_cast<unsigned char>(b));
-            }).empty();
+    // The classic algorithm: clang 14's ranges cannot take libstdc++ 12's subrange.
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           }) != text.end();
 }
 
 } // namespace
