@@ -2,6 +2,10 @@
 // that changed or appeared (read politely), and an alert (read at once).
 #pragma once
 
+#include <QAccessible>
+
+#include <functional>
+
 class QWidget;
 
 #include "ui/domain_names.h"
@@ -10,5 +14,10 @@ namespace calmora::ui {
 
 void announceStatus(QWidget* widget);
 void announceAlert(QWidget* widget);
+
+// Qt hands accessibility events on only while assistive technology listens, so a test cannot see them
+// through QAccessible; it watches the announcements here instead. Returns the watcher it replaces.
+using AnnouncementWatcher = std::function<void(QWidget*, QAccessible::Event)>;
+AnnouncementWatcher watchAnnouncements(AnnouncementWatcher watcher);
 
 } // namespace calmora::ui

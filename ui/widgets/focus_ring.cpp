@@ -28,6 +28,10 @@ class FocusRingTracker final : public QObject {
         case QEvent::MouseButtonDblClick:
         case QEvent::TouchBegin:
             fromKeyboard_ = false;
+            // A click on the widget that already has the focus (it got it from the keyboard, or when a
+            // page opened after a key press) sends no focus event: take its ring off here.
+            if (watched->isWidgetType())
+                clearOnPress(static_cast<QWidget*>(watched));
             break;
         case QEvent::FocusIn:
             if (watched->isWidgetType())
@@ -40,6 +44,12 @@ class FocusRingTracker final : public QObject {
     }
 
   private:
+    static void clearOnPress(QWidget* pressed) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && (focused == pressed || focused->isAncestorOf(pressed)))
+            setRing(focused, false);
+    }
+
     void mark(QWidget* widget, Qt::FocusReason reason) {
         bool ring = fromKeyboard_;
         switch (reason) {
@@ -55,6 +65,10 @@ class FocusRingTracker final : public QObject {
             // A window coming back or a dialog handing focus on: as the last input was.
             break;
         }
+        setRing(widget, ring);
+    }
+
+    static void setRing(QWidget* widget, bool ring) {
         if (widget->property(kFocusRingProperty).toBool() == ring)
             return;
         widget->setProperty(kFocusRingProperty, ring);

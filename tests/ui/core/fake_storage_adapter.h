@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QTimer>
+
 #include <deque>
+#include <memory>
 
 #include "domain/document/envelope.h"
 #include "domain/session/storage_adapter.h"
@@ -44,9 +46,11 @@ class FakeStorageAdapter final : public StorageAdapter {
 
     explicit FakeStorageAdapter(std::shared_ptr<State> state) : s_(std::move(state)) {}
 
+    // The answer waits in a shared box: moving a std::expected into the closure itself sets off GCC 12's
+    // -Wmaybe-uninitialized, a false warning after inlining.
     template <class T> static void later(Callback<T> done, Result<T> value) {
-        QTimer::singleShot(
-            0, [done = std::move(done), value = std::move(value)]() mutable { done(std::move(value)); });
+        auto boxed = std::make_shared<Result<T>>(std::move(value));
+        QTimer::singleShot(0, [done = std::move(done), boxed]() mutable { done(std::move(*boxed)); });
     }
 
     void load(Callback<LoadResult> done) override {

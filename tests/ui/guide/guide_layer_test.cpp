@@ -31,6 +31,7 @@
 #include "ui/widgets/DialogLayer.h"
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/ModalFrame.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/style.h"
 
 #include "ui/domain_names.h"
@@ -334,9 +335,17 @@ TEST_F(GuideLayerTest, ChecklistShowsProgressRowsAndAGlidingBar) {
 TEST_F(GuideLayerTest, InvitationViewsOrDismissesTheNewGuide) {
     for (const char* answer : {"guideInvitationView", "guideInvitationDismiss"}) {
         SCOPED_TRACE(answer);
+        std::vector<std::pair<QObject*, QAccessible::Event>> announced;
+        const auto previous =
+            watchAnnouncements([&](QWidget* w, QAccessible::Event type) { announced.emplace_back(w, type); });
         guide->present(GuidePresentation::Invite);
+        watchAnnouncements(previous);
         GuideInvitation* invitation = layer->invitation();
         ASSERT_TRUE(invitation->isVisible());
+        EXPECT_NE(std::ranges::find(announced, std::pair<QObject*, QAccessible::Event>(
+                                                   invitation, QAccessible::NameChanged)),
+                  announced.end())
+            << "the invitation is read out as a status when it appears";
         EXPECT_EQ(invitation->geometry().right() + 1, 1280 - 28);
         EXPECT_EQ(invitation->y(), 84);
         EXPECT_EQ(invitation->width(), 330);

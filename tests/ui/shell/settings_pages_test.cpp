@@ -130,13 +130,14 @@ TEST(SettingsPages, DeleteDialogsDangerButtonIsReadable) {
     }
 }
 
-// A click on a settings row moves focus there without a ring; Backtab and Tab back to the same row show it.
+// A click on a settings row or the data-folder row moves focus there without a ring (also when the row
+// already had the focus from the keyboard); Backtab and Tab back to the same row show it.
 TEST(SettingsPages, RowsShowTheirFocusRingOnlyAfterTheKeyboard) {
     installFocusRingTracker();
     const struct {
         SettingsPage page;
         const char* row;
-    } cases[] = {{SettingsPage::Root, "dataManagementRow"}};
+    } cases[] = {{SettingsPage::Root, "dataManagementRow"}, {SettingsPage::Data, "locationRow"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         Pages p;
