@@ -74,6 +74,9 @@ class InstalledPackage(unittest.TestCase):
         for library in ["libc6", "libstdc++6", "libqt6widgets6", "libqt6network6", "libical3"]:
             with self.subTest(library=library):
                 self.assertRegex(depends, rf"(^|, ){re.escape(library)}( \(|,|$)")
+        # Used without being linked: the certificate store the update check's TLS needs, and xdg-open for links.
+        self.assertRegex(depends, r"(^|, )ca-certificates(,|$)")
+        self.assertEqual(self.control.get("Recommends"), "xdg-utils")
 
     def test_holds_the_installed_tree_and_nothing_else(self):
         files = {str(p.relative_to(self.root)) for p in self.root.rglob("*") if not p.is_dir()}
@@ -177,6 +180,10 @@ class InstalledPackage(unittest.TestCase):
         self.assertEqual({p.get(lang) for p in component.find("description").findall("p")}, {None, "zh-CN"})
         # The newest release is the one packaged.
         self.assertEqual(component.find("releases/release").get("version"), self.version)
+        # The web addresses are the ones the program itself opens, set once for the build.
+        cache = dict(re.findall(r"^(CALMORA_\w+):\w+=(.*)$", (Path(BUILD) / "CMakeCache.txt").read_text(), re.M))
+        self.assertEqual(component.findtext("url[@type='homepage']"), cache["CALMORA_WEBSITE"])
+        self.assertEqual(component.findtext("releases/release/url"), cache["CALMORA_RELEASE_NOTES_PAGE"])
 
     def test_lintian_finds_no_errors(self):
         checked = run("lintian", "--fail-on", "error", self.deb)
