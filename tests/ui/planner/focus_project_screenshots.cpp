@@ -16,6 +16,7 @@
 #include "host/lib/HostApplication.h"
 #include "tests/domain/planner/event_builders.h"
 #include "tests/ui/support/booted.h"
+#include "ui/guide/GuideController.h"
 #include "ui/i18n/Localization.h"
 #include "ui/planner/EventEditorController.h"
 #include "ui/planner/FocusConfirmationDialog.h"
@@ -275,6 +276,9 @@ int main(int argc, char** argv) {
                 Booted b({}, kStart);
                 b.interface->localization().setLanguage(language);
                 b.window->resize(size);
+                // A new profile greets with the guide's welcome; these scenes are of a user past it ("Not
+                // now").
+                b.app()->guide().exit();
                 scene.setup(b);
                 // Nested layouts settle over a few rounds of posted events.
                 for (int i = 0; i < 4; ++i)
