@@ -3,8 +3,8 @@
 
 #include "common/release_addresses.h"
 #include "domain/document/document_model.h"
-#include "ui/core/DiagnosticsClient.h"
 #include "ui/app/on_demand.h"
+#include "ui/core/DiagnosticsClient.h"
 #include "ui/i18n/Localization.h"
 
 #include "ui/domain_names.h"
@@ -39,13 +39,13 @@ AboutController::~AboutController() {
 
 void AboutController::readVersion() {
     domain::callHost(invoke_, "app_version", nlohmann::json::object(), alive_,
-                   [this](domain::Result<nlohmann::json> r) {
-                       // Without the host's answer the interface's own version stands in.
-                       version_ = r && r->is_string() && !r->get_ref<const std::string&>().empty()
-                                      ? r->get<std::string>()
-                                      : std::string(domain::APP_VERSION);
-                       emit changed();
-                   });
+                     [this](domain::Result<nlohmann::json> r) {
+                         // Without the host's answer the interface's own version stands in.
+                         version_ = r && r->is_string() && !r->get_ref<const std::string&>().empty()
+                                        ? r->get<std::string>()
+                                        : std::string(domain::APP_VERSION);
+                         emit changed();
+                     });
 }
 
 void AboutController::onCheckUpdate() {
@@ -54,7 +54,7 @@ void AboutController::onCheckUpdate() {
 
 void AboutController::openUrl(const std::string& url, std::function<void(bool)> done) {
     domain::callHost(invoke_, "open_url", {{"url", url}}, alive_,
-                   [done = std::move(done)](domain::Result<nlohmann::json> r) { done(r.has_value()); });
+                     [done = std::move(done)](domain::Result<nlohmann::json> r) { done(r.has_value()); });
 }
 
 void AboutController::onOpenRelease() {

@@ -1,7 +1,11 @@
 // Wiring of the frame to the session and the diagnostics client.
 #include "ui/app/AppController.h"
 
+#include <QApplication>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +29,7 @@
 #include "ui/shell/MainFrame.h"
 #include "ui/shell/settings/AboutPage.h"
 #include "ui/shell/settings/SettingsSection.h"
+#include "ui/widgets/DialogLayer.h"
 #include "ui/widgets/ReducedMotion.h"
 #include "ui/widgets/fonts.h"
 
@@ -36,6 +41,26 @@ namespace {
 
 std::string resolvedCode(Language language) {
     return language == Language::SimplifiedChinese ? "zh-CN" : "en";
+}
+
+// The title of what `action` deletes from `data`: an event, one or more occurrences of a series, or a
+// project. None for any other change.
+std::optional<std::string> deletedTitle(const AppData& data, const PlannerAction& action) {
+    auto eventTitle = [&](const std::string& id) -> std::optional<std::string> {
+        if (auto i = data.events.indexOf(id))
+            return data.events[*i].title;
+        return std::nullopt;
+    };
+    if (const auto* remove = std::get_if<action::CalendarDelete>(&action))
+        return eventTitle(remove->eventId);
+    if (const auto* apply = std::get_if<action::RecurrenceApply>(&action))
+        if (apply->command.change.kind == RecurrenceChange::Kind::Delete)
+            return eventTitle(apply->command.seriesId);
+    if (const auto* remove = std::get_if<action::ProjectDelete>(&action))
+        for (const Project& p : data.projects)
+            if (p.id == remove->projectId)
+                return p.name;
+    return std::nullopt;
 }
 
 } // namespace
@@ -83,6 +108,7 @@ AppController::AppController(Localization& localization, domain::HostInvoke invo
     connect(diagnostics_.get(), &core::DiagnosticsClient::changed, this, &AppController::refresh);
     wireFrame();
     wireGuide();
+    wireShortcuts();
     auto* motion = new ReducedMotion(this);
     connect(motion, &ReducedMotion::changed, this, &AppController::applyReducedMotion);
     applyReducedMotion(motion->reduced());
@@ -148,7 +174,7 @@ void AppController::buildCalendarPage() {
     // The week grid keeps drawings of its blocks: they are made in the text face, never in a fallback.
     ensureTextFonts();
     WeekCalendarPage::Services services;
-    services.dispatch = [this](const PlannerAction& action) { session_->dispatch(action); };
+    services.dispatch = [this](const PlannerAction& action) { dispatchFromPage(action); };
     services.newUuid = domain::randomUuid;
     services.clock = &clock_;
     calendar_ = new WeekCalendarPage(loc_, std::move(services));
@@ -200,7 +226,7 @@ void AppController::buildCalendarPage() {
 }
 
 void AppController::buildFocusAndProjects() {
-    auto dispatch = [this](const PlannerAction& action) { session_->dispatch(action); };
+    auto dispatch = [this](const PlannerAction& action) { dispatchFromPage(action); };
     auto ask = [this](const QString& title, const QString& text) { return confirm(title, text); };
 
     // The controllers make their dialogs when first needed; the dialog layer stacks them in the shell's
@@ -441,6 +467,7 @@ QWidget* AppController::buildSettingsPage() {
         about->guideEntrySlot()->layout()->addWidget(row);
         guide_->bindEntryRow(row);
         about->generalSection()->setRowVisible(about->guideEntrySlot(), true);
+        connect(about, &AboutPage::shortcutsRequested, this, &AppController::openShortcutSheet);
     };
     connect(settingsPage_, &SettingsContainer::pageBuilt, this,
             [placeGuideRow](SettingsPage page, QWidget* widget) {
@@ -455,6 +482,118 @@ QWidget* AppController::buildSettingsPage() {
     connect(settingsPage_, &SettingsContainer::pageRequested, this,
             [this](SettingsPage page) { frame_->setState(showSettingsPage(frame_->state(), page)); });
     return settingsPage_;
+}
+
+void AppController::dispatchFromPage(const PlannerAction& action) {
+    const auto title = deletedTitle(session_->data(), action);
+    session_->dispatch(action);
+    if (!title || !notice_ || !session_->canUndo())
+        return;
+    notice_->showMessage(loc_.text("undoDeleted", "common", {{"title", *title}}));
+    // Above the pages, below any dialog that opens while it shows.
+    notice_->stackUnder(frame_->dialogLayer());
+}
+
+ShortcutSheet* AppController::shortcutSheet() {
+    if (!shortcutSheet_) {
+        shortcutSheet_ = new ShortcutSheet(loc_, frame_->dialogLayer());
+        frame_->dialogLayer()->addOverlay(shortcutSheet_);
+        connect(&loc_, &Localization::languageChanged, shortcutSheet_, &ShortcutSheet::retranslate);
+    }
+    return shortcutSheet_;
+}
+
+void AppController::openShortcutSheet() {
+    shortcutSheet()->open();
+}
+
+void AppController::wireShortcuts() {
+    notice_ = new UndoNotice(clock_, frame_);
+    notice_->setUndoLabel(loc_.text("undo"));
+    connect(&loc_, &Localization::languageChanged, notice_,
+            [this] { notice_->setUndoLabel(loc_.text("undo")); });
+    connect(notice_, &UndoNotice::undoRequested, this, [this] { session_->undo(); });
+    // Whatever changes the history next (another change, an undo) makes the notice's offer stale.
+    connect(session_.get(), &core::DocumentSession::historyChanged, notice_, &UndoNotice::dismiss);
+
+    for (const Shortcut& shortcut : shortcutTable()) {
+        if (shortcut.scope == Shortcut::Scope::DialogOwned)
+            continue;
+        for (const QKeySequence& key : shortcut.keys) {
+            // The window's own keys: a text field that types the key, or handles it itself (its own undo),
+            // takes it first through the shortcut override.
+            auto* s = new QShortcut(key, frame_, nullptr, nullptr, Qt::WindowShortcut);
+            connect(s, &QShortcut::activated, this,
+                    [this, command = shortcut.command, scope = shortcut.scope] {
+                        // An open dialog owns the keyboard; the window's shortcuts wait until it closes.
+                        if (frame_->dialogLayer()->hasVisibleOverlay())
+                            return;
+                        if (scope == Shortcut::Scope::WeekPage &&
+                            frame_->state().activePage != ShellPage::Calendar)
+                            return;
+                        runShortcut(command);
+                    });
+        }
+    }
+}
+
+void AppController::runShortcut(ShortcutCommand command) {
+    auto show = [this](ShellPage page) { frame_->setState(navigate(frame_->state(), page)); };
+    auto clickOnWeek = [this, show](const char* button) {
+        if (!calendar_)
+            return;
+        show(ShellPage::Calendar);
+        if (auto* b = calendar_->findChild<QPushButton*>(QLatin1String(button)))
+            b->click();
+    };
+    switch (command) {
+    case ShortcutCommand::Undo:
+        session_->undo();
+        break;
+    case ShortcutCommand::Redo:
+        session_->redo();
+        break;
+    case ShortcutCommand::NewLifeCommitment:
+        clickOnWeek("weekAddLife");
+        break;
+    case ShortcutCommand::Search:
+        if (auto* field = frame_->findChild<QLineEdit*>(QStringLiteral("searchField"))) {
+            if (!field->isVisible())
+                if (auto* toggle = frame_->findChild<QAbstractButton*>(QStringLiteral("searchToggle")))
+                    toggle->click();
+            field->setFocus(Qt::ShortcutFocusReason);
+            field->selectAll();
+        }
+        break;
+    case ShortcutCommand::Settings:
+        show(ShellPage::Settings);
+        break;
+    case ShortcutCommand::CalendarPage:
+        show(ShellPage::Calendar);
+        break;
+    case ShortcutCommand::ProjectsPage:
+        show(ShellPage::Projects);
+        break;
+    case ShortcutCommand::InsightsPage:
+        show(ShellPage::Insights);
+        break;
+    case ShortcutCommand::PreviousWeek:
+    case ShortcutCommand::NextWeek:
+        moveAnchor(domain::addDaysToDate(frameAnchor(), command == ShortcutCommand::NextWeek ? 7 : -7));
+        break;
+    case ShortcutCommand::Today:
+        moveAnchor(domain::toLocal(clock_.now()).value_or(LocalDateTime{}));
+        break;
+    case ShortcutCommand::Focus:
+        if (focus_)
+            focus_->openFocusEntry();
+        break;
+    case ShortcutCommand::ShowShortcuts:
+        openShortcutSheet();
+        break;
+    case ShortcutCommand::CloseDialog:
+        break;
+    }
 }
 
 bool AppController::readyToClose(std::function<void()> proceed) {

@@ -10,6 +10,9 @@
 #include "ui/app/AboutController.h"
 #include "ui/app/Confirmations.h"
 #include "ui/app/SettingsController.h"
+#include "ui/app/ShortcutSheet.h"
+#include "ui/app/UndoNotice.h"
+#include "ui/app/shortcuts.h"
 #include "ui/core/Clock.h"
 #include "ui/core/DiagnosticsClient.h"
 #include "ui/core/DocumentSession.h"
@@ -57,6 +60,11 @@ class AppController : public QObject {
     ProjectsPage* projectsPage() const { return projectsPage_; }
     SettingsController& settings() { return *settings_; }
     AboutController& about() { return *about_; }
+    // The notice after a deletion, made with the frame.
+    UndoNotice* undoNotice() const { return notice_; }
+    // The "Keyboard shortcuts" sheet, made when first opened.
+    ShortcutSheet* shortcutSheet();
+    void openShortcutSheet();
 
     // Starts the diagnostics status request and the document load, side by side.
     void start();
@@ -67,6 +75,10 @@ class AppController : public QObject {
 
   private:
     void refresh();
+    // Every change a page asks for: a deletion is announced with a way to take it back.
+    void dispatchFromPage(const PlannerAction& action);
+    void wireShortcuts();
+    void runShortcut(ShortcutCommand command);
     void wireFrame();
     void buildCalendarPage();
     // The settings container (the frame's factory for the settings page).
@@ -120,6 +132,8 @@ class AppController : public QObject {
     std::unique_ptr<AboutController> about_;
     std::unique_ptr<SettingsController> settings_;
     QPointer<SettingsContainer> settingsPage_;
+    QPointer<UndoNotice> notice_;
+    QPointer<ShortcutSheet> shortcutSheet_;
 };
 
 } // namespace calmora::ui

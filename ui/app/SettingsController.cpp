@@ -149,8 +149,9 @@ void SettingsController::restoreCompleteData() {
     session_.restoreData([this](const domain::BackupSummary& summary) { return confirmRestore(summary); },
                          [this](domain::Result<bool> r) {
                              if (!r)
-                                 return setMessage(r.error().is(domain::NEWER_VERSION) ? "newerVersionError"
-                                                                                     : "invalidBackupError");
+                                 return setMessage(r.error().is(domain::NEWER_VERSION)
+                                                       ? "newerVersionError"
+                                                       : "invalidBackupError");
                              if (*r)
                                  setMessage("restoreSuccess");
                          });

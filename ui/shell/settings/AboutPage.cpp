@@ -150,6 +150,10 @@ AboutPage::AboutPage(const Localization& localization, QWidget* parent)
         check_->setIcon(turnedRefreshIcon(theme::kOnAccent, angle.toReal()));
     });
 
+    // The keyboard shortcuts sheet, also opened with ? or F1.
+    shortcuts_ = linkRow("shortcutsRow", IconKind::Info, SettingsRow::Trailing::Chevron);
+    general_->addRow(shortcuts_);
+
     guideSlot_ = new QWidget;
     guideSlot_->setObjectName(QStringLiteral("guideEntrySlot"));
     auto* slotLayout = new QVBoxLayout(guideSlot_);
@@ -202,6 +206,7 @@ AboutPage::AboutPage(const Localization& localization, QWidget* parent)
     connect(exportDiagnostics_, &SettingsRow::clicked, this, &AboutPage::exportDiagnostics);
     connect(clearDiagnostics_, &SettingsRow::clicked, this, &AboutPage::clearDiagnostics);
     connect(licenses_, &SettingsRow::clicked, this, [this] { emit pageRequested(SettingsPage::Licenses); });
+    connect(shortcuts_, &SettingsRow::clicked, this, &AboutPage::shortcutsRequested);
     connect(&loc_, &Localization::languageChanged, this, &AboutPage::refresh);
     refresh();
 }
@@ -271,6 +276,8 @@ void AboutPage::refresh() {
     support_->setHeading(t("supportAndLegal"));
     for (int i = 0; i < 3; ++i)
         links_[i]->setTitle(t(linkLabelKey(kLinks[i])));
+    shortcuts_->setTitle(loc_.text("keyboardShortcuts"));
+    shortcuts_->setCopy(loc_.text("shortcutsRowCopy"));
     licenses_->setTitle(t("thirdPartyLicenses"));
     licenses_->setCopy(t("thirdPartyLicensesCopy"));
 }

@@ -47,6 +47,7 @@ class AboutPage : public QWidget {
     void exportDiagnostics();
     void clearDiagnostics();
     void pageRequested(calmora::domain::SettingsPage page);
+    void shortcutsRequested();
 
   private:
     void refresh();
@@ -73,6 +74,7 @@ class AboutPage : public QWidget {
     SettingsSection* support_;
     SettingsRow* links_[3];
     SettingsRow* licenses_;
+    SettingsRow* shortcuts_;
 };
 
 } // namespace calmora::ui
