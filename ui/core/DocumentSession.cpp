@@ -155,12 +155,15 @@ bool runs(const std::optional<domain::FocusSession>& timer) {
 } // namespace
 
 void DocumentSession::dispatch(const domain::PlannerAction& action) {
-    CompleteData next = content_;
-    next.appData = domain::applyPlannerAction(content_.appData, action);
-    const bool recorded = plannerContentDiffers(content_.appData, next.appData);
+    AppData applied = domain::applyPlannerAction(content_.appData, action);
+    const bool recorded = plannerContentDiffers(content_.appData, applied);
+    // The rest of the document moves on as it is, and the old content is replaced just below: neither is
+    // copied (on a large planner a copy costs as much as the change).
+    AppData previous = std::move(content_.appData);
+    CompleteData next = std::move(content_);
+    next.appData = std::move(applied);
     if (recorded) {
-        // The old content is replaced just below: the history takes it over rather than a copy.
-        undo_.push_back({std::move(content_.appData), next.appData.focusSession});
+        undo_.push_back({std::move(previous), next.appData.focusSession});
         if (undo_.size() > kHistorySteps)
             undo_.pop_front();
         redo_.clear();
@@ -190,9 +193,10 @@ bool DocumentSession::step(std::deque<HistoryStep>& from, std::deque<HistoryStep
         timer == taken.timerAfter && !runs(timer) && !runs(taken.content.focusSession);
     if (!timerUntouched)
         taken.content.focusSession = timer;
-    CompleteData next = content_;
+    AppData previous = std::move(content_.appData);
+    CompleteData next = std::move(content_);
     next.appData = std::move(taken.content);
-    to.push_back({std::move(content_.appData), next.appData.focusSession});
+    to.push_back({std::move(previous), next.appData.focusSession});
     setContent(std::move(next));
     emit historyChanged();
     return true;
