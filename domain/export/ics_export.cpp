@@ -62,6 +62,24 @@ icaltimetype stampOf(std::string_view savedAt) {
     return t;
 }
 
+// A date-time property. libical's typed constructors turn a year after 3000 into 00000000T000000 (and drop
+// the Z of a UTC time), while its reader takes every four-digit year: the value is made from its text.
+// None for a time past the four-digit years (a start of 24:00 on 9999-12-31), which no reader takes.
+icalproperty* timeProperty(icalproperty_kind kind, icaltimetype t) {
+    if (t.year > 9999)
+        return nullptr;
+    char* text = icaltime_as_ical_string_r(t);
+    icalproperty* property = icalproperty_new(kind);
+    icalproperty_set_value(property, icalvalue_new_from_string(ICAL_DATETIME_VALUE, text));
+    icalmemory_free_buffer(text);
+    return property;
+}
+
+void addTime(icalcomponent* component, icalproperty_kind kind, icaltimetype t) {
+    if (icalproperty* property = timeProperty(kind, t))
+        icalcomponent_add_property(component, property);
+}
+
 icaldurationtype durationOf(double minutes) {
     const double seconds = std::clamp(std::round(minutes * 60), 0.0, static_cast<double>(INT_MAX));
     return icaldurationtype_from_int(static_cast<int>(seconds));
@@ -81,7 +99,7 @@ std::optional<Placed> placed(const CalendarEvent& e, const CalendarExportOptions
         return std::nullopt;
     const auto date = domain::parseDateKey(e.date);
     const auto minute = domain::toMinutes(e.start);
-    if (!date || !minute)
+    if (!date || !minute || floatingTime(*date, *minute).year > 9999)
         return std::nullopt;
     return Placed{*date, *minute};
 }
@@ -143,8 +161,8 @@ void addText(icalcomponent* event, const CalendarEvent& e) {
 icalcomponent* eventComponent(const CalendarEvent& e, const std::string& uid, Placed at, icaltimetype stamp) {
     icalcomponent* event = icalcomponent_new_vevent();
     icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-    icalcomponent_add_property(event, icalproperty_new_dtstart(floatingTime(at.date, at.minute)));
+    addTime(event, ICAL_DTSTAMP_PROPERTY, stamp);
+    addTime(event, ICAL_DTSTART_PROPERTY, floatingTime(at.date, at.minute));
     icalcomponent_add_property(event, icalproperty_new_duration(durationOf(e.duration)));
     addText(event, e);
     return event;
@@ -252,7 +270,8 @@ std::string exportCalendar(const AppData& data, std::string_view savedAt,
         const auto original = domain::parseDateKey(e.recurrenceOriginalDate.value_or(e.date));
         if (!original || *original < s.at.date || *original > s.last ||
             !domain::occursOn(master, domain::toDateKey(*original)) ||
-            !isExcluded(*master.recurrence, *original) || std::ranges::binary_search(s.replaced, *original))
+            !isExcluded(*master.recurrence, *original) || std::ranges::binary_search(s.replaced, *original) ||
+            floatingTime(*original, s.at.minute).year > 9999)
             continue;
         s.replaced.insert(std::ranges::upper_bound(s.replaced, *original), *original);
         s.overrides.push_back(i);
@@ -292,15 +311,14 @@ std::string exportCalendar(const AppData& data, std::string_view savedAt,
         Component master(eventComponent(e, uid, s.at, stamp));
         icalcomponent_add_property(master.get(), icalproperty_new_rrule(ruleOf(*e.recurrence, s)));
         for (const local_days day : exclusionsOf(*e.recurrence, s.replaced))
-            icalcomponent_add_property(master.get(), icalproperty_new_exdate(floatingTime(day, s.at.minute)));
+            addTime(master.get(), ICAL_EXDATE_PROPERTY, floatingTime(day, s.at.minute));
         appendPrinted(eventsText, std::move(master));
         for (const std::size_t k : s.overrides) {
             const CalendarEvent& detached = events[k];
             Component instance(eventComponent(detached, uid, *shown[k], stamp));
             const auto original =
                 *domain::parseDateKey(detached.recurrenceOriginalDate.value_or(detached.date));
-            icalcomponent_add_property(instance.get(),
-                                       icalproperty_new_recurrenceid(floatingTime(original, s.at.minute)));
+            addTime(instance.get(), ICAL_RECURRENCEID_PROPERTY, floatingTime(original, s.at.minute));
             appendPrinted(eventsText, std::move(instance));
         }
     }

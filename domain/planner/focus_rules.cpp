@@ -65,7 +65,12 @@ std::optional<FocusPlacement> focusPlacement(Instant startedAt, Instant endedAt)
         return std::nullopt;
     const auto day = floor<days>(*local);
     const auto minute = floor<minutes>(*local - day).count();
-    return FocusPlacement{toDateKey(day), formatMinutes(static_cast<double>(minute)),
+    // A start in the last UTC hours of 9999 is in year 10000 ahead of UTC (and one in the first hours of
+    // 0000 before the year behind it): no date key says that day, and a record there would show nowhere.
+    std::string date = toDateKey(day);
+    if (!isDateKey(date))
+        return std::nullopt;
+    return FocusPlacement{std::move(date), formatMinutes(static_cast<double>(minute)),
                           focusDurationMinutes((endedAt - startedAt).count())};
 }
 

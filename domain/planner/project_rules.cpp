@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "domain/i18n/white_space.h"
+#include "domain/planner/calendar_edges.h"
 #include "domain/planner/event_editor.h"
+#include "domain/time/minute_sum.h"
 
 namespace calmora::domain {
 
@@ -17,7 +19,7 @@ ProjectStats projectStats(const EventList& events, std::string_view projectId) {
             continue;
         ++stats.recordCount;
         if (e.type == EventType::Focus)
-            stats.focusMinutes += e.duration;
+            stats.focusMinutes = addMinutes(stats.focusMinutes, e.duration);
     }
     return stats;
 }
@@ -47,7 +49,8 @@ bool canSaveProject(const ProjectForm& form) {
 }
 
 std::optional<action::ProjectSave> saveProjectAction(const ProjectForm& form, const Project* editing,
-                                                     const domain::UuidGenerator& newUuid, domain::Instant now) {
+                                                     const domain::UuidGenerator& newUuid,
+                                                     domain::Instant now) {
     if (!canSaveProject(form))
         return std::nullopt;
     Project p;
@@ -118,7 +121,7 @@ PriorityInvestment priorityInvestment(const WeeklyPriority& priority, const std:
     if (!monday)
         return priorityInvestment(priority, projects, std::span<const EventOccurrence>{});
     const auto week = weekDates(LocalDateTime{*monday});
-    const auto occurrences = expandEvents(events, toDateKey(week.front()), toDateKey(week.back()));
+    const auto occurrences = expandEvents(events, week.front(), week.back());
     return priorityInvestment(priority, projects, occurrences);
 }
 
@@ -134,7 +137,7 @@ PriorityInvestment priorityInvestment(const WeeklyPriority& priority, const std:
     for (const auto& o : weekOccurrences) {
         if (o.event->type != EventType::Focus || o.event->projectId != project->id)
             continue;
-        out.focusMinutes += o.event->duration;
+        out.focusMinutes = addMinutes(out.focusMinutes, o.event->duration);
         out.focusRecords.push_back(o);
     }
     return out;
@@ -142,7 +145,7 @@ PriorityInvestment priorityInvestment(const WeeklyPriority& priority, const std:
 
 std::string investedTimeText(const Translator& translator, double minutes) {
     const std::int64_t total =
-        std::isfinite(minutes) && minutes > 0 ? static_cast<std::int64_t>(std::floor(minutes + 0.5)) : 0;
+        minutes > 0 ? static_cast<std::int64_t>(std::floor(std::min(minutes, kMaxMinuteSum) + 0.5)) : 0;
     const std::int64_t h = total / 60;
     const std::int64_t m = total % 60;
     if (h > 0 && m > 0)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "domain/document/document_rules.h"
+#include "domain/planner/calendar_edges.h"
 
 namespace calmora::domain {
 namespace {
@@ -172,6 +173,14 @@ EventOccurrence toOccurrence(EventList::Ptr event) {
 
 // Ranges up to this many days (the insights page asks for twelve weeks) are sorted by counting.
 constexpr std::size_t kRadixSortDayLimit = 4096;
+
+std::vector<EventOccurrence> expandEvents(const EventList& events, local_days from, local_days to) {
+    from = std::max(from, kFirstKeyedDay);
+    to = std::min(to, kLastKeyedDay);
+    if (from > to)
+        return {};
+    return expandEvents(events, toDateKey(from), toDateKey(to));
+}
 
 std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_view fromKey,
                                           std::string_view toKey) {

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "domain/planner/calendar_edges.h"
 #include "domain/planner/week_view.h"
+#include "domain/time/minute_sum.h"
 
 namespace calmora::domain {
 namespace {
@@ -34,14 +36,14 @@ double unionOf(std::vector<Interval>& items) {
     for (const auto& it : items) {
         if (!current || it.date != current->date || it.start >= current->end) {
             if (current)
-                total += current->end - current->start;
+                total = addMinutes(total, current->end - current->start);
             current = it;
         } else {
             current->end = std::max(current->end, it.end);
         }
     }
     if (current)
-        total += current->end - current->start;
+        total = addMinutes(total, current->end - current->start);
     return total;
 }
 
@@ -103,14 +105,14 @@ std::optional<OpenTime> openTimeOf(std::span<const EventOccurrence> weekOccurren
 std::optional<OpenTime> weekOpenTime(const EventList& events, const CalendarDisplay& display,
                                      LocalDateTime anchor) {
     const auto week = weekDates(anchor);
-    return openTimeOf(expandEvents(events, toDateKey(week.front()), toDateKey(week.back())), display);
+    return openTimeOf(expandEvents(events, week.front(), week.back()), display);
 }
 
 double focusMinutesOf(std::span<const EventOccurrence> occurrences) {
     double total = 0;
     for (const auto& o : occurrences)
         if (o.event->type == EventType::Focus)
-            total += o.event->duration;
+            total = addMinutes(total, o.event->duration);
     return total;
 }
 
@@ -119,7 +121,8 @@ std::string focusHoursText(double minutes) {
         return "0.0";
     // Tenths of an hour, halves up. A tenth is 6 minutes, so whole minutes land on exact halves (9 → 1.5
     // tenths); the small allowance keeps a fractional total that should be a half from falling below it.
-    const auto tenths = static_cast<long long>(std::floor(minutes / 6.0 + 0.5 + 1e-9));
+    const auto tenths =
+        static_cast<long long>(std::floor(std::min(minutes, kMaxMinuteSum) / 6.0 + 0.5 + 1e-9));
     char text[32];
     std::snprintf(text, sizeof text, "%lld.%lld", tenths / 10, tenths % 10);
     return text;
@@ -130,7 +133,7 @@ WeekSummary weekSummary(const AppData& data, LocalDateTime anchor, std::string d
     const auto week = weekDates(anchor);
     s.weekStart = toDateKey(week.front());
     s.weekEnd = toDateKey(week.back());
-    s.occurrences = expandEvents(data.events, s.weekStart, s.weekEnd);
+    s.occurrences = expandEvents(data.events, week.front(), week.back());
     s.focusMinutes = focusMinutesOf(s.occurrences);
     s.openTime = openTimeOf(s.occurrences, data.calendarDisplay);
     s.priority = shownPriority(data.priorities, s.weekStart, std::move(defaultPriorityTitle));

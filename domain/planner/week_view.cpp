@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "domain/planner/calendar_edges.h"
+
 namespace calmora::domain {
 namespace {
 
@@ -150,8 +152,7 @@ std::vector<EventGroup> groupOverlaps(std::vector<EventOccurrence> occurrences) 
 
 WeekView buildWeekView(const AppData& data, LocalDateTime anchor, std::string_view query, LocalDateTime now) {
     const auto dates = weekDates(anchor);
-    return buildWeekView(data, anchor, query, now,
-                         expandEvents(data.events, toDateKey(dates.front()), toDateKey(dates.back())));
+    return buildWeekView(data, anchor, query, now, expandEvents(data.events, dates.front(), dates.back()));
 }
 
 WeekView buildWeekView(const AppData& data, LocalDateTime anchor, std::string_view query, LocalDateTime now,

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "domain/i18n/date_names.h"
+#include "domain/planner/calendar_edges.h"
 #include "domain/review/review_numbers.h"
+#include "domain/time/minute_sum.h"
 
 namespace calmora::domain {
 namespace {
@@ -32,10 +34,10 @@ std::size_t categoryIndex(EventType type) {
 
 void count(InsightsPoint& point, const EventOccurrence& o) {
     if (o.event->type == EventType::Focus) {
-        point.focusMinutes += o.event->duration;
+        point.focusMinutes = addMinutes(point.focusMinutes, o.event->duration);
         ++point.focusCount;
     } else {
-        point.lifeMinutes += o.event->duration;
+        point.lifeMinutes = addMinutes(point.lifeMinutes, o.event->duration);
         ++point.lifeCount;
     }
 }
@@ -97,7 +99,7 @@ InsightsSummary summarizeRange(const EventList& events, LocalDateTime anchor, in
     s.end = toDateKey(last);
     const std::array<local_days, 2> ends{first, last};
     s.rangeLabel = formatWeekRange(ends, tag);
-    s.events = expandEvents(events, s.start, s.end);
+    s.events = expandEvents(events, first, last);
 
     if (s.byDay()) {
         for (int i = 0; i < 7; ++i) {
@@ -122,22 +124,24 @@ InsightsSummary summarizeRange(const EventList& events, LocalDateTime anchor, in
     for (const EventOccurrence& o : s.events) {
         // Occurrences are sorted by date and every point spans whole days, so the point of an occurrence is
         // found from its distance to the first date.
-        const auto offset = daysBetween(s.start, o.date);
-        if (offset && *offset >= 0) {
-            const std::size_t index = static_cast<std::size_t>(s.byDay() ? *offset : *offset / 7);
+        // From the first day itself, which at the calendar's edges has no date key.
+        const auto date = parseDateKey(o.date);
+        const auto offset = date ? (*date - first).count() : -1;
+        if (offset >= 0) {
+            const std::size_t index = static_cast<std::size_t>(s.byDay() ? offset : offset / 7);
             if (index < s.points.size())
                 count(s.points[index], o);
         }
         const double minutes = o.event->duration;
         if (o.event->type == EventType::Focus) {
-            s.focusMinutes += minutes;
+            s.focusMinutes = addMinutes(s.focusMinutes, minutes);
             ++s.focusCount;
             continue;
         }
-        s.lifeMinutes += minutes;
+        s.lifeMinutes = addMinutes(s.lifeMinutes, minutes);
         ++s.lifeCount;
         auto& total = s.categories[categoryIndex(o.event->type)];
-        total.minutes += minutes;
+        total.minutes = addMinutes(total.minutes, minutes);
         ++total.count;
     }
     const std::string unit = texts.translateIn(language, "hoursShort", kNamespace);
@@ -146,7 +150,7 @@ InsightsSummary summarizeRange(const EventList& events, LocalDateTime anchor, in
         total.hours = total.minutes / 60;
         total.labelValue = hoursOneDecimal(total.minutes) + " " + unit;
     }
-    s.focusAverage = s.focusCount > 0 ? static_cast<int>(roundHalfUp(s.focusMinutes / s.focusCount)) : 0;
+    s.focusAverage = s.focusCount > 0 ? roundHalfUp(s.focusMinutes / s.focusCount) : 0;
     return s;
 }
 

@@ -61,7 +61,7 @@ struct InsightsSummary {
     double lifeMinutes = 0;
     int lifeCount = 0;
     // focusMinutes / focusCount, whole minutes halves up; 0 without focus records.
-    int focusAverage = 0;
+    long long focusAverage = 0;
 
     bool byDay() const { return rangeWeeks == 1; }
 };

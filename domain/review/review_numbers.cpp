@@ -1,12 +1,19 @@
 // Hour texts of the review pages (see review_numbers.h).
 #include "domain/review/review_numbers.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "domain/time/minute_sum.h"
 
 namespace calmora::domain {
 
 long long roundHalfUp(double value) {
-    return static_cast<long long>(std::floor(value + 0.5));
+    // Saturated well inside the integer's range, so a figure made from any duration stays defined.
+    constexpr double kLimit = 1e18;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<long long>(std::clamp(std::floor(value + 0.5), -kLimit, kLimit));
 }
 
 int wholePercent(double part, double whole) {
@@ -21,7 +28,7 @@ long long tenthsOfHour(double minutes) {
     if (!std::isfinite(minutes) || minutes < 0)
         return 0;
     // A tenth of an hour is 6 minutes; minutes / 6 is exact at every half of a whole-minute sum.
-    return roundHalfUp(minutes / 6);
+    return roundHalfUp(std::min(minutes, kMaxMinuteSum) / 6);
 }
 
 } // namespace

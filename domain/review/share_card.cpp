@@ -5,9 +5,11 @@
 
 #include "domain/i18n/date_names.h"
 #include "domain/i18n/white_space.h"
+#include "domain/planner/calendar_edges.h"
 #include "domain/planner/week_summary.h"
 #include "domain/planner/week_view.h"
 #include "domain/review/review_numbers.h"
+#include "domain/time/minute_sum.h"
 
 namespace calmora::domain {
 namespace {
@@ -140,23 +142,25 @@ ShareWeekSummary summarizeShareWeek(const AppData& data, LocalDateTime anchor, L
     for (std::size_t i = 0; i < 3; ++i)
         s.categories[i].category = i == 0 ? EventType::Rest : i == 1 ? EventType::Health : EventType::Life;
 
-    const auto occurrences = expandEvents(data.events, s.start, s.end);
+    const auto occurrences = expandEvents(data.events, dates.front(), dates.back());
     bool anyLife = false;
     for (const EventOccurrence& o : occurrences) {
-        const auto offset = daysBetween(s.start, o.date);
-        ShareDay* day =
-            offset && *offset >= 0 && *offset < 7 ? &s.days[static_cast<std::size_t>(*offset)] : nullptr;
+        // From the first day itself, which at the calendar's edges has no date key.
+        const auto date = parseDateKey(o.date);
+        const auto offset = date ? (*date - dates.front()).count() : -1;
+        ShareDay* day = offset >= 0 && offset < 7 ? &s.days[static_cast<std::size_t>(offset)] : nullptr;
         const double minutes = o.event->duration;
         if (o.event->type == EventType::Focus) {
-            s.focusMinutes += minutes;
+            s.focusMinutes = addMinutes(s.focusMinutes, minutes);
             ++s.focusCount;
             if (day)
-                day->focusMinutes += minutes;
+                day->focusMinutes = addMinutes(day->focusMinutes, minutes);
         } else {
             anyLife = true;
-            s.categories[categoryIndex(o.event->type)].minutes += minutes;
+            auto& category = s.categories[categoryIndex(o.event->type)];
+            category.minutes = addMinutes(category.minutes, minutes);
             if (day)
-                day->lifeMinutes += minutes;
+                day->lifeMinutes = addMinutes(day->lifeMinutes, minutes);
         }
     }
     s.openTime = openTimeOf(occurrences, data.calendarDisplay);

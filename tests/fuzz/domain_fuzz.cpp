@@ -1,13 +1,15 @@
 // libFuzzer harness for the domain: bytes -> JSON (the strict reader) -> validateEnvelope ->
-// expandEvents over a year -> planner actions; and the same bytes as the shape of a deep and wide
-// value that the reader, validation and the writer must survive. Besides crashes and sanitizer reports it
-// checks three promises: a valid document reads and writes back losslessly, occurrences come sorted and
-// inside the range, and no action ever turns a valid document into one that fails validation at the next
+// expandEvents over a year -> the week, project, insights and share summaries -> planner actions; and the
+// same bytes as the shape of a deep and wide value that the reader, validation and the writer must survive.
+// Besides crashes and sanitizer reports it checks four promises: a valid document reads and writes back
+// losslessly, occurrences come sorted and inside the range, every summary's sums stay finite with labels that
+// read as numbers, and no action ever turns a valid document into one that fails validation at the next
 // start.
 //
 // A document may carry an extra top-level member "actions" (an array of action records); they are
 // applied first, then a few actions made up from the document itself.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +19,12 @@
 #include "common/json_read.h"
 #include "domain/document/envelope.h"
 #include "domain/planner/planner_actions.h"
+#include "domain/planner/project_rules.h"
+#include "domain/planner/week_summary.h"
+#include "domain/review/insights.h"
+#include "domain/review/review_numbers.h"
+#include "domain/review/share_card.h"
+#include "domain/time/minute_sum.h"
 
 using namespace calmora;
 using domain::Json;
@@ -41,13 +49,11 @@ struct Rng {
     std::size_t below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(next() % n); }
 };
 
-const char* const kInstants[] = {"2025-03-30T00:30:00.000Z",
-                                 "2025-03-30T01:45:10.500Z",
-                                 "2018-11-04T03:00:00Z",
-                                 "2025-03-30T02:30",
-                                 "2025-01-01",
-                                 "not a time",
-                                 "2025-03-29T23:59:59.999+01:00"};
+const char* const kInstants[] = {"2025-03-30T00:30:00.000Z", "2025-03-30T01:45:10.500Z",
+                                 "2018-11-04T03:00:00Z", "2025-03-30T02:30", "2025-01-01", "not a time",
+                                 "2025-03-29T23:59:59.999+01:00",
+                                 // The local date is in the year before 0000 here: no record may land there.
+                                 "0000-01-01T00:30:00.000Z", "9999-12-31T23:30:00.000Z"};
 
 std::string pick(Rng& r, std::span<const char* const> from) {
     return from[r.below(from.size())];
@@ -149,6 +155,46 @@ void checkStillValid(const domain::AppData& app, const domain::DocumentEnvelope&
     check(calmora::write_document_json(j).has_value(), "document cannot be written");
 }
 
+bool finiteMinutes(double minutes) {
+    return std::isfinite(minutes) && minutes >= 0 && minutes <= domain::kMaxMinuteSum;
+}
+
+// Every summary that adds minutes, for the week of the first event and for the weeks at both ends of the
+// calendar: its sums stay finite whatever durations a valid document holds, and its hour labels read as
+// numbers.
+void checkSummaries(const domain::AppData& app, const std::string& firstDate) {
+    static const domain::Translator texts;
+    const auto hoursLabel = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos;
+    };
+    std::vector<domain::LocalDateTime> anchors = {
+        domain::LocalDateTime{domain::local_days{std::chrono::year{9999} / 12 / 31}},
+        domain::LocalDateTime{domain::local_days{std::chrono::year{0} / 1 / 1}}};
+    if (const auto first = domain::parseDateKey(firstDate))
+        anchors.push_back(domain::LocalDateTime{*first});
+    for (const auto anchor : anchors) {
+        const auto week = domain::weekSummary(app, anchor, "Priority");
+        check(finiteMinutes(week.focusMinutes) && finiteMinutes(week.investment.focusMinutes) &&
+                  finiteMinutes(domain::unionMinutes(week.occurrences)),
+              "week sums finite");
+        check(hoursLabel(domain::focusHoursText(week.focusMinutes)), "week hours label");
+        const auto insights =
+            domain::summarizeRange(app.events, anchor, 12, domain::Language::English, texts);
+        check(finiteMinutes(insights.focusMinutes) && finiteMinutes(insights.lifeMinutes),
+              "insights sums finite");
+        for (const auto& c : insights.categories)
+            check(finiteMinutes(c.minutes) && c.percentage >= 0 && c.percentage <= 100 &&
+                      hoursLabel(domain::hoursOneDecimal(c.minutes)),
+                  "insights category");
+        const auto share = domain::summarizeShareWeek(app, anchor, domain::Language::English, anchor);
+        check(finiteMinutes(share.focusMinutes) && hoursLabel(domain::hoursCompact(share.focusMinutes)),
+              "share sums finite");
+    }
+    for (const auto& project : app.projects)
+        check(finiteMinutes(domain::projectStats(app.events, project.id).focusMinutes),
+              "project sums finite");
+}
+
 // The input's bits as the shape of a deep and wide value around an envelope member: each bit opens an
 // array or an object, the first byte is the width of the innermost list. The reader must refuse it
 // exactly when it is nested deeper than its limit; when it reads it, validation must not recurse
@@ -208,6 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string to = domain::addDaysToKey(from, 365).value_or(from);
     auto occ = domain::expandEvents(app.events, from, to);
     checkOccurrences(occ, from, to);
+    checkSummaries(app, from);
 
     if (auto it = j.find("actions"); it != j.end() && it->is_array())
         for (const auto& a : *it)

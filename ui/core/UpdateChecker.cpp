@@ -3,6 +3,8 @@
 #include "ui/core/UpdateChecker.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -55,6 +57,34 @@ bool sameOrigin(const QUrl& target, const QUrl& endpoint) {
            defaultPort(target) == defaultPort(endpoint) && target.userInfo().isEmpty();
 }
 
+constexpr int kMaxRedirects = 5;
+
+int statusOf(QNetworkReply* reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// Whether the whole body came: as long as the length the server declared, when it declared one for the
+// bytes as they came (not for a compressed form). The network facility reports no error for a connection
+// closed early, nor for a broken chunk.
+bool complete(QNetworkReply* reply, const QByteArray& body) {
+    // A chunk size that cannot be read ends a chunked body before its first byte, without an error.
+    if (body.isEmpty() && reply->rawHeader("Transfer-Encoding").toLower().contains("chunked"))
+        return false;
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!length.isValid() || !(encoding.isEmpty() || encoding == "identity"))
+        return true;
+    return length.toLongLong() == body.size();
+}
+
+// A jar that keeps no cookie and sends none: the check carries nothing from one request to the next.
+class NoCookies : public QNetworkCookieJar {
+  public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
 std::string channelFailure(ReleaseChannel channel, const char* what) {
     return "desktop-release-channel-" + std::string(channelName(channel)) + "-" + what;
 }
@@ -74,8 +104,7 @@ UpdateChecker::~UpdateChecker() {
             check->abandon();
 }
 
-void UpdateChecker::checkForUpdate(const std::string& currentVersion,
-                                   UpdateCallback done) {
+void UpdateChecker::checkForUpdate(const std::string& currentVersion, UpdateCallback done) {
     auto channels = channelsToCheck(currentVersion);
     if (!channels) {
         // Never answer inside the call, like every other asynchronous operation of the interface.
@@ -84,8 +113,10 @@ void UpdateChecker::checkForUpdate(const std::string& currentVersion,
             Qt::QueuedConnection);
         return;
     }
-    if (!network_)
+    if (!network_) {
         network_ = new QNetworkAccessManager(this);
+        network_->setCookieJar(new NoCookies(network_));
+    }
     auto check = std::make_shared<Check>();
     check->current = *parseSemanticVersion(currentVersion);
     check->done = std::move(done);
@@ -103,37 +134,65 @@ void UpdateChecker::startRequest(const std::shared_ptr<Check>& check, ReleaseCha
     // Every redirect is looked at below: only one within the endpoint's origin is followed.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
+    request.setMaximumRedirectsAllowed(kMaxRedirects + 1);
+    // Nothing is kept from one request or check to the next: no cache, no cookies (the jar refuses
+    // them too).
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
     QNetworkReply* reply = network_->get(request);
     reply->setReadBufferSize(kMaxManifestBytes + 1);
     check->replies.emplace_back(reply);
     auto body = std::make_shared<QByteArray>();
 
-    connect(reply, &QNetworkReply::redirected, this, [check, reply, endpoint, channel](const QUrl& target) {
-        if (check->over)
-            return;
-        if (sameOrigin(target, endpoint))
-            emit reply->redirectAllowed();
-        else
-            check->finish(std::unexpected(channelFailure(channel, "redirect")));
-    });
+    // The addresses this request has been at: a redirect back to one of them is a loop, which the network
+    // facility would end with a status no server sent.
+    auto visited = std::make_shared<QList<QUrl>>(QList<QUrl>{request.url()});
+    connect(reply, &QNetworkReply::redirected, this,
+            [check, reply, endpoint, channel, visited](const QUrl& target) {
+                if (check->over)
+                    return;
+                const bool loop = visited->contains(target) || visited->size() > kMaxRedirects;
+                visited->append(target);
+                if (!loop && sameOrigin(target, endpoint))
+                    emit reply->redirectAllowed();
+                else
+                    check->finish(std::unexpected(channelFailure(channel, "redirect")));
+            });
     const auto tooLarge = [check, channel] {
         check->finish(std::unexpected(channelFailure(channel, "too-large")));
     };
-    connect(reply, &QNetworkReply::metaDataChanged, this, [check, reply, tooLarge] {
+    // Only a manifest's body matters: the status is read first, and any other answer is decided by it
+    // alone, whatever its size.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, check, reply, channel, tooLarge] {
+        if (check->over)
+            return;
+        const int status = statusOf(reply);
+        if (status >= 300 && status < 400)
+            return; // a redirect, looked at above
+        if (status >= 400) {
+            // Decided: the rest of this answer is not read.
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+            return settle(check, channel, status, {});
+        }
+        if (status < 200 || status > 299)
+            return;
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool redirect = status >= 300 && status < 400;
-        if (!check->over && !redirect && length.isValid() && length.toLongLong() > kMaxManifestBytes)
+        if (length.isValid() && length.toLongLong() > kMaxManifestBytes)
             tooLarge();
     });
     connect(reply, &QNetworkReply::readyRead, this, [check, reply, body, tooLarge] {
         if (check->over)
             return;
-        body->append(reply->readAll());
+        const int status = statusOf(reply);
+        const QByteArray data = reply->readAll();
+        if (status < 200 || status > 299)
+            return;
+        body->append(data);
         if (body->size() > kMaxManifestBytes)
             tooLarge();
     });
@@ -145,20 +204,35 @@ void UpdateChecker::startRequest(const std::shared_ptr<Check>& check, ReleaseCha
         reply->deleteLater();
         if (check->over)
             return;
-        body->append(reply->readAll());
+        const auto error = reply->error();
+        // A redirect that ends the exchange (a loop, or past the allowed number) is no answer of its own.
+        if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError ||
+            reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+            return check->finish(std::unexpected(channelFailure(channel, "redirect")));
+        const int status = statusOf(reply);
+        if (status == 0)
+            return check->finish(std::unexpected(reply->errorString().toStdString()));
+        if (status < 200 || status > 299)
+            return settle(check, channel, status, {});
+        const QByteArray rest = reply->readAll();
+        body->append(rest);
         if (body->size() > kMaxManifestBytes)
             return check->finish(std::unexpected(channelFailure(channel, "too-large")));
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid())
-            return check->finish(std::unexpected(reply->errorString().toStdString()));
-        auto version = readChannelResponse({channel, status.toInt(), body->toStdString()}, addresses_);
-        if (!version)
-            return check->finish(std::unexpected(version.error()));
-        if (*version)
-            check->versions.push_back(**version);
-        if (--check->pending == 0)
-            check->finish(chooseUpdate(check->current, check->versions, addresses_.downloadPage));
+        if (error != QNetworkReply::NoError || !complete(reply, *body))
+            return check->finish(std::unexpected(channelFailure(channel, "broken-transfer")));
+        settle(check, channel, status, *body);
     });
+}
+
+void UpdateChecker::settle(const std::shared_ptr<Check>& check, ReleaseChannel channel, int status,
+                           const QByteArray& body) {
+    auto version = readChannelResponse({channel, status, body.toStdString()}, addresses_);
+    if (!version)
+        return check->finish(std::unexpected(version.error()));
+    if (*version)
+        check->versions.push_back(**version);
+    if (--check->pending == 0)
+        check->finish(chooseUpdate(check->current, check->versions, addresses_.downloadPage));
 }
 
 } // namespace calmora::core

@@ -2,8 +2,9 @@
 // release endpoint, at the same time, and decides whether a newer release is published.
 //
 // The only network access of the program. It requests nothing but the manifest addresses built from its
-// endpoint, follows a redirect only within the endpoint's origin, reads at most kMaxManifestBytes of an
-// answer and gives each request `timeout` from start to last byte. The endpoint is the one fixed when the
+// endpoint, follows a redirect only within the endpoint's origin, reads at most kMaxManifestBytes of a
+// manifest (another status is decided without its body), keeps no cookie and no cache, and gives each
+// request `timeout` from start to last byte. The endpoint is the one fixed when the
 // program was built; only the code that builds a checker (tests, calmora-cli's check-update) passes another.
 #pragma once
 
@@ -33,7 +34,8 @@ class UpdateChecker : public QObject {
 
     // Resolves with the newer release, none when there is none, or fails with the check's error text
     // ("invalid-current-version", "desktop-release-channel-beta-503", "invalid-desktop-release-manifest:tag",
-    // a network error...). `done` runs once, later, on this object's thread; never after the checker is gone.
+    // "desktop-release-channel-stable-broken-transfer" for a body cut short or undecodable, a network
+    // error...). `done` runs once, later, on this object's thread; never after the checker is gone.
     // A failure of one channel fails the check at once and abandons the other requests.
     void checkForUpdate(const std::string& currentVersion, UpdateCallback done);
 
@@ -42,6 +44,9 @@ class UpdateChecker : public QObject {
   private:
     struct Check;
     void startRequest(const std::shared_ptr<Check>& check, ReleaseChannel channel);
+    // What one channel's answer (its status, and the whole body of a manifest) means for the check.
+    void settle(const std::shared_ptr<Check>& check, ReleaseChannel channel, int status,
+                const QByteArray& body);
 
     ReleaseAddresses addresses_;
     std::chrono::milliseconds timeout_;

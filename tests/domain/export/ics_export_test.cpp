@@ -327,6 +327,42 @@ TEST(IcsExport, ControlCharactersAreLeftOut) {
     EXPECT_EQ(std::string(icalcomponent_get_description(exported)), "one\ntwo");
 }
 
+// Every four-digit year a document may hold is written as it is: libical's own constructors turned the
+// years after 3000 into 00000000T000000 and dropped DTSTAMP's Z. A start of 24:00 on the last day there
+// is would be in year 10000, which the format cannot say: that event is left out, as unreadable ones are.
+TEST(IcsExport, DatesAtTheEdgesOfTheFourDigitYears) {
+    Json late = event("late", "9999-12-31");
+    late["start"] = "23:15";
+    Json midnight = event("midnight", "9999-12-31");
+    midnight["start"] = "24:00";
+    Json series = event("series", "5000-03-01",
+                        {{"frequency", "weekly"}, {"excludedDates", {"5000-03-15", "5000-03-22"}}});
+    Json detached = event("detached", "5000-03-16");
+    detached["recurrenceSourceId"] = "series";
+    detached["recurrenceOriginalDate"] = "5000-03-15";
+    const Json events = Json::array({event("first", "0000-01-01"), late, midnight, series, detached});
+    const std::string text = exportCalendar(dataOf(documentWith(events)), "9999-12-31T23:59:58.000Z", {});
+
+    EXPECT_EQ(text.find("00000000T"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UID:midnight"), std::string::npos) << text;
+    for (const char* line : {"DTSTAMP:99991231T235958Z", "DTSTART:00000101T074500", "DTSTART:99991231T231500",
+                             "DTSTART:50000301T074500", "EXDATE:50000322T074500",
+                             "RECURRENCE-ID:50000315T074500", "DTSTART:50000316T074500"})
+        EXPECT_NE(text.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line << "\n" << text;
+
+    Component calendar(icalparser_parse_string(text.c_str()));
+    ASSERT_TRUE(calendar);
+    std::vector<std::string> starts;
+    for (icalcomponent* e = icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
+        EXPECT_EQ(icalcomponent_get_dtstamp(e).year, 9999);
+        EXPECT_TRUE(icaltime_is_utc(icalcomponent_get_dtstamp(e)));
+        starts.push_back(dateKey(icalcomponent_get_dtstart(e)));
+    }
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(starts, (std::vector<std::string>{"0000-01-01", "5000-03-01", "5000-03-16", "9999-12-31"}));
+}
+
 // What leaves and what does not: focus records only when asked, never a project or a priority, and the
 // same text for the same document.
 TEST(IcsExport, LeavesOutWhatIsNotAsked) {

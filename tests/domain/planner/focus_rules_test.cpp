@@ -62,6 +62,42 @@ TEST(FocusPlacement, CountsRealTimeAcrossADaylightSavingChange) {
               (FocusPlacement{"2025-10-26", "02:30", 60}));
 }
 
+// A start whose local date has no key (year 10000 in a zone ahead of UTC, the year before 0000 in one
+// behind it) places no record, and saving such a session keeps the document as it was: the record would
+// be stored with a date no view shows.
+TEST(FocusPlacement, AStartOutsideTheFourDigitYearsPlacesNothing) {
+    struct Case {
+        const char* zone;
+        const char* start;
+        const char* end;
+        std::optional<std::string> date;
+    };
+    const Case cases[] = {
+        {"Asia/Shanghai", "9999-12-31T16:30:00.000Z", "9999-12-31T17:30:00.000Z", std::nullopt},
+        {"Asia/Shanghai", "9999-12-31T15:30:00.000Z", "9999-12-31T17:00:00.000Z", "9999-12-31"},
+#ifndef _WIN32 // Windows' own conversion knows no year before 1601
+        {"America/Sao_Paulo", "0000-01-01T01:00:00.000Z", "0000-01-01T07:00:00.000Z", std::nullopt},
+        {"America/Sao_Paulo", "0000-01-01T05:00:00.000Z", "0000-01-01T08:00:00.000Z", "0000-01-01"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.start);
+        const test::ScopedTz zone(c.zone);
+        if (!zone.active())
+            continue;
+        const auto placement = focusPlacement(*parseDateTime(c.start), *parseDateTime(c.end));
+        EXPECT_EQ(placement ? std::optional(placement->date) : std::nullopt, c.date);
+
+        AppData data;
+        data.focusSession = FocusSession{FocusStatus::Pending, c.start, c.end, std::nullopt, "Late", {}};
+        const auto out = applyPlannerAction(data, action::FocusSave{"rec", c.start, c.end, "Late", "", {}});
+        EXPECT_EQ(out.events.size(), c.date ? 1u : 0u);
+        EXPECT_EQ(out.focusSession.has_value(), !c.date);
+        for (const auto& e : out.events)
+            EXPECT_TRUE(isDateKey(e.date)) << e.date;
+    }
+}
+
 TEST(FocusTimer, ElapsedTimeAndTheLongSessionWarning) {
     const auto start = local(2025, 3, 5, 9, 0);
     const auto tick = local(2025, 3, 5, 10, 30, 15);

@@ -3,6 +3,7 @@
 #include "domain/session/DesktopStorageAdapter.h"
 
 #include <deque>
+#include <limits>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,21 @@ TEST(DesktopStorageAdapter, RepliesOfTheWrongShapeBecomeFailures) {
         a.chooseRestore([=](Result<std::optional<DocumentEnvelope>> r) { end(codeOf(r)); });
     };
     const std::string unexpected(UNEXPECTED_REPLY);
+    // What a chosen file may hold once the host has read it: a value nested as deep as the reader allows,
+    // and a valid document at the edges of the format (the largest duration, the calendar's last day).
+    Json nested = Json::array();
+    for (int i = 0; i < 500; ++i)
+        nested = Json::array({std::move(nested)});
+    Json deepMember = toJson(envelope());
+    deepMember["unknown"] = nested;
+    Json edges = toJson(envelope());
+    edges["data"]["appData"]["events"] = Json::array({{{"id", "e"},
+                                                       {"date", "9999-12-31"},
+                                                       {"start", "24:00"},
+                                                       {"duration", std::numeric_limits<double>::max()},
+                                                       {"title", "t"},
+                                                       {"type", "focus"},
+                                                       {"note", ""}}});
     const Case cases[] = {
         {"load: a list", "load_primary_document", Json::array(), load, unexpected},
         {"load: no folder", "load_primary_document", Json{{"document", nullptr}}, load, unexpected},
@@ -116,6 +132,11 @@ TEST(DesktopStorageAdapter, RepliesOfTheWrongShapeBecomeFailures) {
         {"export: written", "export_json_document", Json(true), exportIt, ""},
         {"restore: a number", "choose_json_document", Json(5), restore, "invalid-document"},
         {"restore: cancelled", "choose_json_document", Json(nullptr), restore, ""},
+        {"restore: a value nested to the reader's limit", "choose_json_document", nested, restore,
+         "invalid-document"},
+        {"restore: a document with a member nested to the limit", "choose_json_document", deepMember, restore,
+         ""},
+        {"restore: a document at the edges of the format", "choose_json_document", edges, restore, ""},
     };
     for (const auto& c : cases) {
         ScriptedHost host;

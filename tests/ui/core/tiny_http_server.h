@@ -1,6 +1,7 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests of the update check: fixed answers per path, a path
 // that never answers, and answers held back until a number of requests have arrived (to prove that
-// requests run at the same time). One request per connection; the connection closes after the answer.
+// requests run at the same time), and raw bytes for broken or endless answers. One request per connection;
+// the connection closes after the answer.
 #pragma once
 
 #include <QHostAddress>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <stdexcept>
 
 namespace calmora::test {
@@ -21,6 +23,8 @@ class TinyHttpServer : public QObject {
         QList<QPair<QByteArray, QByteArray>> headers;
         bool contentLength = true; // false: the body ends when the connection closes
         bool never = false;        // accept the request and never answer
+        QByteArray raw;            // when set, written as it is instead of the parts above
+        QByteArray repeat;         // then written again every millisecond until the client goes
     };
     struct Request {
         QByteArray path;
@@ -86,6 +90,15 @@ class TinyHttpServer : public QObject {
         const Answer a = answers_.value(path, Answer{404, "no such file", {}});
         if (a.never)
             return;
+        if (!a.raw.isEmpty()) {
+            socket->write(a.raw);
+            if (a.repeat.isEmpty())
+                return socket->disconnectFromHost();
+            auto* timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [socket, repeat = a.repeat] { socket->write(repeat); });
+            timer->start(1);
+            return;
+        }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " Answer\r\nConnection: close\r\n";
         if (a.contentLength)
             head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";

@@ -125,6 +125,116 @@ TEST(UpdateChecker, AnswersOfTheServerDecideTheOutcome) {
     }
 }
 
+// Transfers that break, and statuses with bodies of any size: each failure has its own reason (the user
+// sees "Could not check for updates" for all of them), and an answer that is not a manifest is decided by
+// its status alone.
+TEST(UpdateChecker, ServerBehaviourGivesItsOwnReason) {
+    const QByteArray big(2 * UpdateChecker::kMaxManifestBytes, 'x');
+    const auto raw = [](const QByteArray& head, const QByteArray& body) {
+        return TinyHttpServer::Answer{200, {}, {}, true, false, "HTTP/1.1 " + head + "\r\n\r\n" + body};
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> serve;
+        Outcome expected;
+    } const cases[] = {
+        {"a body shorter than its declared length",
+         [raw](Fixture& f) {
+             const QByteArray body = f.manifest("stable", "1.0.1");
+             f.server.answer(kStable, raw("200 OK\r\nContent-Length: " +
+                                              QByteArray::number(body.size() + 100) + "\r\nConnection: close",
+                                          body));
+         },
+         std::unexpected("desktop-release-channel-stable-broken-transfer")},
+        {"a chunk cut short",
+         [raw](Fixture& f) {
+             f.server.answer(kStable, raw("200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close",
+                                          "1000\r\n" + f.manifest("stable", "1.0.1")));
+         },
+         std::unexpected("desktop-release-channel-stable-broken-transfer")},
+        {"a broken chunk",
+         [raw](Fixture& f) {
+             f.server.answer(kStable, raw("200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close",
+                                          "zz\r\n" + f.manifest("stable", "1.0.1") + "\r\n0\r\n\r\n"));
+         },
+         std::unexpected("desktop-release-channel-stable-broken-transfer")},
+        {"a body that does not decompress",
+         [raw](Fixture& f) {
+             const QByteArray body = "not gzip at all, but long enough to be looked at";
+             f.server.answer(kStable, raw("200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                                              QByteArray::number(body.size()) + "\r\nConnection: close",
+                                          body));
+         },
+         std::unexpected("desktop-release-channel-stable-broken-transfer")},
+        {"a redirect loop",
+         [](Fixture& f) {
+             f.server.answer(kStable, {302, "", {{"Location", kStable}}});
+         },
+         std::unexpected("desktop-release-channel-stable-redirect")},
+        {"a 404 page larger than a manifest may be, announced",
+         [big](Fixture& f) {
+             f.server.answer(kStable, {404, big, {}});
+         },
+         std::nullopt},
+        {"a 404 page larger than a manifest may be, unannounced",
+         [big](Fixture& f) {
+             f.server.answer(kStable, {404, big, {}, false});
+         },
+         std::nullopt},
+        {"a 503 page larger than a manifest may be",
+         [big](Fixture& f) {
+             f.server.answer(kStable, {503, big, {}});
+         },
+         std::unexpected("desktop-release-channel-stable-503")},
+        {"a whole manifest after all that",
+         [](Fixture& f) { f.server.answerJson(kStable, f.manifest("stable", "1.0.1")); }, offer("1.0.1")},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        c.serve(f);
+        EXPECT_EQ(text(f.check("1.0.0")), text(c.expected)) << c.what;
+    }
+}
+
+// Endless headers, or "100 Continue" without end: the limit covers the whole exchange, and the checker
+// can be dropped at once afterwards.
+TEST(UpdateChecker, AnEndlessAnswerEndsAtTheLimit) {
+    const std::pair<const char*, TinyHttpServer::Answer> cases[] = {
+        {"a header flood",
+         {200, {}, {}, true, false, "HTTP/1.1 200 OK\r\n", "X-Flood: 0123456789abcdef\r\n"}},
+        {"endless 100 Continue",
+         {200, {}, {}, true, false, "HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 100 Continue\r\n\r\n"}},
+    };
+    for (const auto& [what, answer] : cases) {
+        Fixture f;
+        f.timeout = std::chrono::milliseconds(300);
+        f.server.answer(kStable, answer);
+        EXPECT_EQ(text(f.check("1.0.0")), "fails: desktop-release-channel-stable-timeout") << what;
+    }
+}
+
+// The server's cookies are neither kept nor sent: not on a redirect within one check, nor in the next
+// check.
+TEST(UpdateChecker, NoCookieIsKeptOrSent) {
+    Fixture f;
+    f.server.answer(kStable, {302,
+                              "",
+                              {{"Location", "/calmora-desktop/channels/stable-2.json"},
+                               {"Set-Cookie", "visitor=1; Path=/"}}});
+    f.server.answer("/calmora-desktop/channels/stable-2.json",
+                    {200, f.manifest("stable", "1.0.0"), {{"Set-Cookie", "visitor=2; Path=/"}}});
+    UpdateChecker checker(f.addresses, f.timeout);
+    for (int i = 0; i < 2; ++i) {
+        std::optional<Outcome> outcome;
+        checker.checkForUpdate("1.0.0", [&](Outcome o) { outcome = std::move(o); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+        EXPECT_EQ(text(*outcome), text(std::nullopt));
+    }
+    ASSERT_EQ(f.server.requests().size(), 4);
+    for (const auto& request : f.server.requests())
+        EXPECT_FALSE(request.headers.contains("cookie")) << request.path.constData();
+}
+
 TEST(UpdateChecker, ABodyThatIsNotJsonFailsWithTheParsersMessage) {
     Fixture f;
     f.server.answerJson(kStable, "<html>release</html>");
