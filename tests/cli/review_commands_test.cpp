@@ -1,8 +1,11 @@
 // calmora-cli insights and share-card: the summary as JSON, the card as PNG with its caption, errors for
 // bad input, the document left as it was, and the real program painting without a display.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,6 +13,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <sys/stat.h>
 
 #include "cli/review_commands.h"
 #include "tests/support/target_kinds.h"
@@ -177,6 +181,111 @@ TEST_F(ReviewCommands, BadInputFailsWithAMessageAndChangesNothing) {
 
     std::ifstream after(path);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), original);
+}
+
+// A valid document with values at the edges of the format: the largest durations, the first and last
+// days there are, a start of 24:00 on the last one, control characters in a title.
+std::string edgeDocument() {
+    json doc = json::parse(kDocument);
+    auto& events = doc["data"]["appData"]["events"];
+    const double largest = std::numeric_limits<double>::max();
+    for (const char* id : {"big-1", "big-2"}) {
+        events.push_back({{"id", std::string(id) + "-focus"},
+                          {"date", "2026-03-24"},
+                          {"start", "10:00"},
+                          {"duration", largest},
+                          {"title", "Zq long"},
+                          {"type", "focus"},
+                          {"note", ""},
+                          {"projectId", "p"}});
+        events.push_back({{"id", std::string(id) + "-life"},
+                          {"date", "2026-03-25"},
+                          {"start", "14:00"},
+                          {"duration", largest},
+                          {"title", "Zq long"},
+                          {"type", "health"},
+                          {"note", ""}});
+    }
+    for (const auto& [id, date, start] :
+         {std::tuple{"first", "0000-01-01", "09:00"}, std::tuple{"last", "9999-12-31", "23:00"},
+          std::tuple{"after", "9999-12-31", "24:00"}})
+        events.push_back({{"id", id},
+                          {"date", date},
+                          {"start", start},
+                          {"duration", 30},
+                          {"title", std::string("Bell\a esc\x1b[0m nul", 17) + std::string(1, '\0') + "end"},
+                          {"type", "focus"},
+                          {"note", ""}});
+    return doc.dump();
+}
+
+// Every entry point of calmora-cli, given the files the hostile-input review used and a valid document at
+// the edges of the format: each ends with its stated exit status and message, never by a signal, and
+// the valid one gives finite figures and a calendar every reader takes.
+TEST_F(ReviewCommands, EveryEntryPointEndsWithItsStatusOnHostileInput) {
+    const std::size_t deep = 200'000;
+    std::ofstream(dir / "deep.json") << R"({"formatVersion": 1, "x": )" << std::string(deep, '[')
+                                     << std::string(deep, ']') << "}";
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "folder.json");
+    std::ofstream(dir / "huge.json") << "{}";
+    std::filesystem::resize_file(dir / "huge.json", 64 * 1024 * 1024 + 1); // sparse: costs no disk
+    std::ofstream(dir / "edges.json") << edgeDocument();
+
+    struct Input {
+        std::string file;
+        int status;
+        std::string message;
+    };
+    const Input inputs[] = {
+        {(dir / "deep.json").string(), 1, "invalid-document"},
+        {(dir / "fifo.json").string(), 1, "not a regular file"},
+        {(dir / "folder.json").string(), 1, "not a regular file"},
+        {"/dev/zero", 1, "not a regular file"},
+        {(dir / "huge.json").string(), 1, "larger than 67108864 bytes"},
+        {(dir / "edges.json").string(), 0, ""},
+    };
+    const std::string card = (dir / "card.png").string();
+    const std::vector<std::vector<std::string>> commands = {
+        {"validate", "F"},
+        {"apply", "F"},
+        {"occurrences", "F", "2026-03-23", "2026-03-29"},
+        {"week", "F", "2026-03-25"},
+        {"projects", "F"},
+        {"insights", "F", "2026-03-25", "4"},
+        {"share-card", "F", "2026-03-25", "--out", card},
+        {"ics", "F", "--focus"},
+        // Weeks and ranges that reach past the first or last day.
+        {"week", "F", "9999-12-31"},
+        {"insights", "F", "0000-01-01", "12"},
+        {"share-card", "F", "9999-12-31", "--out", card},
+        {"occurrences", "F", "9999-12-01", "9999-12-31"},
+    };
+    for (const auto& input : inputs)
+        for (auto args : commands) {
+            std::replace(args.begin(), args.end(), std::string("F"), input.file);
+            SCOPED_TRACE(args[0] + " " + input.file + " " + args.back());
+            QStringList arguments;
+            for (const auto& a : args)
+                arguments << QString::fromStdString(a);
+            QProcess cli;
+            cli.start(QStringLiteral(CALMORA_CLI), arguments);
+            cli.closeWriteChannel();
+            ASSERT_TRUE(cli.waitForFinished(60000));
+            EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(cli.exitCode(), input.status);
+            const std::string output = cli.readAllStandardOutput().toStdString();
+            const std::string error = cli.readAllStandardError().toStdString();
+            EXPECT_NE(error.find(input.message), std::string::npos) << error;
+            if (input.status != 0) {
+                EXPECT_EQ(output, "");
+                continue;
+            }
+            EXPECT_EQ(error, "");
+            for (const char* broken : {"not finite", "-92233", "00000000T", "\x1b", "\a"})
+                EXPECT_EQ(output.find(broken), std::string::npos) << broken << " in\n"
+                                                                  << output.substr(0, 2000);
+        }
 }
 
 TEST_F(ReviewCommands, TheProgramPaintsWithoutADisplay) {
