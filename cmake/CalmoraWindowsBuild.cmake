@@ -5,8 +5,7 @@ include(ExternalProject)
 
 find_program(CALMORA_MINGW_CXX x86_64-w64-mingw32-g++-posix)
 find_program(CALMORA_WINE wine64 HINTS /usr/lib/wine)
-# Off until the whole Windows test run has been seen to pass under Wine here; -DCALMORA_WINDOWS_PROGRAMS=ON
-# builds and runs it.
+# scripts/test turns it on; a developer's own build leaves it off unless asked, for the time it takes.
 option(CALMORA_WINDOWS_PROGRAMS "Build the Qt-free code as Windows programs and run their tests under Wine" OFF)
 if(NOT CALMORA_WINDOWS_PROGRAMS)
   return()
@@ -16,12 +15,15 @@ if(NOT CALMORA_MINGW_CXX OR NOT CALMORA_WINE OR NOT EXISTS /usr/src/googletest/C
                       "(scripts/setup installs them), or -DCALMORA_WINDOWS_PROGRAMS=OFF")
 endif()
 
-set(launchers)
+# The settings the Windows build takes over from this one.
+set(forwarded)
 if(CMAKE_CXX_COMPILER_LAUNCHER)
-  list(APPEND launchers -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+  list(APPEND forwarded -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
        -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
+# The package names its folder twice; one is the folder.
 get_target_property(nlohmann_include nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
+list(GET nlohmann_include 0 nlohmann_include)
 ExternalProject_Add(calmora_windows
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${PROJECT_BINARY_DIR}/windows
@@ -29,9 +31,12 @@ ExternalProject_Add(calmora_windows
   CMAKE_ARGS
     -DCALMORA_BUILD_WINDOWS_TESTS=ON
     -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/MinGW-w64.cmake
-    -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    -DCMAKE_BUILD_TYPE=Release
     -DCALMORA_NLOHMANN_INCLUDE=${nlohmann_include}
-    ${launchers}
+    ${forwarded}
+  # Lean: the programs only run the tests, so no debug information and light optimisation, which keep
+  # the time this build adds to a test run down.
+  CMAKE_CACHE_ARGS "-DCMAKE_CXX_FLAGS_RELEASE:STRING=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE:STRING=-O1 -DNDEBUG"
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON)
 

@@ -28,7 +28,7 @@ std::expected<fs::path, std::string> resolve_data_directory(const HostFolders& f
     const fs::path record = *folders.config / kLocationRecordName;
 
     std::error_code ec;
-    const auto status = fs::status(record, ec);
+    const auto status = fs::status(platform::extended_path(record), ec);
     if (ec || !fs::exists(status)) {
         if (!folders.defaultData)
             return std::unexpected(with_error("无法定位应用数据目录", folders.defaultData.error()));
@@ -54,7 +54,7 @@ std::expected<void, std::string> write_storage_location(const HostFolders& folde
     if (!folders.config)
         return std::unexpected(with_error("无法定位应用配置目录", folders.config.error()));
     std::error_code ec;
-    fs::create_directories(*folders.config, ec);
+    fs::create_directories(platform::extended_path(*folders.config), ec);
     if (ec)
         return std::unexpected(with_error("无法创建应用配置目录", platform::system_error_text(ec)));
     auto bytes = write_compact_json(nlohmann::json(platform::path_to_text(directory)));
@@ -68,7 +68,7 @@ std::expected<void, std::string> replace_file_atomically(const fs::path& target,
     if (parent.empty())
         return std::unexpected(std::string("文件路径缺少父目录"));
     std::error_code ec;
-    fs::create_directories(parent, ec);
+    fs::create_directories(platform::extended_path(parent), ec);
     if (ec)
         return std::unexpected(with_error("无法创建数据目录", platform::system_error_text(ec)));
 

@@ -117,6 +117,34 @@ std::filesystem::path text_to_path(std::string_view text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
+std::filesystem::path extended_path(const std::filesystem::path& path) {
+#ifdef _WIN32
+    // The prefix turns off the path's normalisation, so the path is made absolute and normal first
+    // (GetFullPathNameW, which has no length limit in its wide form).
+    const std::wstring& given = path.native();
+    const auto verbatim = [](std::wstring_view w) {
+        return w.starts_with(LR"(\\?\)") || w.starts_with(LR"(\\.\)");
+    };
+    if (given.empty() || verbatim(given))
+        return path;
+    const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(given.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return path;
+    full.resize(length);
+    if (verbatim(full))
+        return full;
+    if (full.starts_with(LR"(\\)"))
+        return LR"(\\?\UNC\)" + full.substr(2);
+    return LR"(\\?\)" + full;
+#else
+    return path;
+#endif
+}
+
 std::filesystem::path unique_temporary_path(const std::filesystem::path& target) {
     static std::atomic<std::uint64_t> sequence{0};
 #ifdef _WIN32
@@ -164,7 +192,7 @@ std::expected<void, ReplaceFailure> replace_file_durably(const std::filesystem::
         return std::unexpected(ReplaceFailure{ReplaceStep::Write, temporary.error()});
     if (auto renamed = rename_replacing(*temporary, *destination); !renamed) {
         std::error_code ec;
-        std::filesystem::remove(*temporary, ec);
+        std::filesystem::remove(extended_path(*temporary), ec);
         return std::unexpected(ReplaceFailure{ReplaceStep::Rename, renamed.error()});
     }
     sync_folder(destination->parent_path());
@@ -174,7 +202,7 @@ std::expected<void, ReplaceFailure> replace_file_durably(const std::filesystem::
 std::expected<std::filesystem::path, std::string> resolve_write_target(const std::filesystem::path& target) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const auto entry = fs::symlink_status(target, ec);
+    const auto entry = fs::symlink_status(extended_path(target), ec);
     if (ec && entry.type() != fs::file_type::not_found)
         return std::unexpected(system_error_text(ec));
     if (entry.type() == fs::file_type::not_found || entry.type() == fs::file_type::regular)
@@ -218,7 +246,7 @@ std::expected<void, std::string> write_all_durably_and_close(HANDLE h, std::stri
 
 std::expected<void, std::string> write_file_durably(const std::filesystem::path& path,
                                                     std::string_view bytes) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE h = CreateFileW(extended_path(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return std::unexpected(last_error_text());
@@ -231,7 +259,7 @@ write_new_temporary_file(const std::filesystem::path& target, std::string_view b
         const std::filesystem::path temporary = unique_temporary_path(target);
         // CREATE_NEW fails on any existing entry, a reparse point included, and
         // FILE_FLAG_OPEN_REPARSE_POINT keeps the open on the entry itself.
-        HANDLE h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        HANDLE h = CreateFileW(extended_path(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH | FILE_FLAG_OPEN_REPARSE_POINT,
                                nullptr);
         if (h == INVALID_HANDLE_VALUE) {
@@ -243,7 +271,7 @@ write_new_temporary_file(const std::filesystem::path& target, std::string_view b
         }
         if (auto written = write_all_durably_and_close(h, bytes); !written) {
             std::error_code ec;
-            std::filesystem::remove(temporary, ec);
+            std::filesystem::remove(extended_path(temporary), ec);
             return std::unexpected(written.error());
         }
         return temporary;
@@ -252,7 +280,8 @@ write_new_temporary_file(const std::filesystem::path& target, std::string_view b
 
 std::expected<void, std::string> rename_replacing(const std::filesystem::path& from,
                                                   const std::filesystem::path& to) {
-    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!MoveFileExW(extended_path(from).c_str(), extended_path(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return std::unexpected(last_error_text());
     return {};
 }
@@ -298,7 +327,7 @@ std::expected<std::string, std::string> read_and_close(HANDLE h, std::size_t lim
 // keeps it only when it is a plain disk file with one name.
 std::expected<HANDLE, std::string> open_plain(const std::filesystem::path& path, DWORD access,
                                               DWORD disposition) {
-    HANDLE h = CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition,
+    HANDLE h = CreateFileW(extended_path(path).c_str(), access, kShareAll, nullptr, disposition,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return std::unexpected(last_error_text());
@@ -326,7 +355,7 @@ bool is_plain_file(const std::filesystem::path& path) {
 
 std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path,
                                                         std::size_t limit) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+    HANDLE h = CreateFileW(extended_path(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return std::unexpected(last_error_text());

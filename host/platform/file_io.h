@@ -76,6 +76,11 @@ std::expected<void, std::string> empty_plain_file(const std::filesystem::path& p
 std::expected<void, std::string> append_to_plain_file(const std::filesystem::path& path,
                                                       std::string_view bytes);
 
+// The form of `path` that Windows' file calls accept beyond 260 characters (MAX_PATH): absolute, with
+// backslashes, "." and ".." resolved, behind "\\?\" ("\\?\UNC\" for a network share). Every Windows
+// file call of the host takes its path through here; elsewhere the path comes back as it is.
+std::filesystem::path extended_path(const std::filesystem::path& path);
+
 // A path as UTF-8 text; characters that cannot be represented become U+FFFD.
 std::string path_to_text(const std::filesystem::path& path);
 

@@ -1,8 +1,11 @@
 // The host's Qt-free Windows code, run as a Windows program (under Wine on the build machine): the
 // plain-file opens that refuse links, the atomic replacement, the known folders and the profile
-// folder, on paths with Chinese characters and spaces. Paths of more than 260 characters reach only
-// the profile folder's table: the file calls and the C++ library's folder calls do not handle them yet.
+// folder, on paths with Chinese characters, spaces and more than 260 characters.
 //
+// Wine takes paths of any length; Windows takes more than MAX_PATH characters only in the extended
+// form ("\\?\"), so every file call here, the test's own included, goes through extended_path. The
+// C++ library's folder listing cannot open such a folder at all (MinGW's _wopendir), so the test
+// lists and removes folders with the Windows calls.
 // Where Wine does not behave as Windows does, the case says so and is skipped under Wine only.
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -37,20 +40,48 @@ bool underWine() {
 }
 
 std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
+    std::ifstream in(extended_path(p), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void put(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    std::ofstream(extended_path(p), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The entries of a folder, but "." and "..", with whether each is a folder.
+std::vector<std::pair<std::wstring, bool>> entries_of(const fs::path& folder) {
+    std::vector<std::pair<std::wstring, bool>> out;
+    WIN32_FIND_DATAW found{};
+    HANDLE h = FindFirstFileW((extended_path(folder) / L"*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return out;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            out.emplace_back(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return out;
 }
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder))
-        out.push_back(path_to_text(e.path().filename()));
+    for (const auto& [name, isFolder] : entries_of(folder))
+        out.push_back(path_to_text(name));
     std::sort(out.begin(), out.end());
     return out;
+}
+
+void remove_tree(const fs::path& folder) {
+    for (const auto& [name, isFolder] : entries_of(folder)) {
+        const fs::path entry = extended_path(folder / name);
+        SetFileAttributesW(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (isFolder)
+            remove_tree(folder / name);
+        else
+            DeleteFileW(entry.c_str());
+    }
+    RemoveDirectoryW(extended_path(folder).c_str());
 }
 
 // The folder shapes every table runs in.
@@ -68,15 +99,20 @@ std::string shape_name(const testing::TestParamInfo<Shape>& info) {
     return "?";
 }
 
-// A fresh folder of the given shape under the Windows temporary folder; gone after the test.
+// A fresh folder of the given shape under the Windows temporary folder; gone after the test. Its
+// root is made exclusively: Wine hands out the same process ids run after run, and a folder left by
+// a run that was killed must not lend its files to the next.
 class Scratch {
   public:
     explicit Scratch(Shape shape) {
         wchar_t temp[MAX_PATH + 1];
         const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
-        root_ =
-            fs::path(std::wstring(temp, n)) /
-            ("calmora-windows-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter_));
+        do {
+            root_ = fs::path(std::wstring(temp, n)) /
+                    ("calmora-windows-" + std::to_string(GetCurrentProcessId()) + "-" +
+                     std::to_string(++counter_));
+        } while (!CreateDirectoryW(extended_path(root_).c_str(), nullptr) &&
+                 GetLastError() == ERROR_ALREADY_EXISTS);
         folder_ = root_;
         switch (shape) {
         case Shape::Plain:
@@ -90,12 +126,9 @@ class Scratch {
                 folder_ /= text_to_path("a rather long folder name 文件夹 0123456789");
             break;
         }
-        fs::create_directories(folder_);
+        fs::create_directories(extended_path(folder_));
     }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    ~Scratch() { remove_tree(root_); }
     const fs::path& folder() const { return folder_; }
 
   private:
@@ -115,8 +148,9 @@ TEST_P(PlainFiles, RefuseEverythingButAFileWithOneName) {
     const fs::path folder = s.folder() / "calmora-3.log";
     put(plain, "plain");
     put(linked, "linked");
-    ASSERT_TRUE(CreateHardLinkW(second.c_str(), linked.c_str(), nullptr)) << GetLastError();
-    fs::create_directory(folder);
+    ASSERT_TRUE(CreateHardLinkW(extended_path(second).c_str(), extended_path(linked).c_str(), nullptr))
+        << GetLastError();
+    fs::create_directory(extended_path(folder));
 
     struct Case {
         const char* what;
@@ -169,9 +203,9 @@ TEST_P(PlainFiles, RefuseASymbolicLink) {
     const fs::path target = s.folder() / "target.log";
     const fs::path link = s.folder() / "calmora-1.log";
     put(target, "target");
-    const BOOL made =
-        CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
-    if (!made || GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const BOOL made = CreateSymbolicLinkW(extended_path(link).c_str(), extended_path(target).c_str(),
+                                          SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    if (!made || GetFileAttributesW(extended_path(link).c_str()) == INVALID_FILE_ATTRIBUTES) {
         // Wine 8 reports success and makes nothing; Windows without developer mode refuses.
         GTEST_SKIP() << "no symbolic link can be made here (error " << GetLastError() << ")";
     }
@@ -182,8 +216,8 @@ TEST_P(PlainFiles, RefuseASymbolicLink) {
     EXPECT_EQ(slurp(target), "target");
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, PlainFiles, testing::Values(Shape::Plain, Shape::ChineseWithSpaces),
-                         shape_name);
+INSTANTIATE_TEST_SUITE_P(Folders, PlainFiles,
+                         testing::Values(Shape::Plain, Shape::ChineseWithSpaces, Shape::Long), shape_name);
 
 class AtomicReplace : public testing::TestWithParam<Shape> {};
 
@@ -215,7 +249,8 @@ TEST_P(AtomicReplace, FailsWholeWhenTheTargetIsOpenElsewhere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        HANDLE other = CreateFileW(target.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE other = CreateFileW(extended_path(target).c_str(), GENERIC_READ, c.share, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(other, INVALID_HANDLE_VALUE);
         const auto written = replace_file_atomically(target, "new");
         CloseHandle(other);
@@ -239,9 +274,9 @@ TEST_P(AtomicReplace, FailsWholeWhenTheTargetIsReadOnly) {
     Scratch s(GetParam());
     const fs::path target = s.folder() / "calmora-data.json";
     put(target, "old");
-    ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW(extended_path(target).c_str(), FILE_ATTRIBUTE_READONLY));
     const auto written = replace_file_atomically(target, "new");
-    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(extended_path(target).c_str(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_FALSE(written);
     EXPECT_TRUE(written.error().starts_with("无法替换主数据文件: ")) << written.error();
     EXPECT_EQ(slurp(target), "old");
@@ -263,8 +298,8 @@ TEST_P(AtomicReplace, LocationRecordRoundTrips) {
     EXPECT_EQ(*resolved, moved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, AtomicReplace, testing::Values(Shape::Plain, Shape::ChineseWithSpaces),
-                         shape_name);
+INSTANTIATE_TEST_SUITE_P(Folders, AtomicReplace,
+                         testing::Values(Shape::Plain, Shape::ChineseWithSpaces, Shape::Long), shape_name);
 
 // Sets an environment variable in UTF-16 for one test (nullptr removes it).
 class ScopedEnv {
@@ -330,6 +365,29 @@ TEST(HostFolders, ComeFromTheProfileFolderOrTheKnownFolders) {
         EXPECT_EQ(*folders.defaultData, c.data);
         EXPECT_EQ(*folders.logs, c.logs);
     }
+}
+
+// The extended form is the one Windows takes beyond MAX_PATH; since it also turns off the system's
+// own clean-up of the path, the clean-up happens before the prefix goes on.
+TEST(ExtendedPath, IsAbsoluteNormalAndPrefixedOnce) {
+    const std::wstring here = fs::current_path().native();
+    const std::wstring longName = std::wstring(300, L'x');
+    struct Case {
+        std::wstring path;
+        std::wstring extended;
+    };
+    const Case cases[] = {
+        {L"C:\\Users\\\u5f20\u4e09\\data", L"\\\\?\\C:\\Users\\\u5f20\u4e09\\data"},
+        {L"C:/Users/me/./old/../data", L"\\\\?\\C:\\Users\\me\\data"},
+        {L"C:\\" + longName + L"\\f.json", L"\\\\?\\C:\\" + longName + L"\\f.json"},
+        {L"\\\\server\\share\\data", L"\\\\?\\UNC\\server\\share\\data"},
+        {L"relative\\data", L"\\\\?\\" + here + L"\\relative\\data"},
+        // Already extended, or a device: left as it is.
+        {L"\\\\?\\C:\\a\\..\\b", L"\\\\?\\C:\\a\\..\\b"},
+        {L"\\\\.\\pipe\\calmora", L"\\\\.\\pipe\\calmora"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(extended_path(fs::path(c.path)).native(), c.extended) << path_to_text(c.path);
 }
 
 TEST(PathText, IsUtf8BothWays) {
