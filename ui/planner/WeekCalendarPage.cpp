@@ -321,6 +321,8 @@ void WeekCalendarPage::rebuild() {
     grid_->setView(view_);
     heads_->setView(*view_);
     rangeLabel_->setText(QString::fromStdString(formatWeekRange(view_->dates, languageTag(loc_.language()))));
+    // The grid is read out as "Week, Jan 5 — Jan 11", its days and blocks as its children.
+    grid_->setAccessibleName(loc_.text("week", "calendar") + QStringLiteral(", ") + rangeLabel_->text());
     const auto early = static_cast<int>(view_->earlyEvents.size());
     const auto late = static_cast<int>(view_->lateEvents.size());
     earlier_->setText(loc_.text("earlierEvents", "calendar", {{"count", early}}));

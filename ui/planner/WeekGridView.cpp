@@ -18,9 +18,12 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include "domain/i18n/date_names.h"
 #include "ui/i18n/Localization.h"
+#include "ui/planner/WeekGridAccessible.h"
 #include "ui/planner/block_text.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 
 #include "ui/domain_names.h"
@@ -143,6 +146,7 @@ WeekGridView::WeekGridView(const Localization& localization, QWidget* parent)
     : QWidget(parent), loc_(localization), view_(std::make_shared<WeekView>()),
       blockImages_(kBlockImagesKiB) {
     setObjectName(QStringLiteral("weekGrid"));
+    installWeekGridAccessibility();
     updateFonts();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -265,6 +269,7 @@ void WeekGridView::relayout() {
             continue;
         Block b;
         b.group = static_cast<int>(i);
+        b.day = day;
         b.geometry = grid.block(g, day);
         b.single = g.events.size() == 1;
         const QString end = minutesText(g.endMinute);
@@ -273,6 +278,8 @@ void WeekGridView::relayout() {
             b.type = e.type;
             b.heading = qs(e.title);
             b.span = qs(e.start) + QStringLiteral(" – ") + end;
+            if (e.recurrence)
+                b.repeat = loc_.text(std::string(toString(e.recurrence->frequency)).c_str(), "calendar");
         } else {
             b.heading = loc_.text("eventsCount", "calendar", {{"count", static_cast<int>(g.events.size())}});
             b.span = minutesText(g.startMinute) + QStringLiteral(" – ") + end;
@@ -314,10 +321,41 @@ QString WeekGridView::blockAccessibleName(int index) const {
     if (index < 0 || index >= blockCount())
         return {};
     const Block& b = blocks_[static_cast<std::size_t>(index)];
-    QString name = b.heading + QStringLiteral(", ") + b.span;
+    QStringList parts{b.heading};
+    if (b.single)
+        parts << loc_.text(std::string(toString(b.type)).c_str(), "calendar");
+    parts << dayAccessibleName(b.day) << b.span;
+    if (!b.repeat.isEmpty())
+        parts << b.repeat;
     if (!b.titles.isEmpty())
-        name += QStringLiteral(", ") + b.titles;
-    return name;
+        parts << b.titles;
+    return parts.join(QStringLiteral(", "));
+}
+
+int WeekGridView::blockDay(int index) const {
+    return index >= 0 && index < blockCount() ? blocks_[static_cast<std::size_t>(index)].day : -1;
+}
+
+QString WeekGridView::dayAccessibleName(int day) const {
+    if (!view_ || day < 0 || day >= 7)
+        return {};
+    return qs(weekdayMonthDay(loc_.language(),
+                              std::chrono::year_month_day{view_->dates[static_cast<std::size_t>(day)]}));
+}
+
+QRectF WeekGridView::dayRect(int day) const {
+    return toQt(gridGeometry().column(std::clamp(day, 0, 6)));
+}
+
+void WeekGridView::activateBlock(int index) {
+    if (index >= 0 && index < blockCount())
+        emit groupActivated(blocks_[static_cast<std::size_t>(index)].group);
+}
+
+void WeekGridView::announceFocusedBlock() {
+    if (!hasFocus() || focusedBlock_ < 0 || focusedBlock_ >= blockCount())
+        return;
+    announceFocusOnChild(this, kAccessibleDays + focusedBlock_);
 }
 
 int WeekGridView::blockAt(const QPointF& pos) const {
@@ -823,7 +861,7 @@ void WeekGridView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
     case Qt::Key_Space:
         if (focusedBlock_ >= 0 && focusedBlock_ < blockCount()) {
-            emit groupActivated(blocks_[static_cast<std::size_t>(focusedBlock_)].group);
+            activateBlock(focusedBlock_);
             return;
         }
         break;
@@ -839,6 +877,7 @@ void WeekGridView::focusInEvent(QFocusEvent* event) {
         focusedBlock_ = blockCount() > 0 ? 0 : -1;
     else if (event->reason() == Qt::BacktabFocusReason)
         focusedBlock_ = blockCount() - 1;
+    announceFocusedBlock();
     update();
 }
 
@@ -859,6 +898,7 @@ bool WeekGridView::focusNextPrevChild(bool next) {
         const int target = focusedBlock_ + (next ? 1 : -1);
         if (focusedBlock_ >= 0 && target >= 0 && target < blockCount()) {
             focusedBlock_ = target;
+            announceFocusedBlock();
             update();
             return true;
         }

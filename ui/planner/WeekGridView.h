@@ -54,8 +54,17 @@ class WeekGridView : public QWidget {
     int blockCount() const { return static_cast<int>(blocks_.size()); }
     // As drawn now: grown while hovered or focused.
     QRectF blockRect(int index) const;
+    // What the block says to assistive technology and in its tooltip: title, type, day, time and repeat
+    // of an event; the count, day, time and first titles of a group.
     QString blockAccessibleName(int index) const;
+    // The day a block lies on (0 = Monday), and the day's name as it is read out.
+    int blockDay(int index) const;
+    QString dayAccessibleName(int day) const;
+    // The column of one day in the hour area, in widget coordinates.
+    QRectF dayRect(int day) const;
     int focusedBlock() const { return focusedBlock_; }
+    // Opens a block as a click or Enter does (the press action of its accessible object).
+    void activateBlock(int index);
     std::optional<int> hoverMinute() const { return hoverMinute_; }
     // The live drag selection, while a drag is active.
     std::optional<MinuteSpan> selection() const;
@@ -90,8 +99,10 @@ class WeekGridView : public QWidget {
         int group = 0;
         BlockGeometry geometry;
         bool single = true;
+        int day = 0;
         EventType type = EventType::Rest;
         QString heading; // title, or "{{count}} events"
+        QString repeat;  // a single event of a series: "Every day"
         QString span;    // "09:00 – 10:00"
         QString titles;  // group blocks: "A · B · +1"
     };
@@ -106,6 +117,8 @@ class WeekGridView : public QWidget {
 
     void relayout();
     void invalidateCache();
+    // Tells assistive technology that the focused block changed (it reads the new one out).
+    void announceFocusedBlock();
     void paintStatic(QPainter& p);
     void paintBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused);
     void drawBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused) const;

@@ -17,10 +17,11 @@ AnnouncementWatcher& watcher() {
     return current;
 }
 
-void announce(QWidget* widget, QAccessible::Event type) {
+void announce(QWidget* widget, QAccessible::Event type, int child = -1) {
     if (watcher())
-        watcher()(widget, type);
+        watcher()(widget, type, child);
     QAccessibleEvent event(widget, type);
+    event.setChild(child);
     QAccessible::updateAccessibility(&event);
 }
 
@@ -33,6 +34,10 @@ void announceStatus(QWidget* widget) {
 
 void announceAlert(QWidget* widget) {
     announce(widget, QAccessible::Alert);
+}
+
+void announceFocusOnChild(QWidget* widget, int child) {
+    announce(widget, QAccessible::Focus, child);
 }
 
 AnnouncementWatcher watchAnnouncements(AnnouncementWatcher next) {

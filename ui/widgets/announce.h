@@ -14,10 +14,13 @@ namespace calmora::ui {
 
 void announceStatus(QWidget* widget);
 void announceAlert(QWidget* widget);
+// Focus moved to child `child` of a widget that draws its own parts (the week grid's blocks).
+void announceFocusOnChild(QWidget* widget, int child);
 
 // Qt hands accessibility events on only while assistive technology listens, so a test cannot see them
 // through QAccessible; it watches the announcements here instead. Returns the watcher it replaces.
-using AnnouncementWatcher = std::function<void(QWidget*, QAccessible::Event)>;
+// `child` is -1 for the widget itself.
+using AnnouncementWatcher = std::function<void(QWidget*, QAccessible::Event, int child)>;
 AnnouncementWatcher watchAnnouncements(AnnouncementWatcher watcher);
 
 } // namespace calmora::ui

@@ -264,7 +264,7 @@ struct AlertLog {
     std::vector<QString> alerts;
     AnnouncementWatcher previous;
     AlertLog() {
-        previous = watchAnnouncements([this](QWidget* w, QAccessible::Event type) {
+        previous = watchAnnouncements([this](QWidget* w, QAccessible::Event type, int) {
             if (type == QAccessible::Alert)
                 alerts.push_back(w->accessibleName());
         });

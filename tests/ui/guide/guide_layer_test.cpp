@@ -336,8 +336,8 @@ TEST_F(GuideLayerTest, InvitationViewsOrDismissesTheNewGuide) {
     for (const char* answer : {"guideInvitationView", "guideInvitationDismiss"}) {
         SCOPED_TRACE(answer);
         std::vector<std::pair<QObject*, QAccessible::Event>> announced;
-        const auto previous =
-            watchAnnouncements([&](QWidget* w, QAccessible::Event type) { announced.emplace_back(w, type); });
+        const auto previous = watchAnnouncements(
+            [&](QWidget* w, QAccessible::Event type, int) { announced.emplace_back(w, type); });
         guide->present(GuidePresentation::Invite);
         watchAnnouncements(previous);
         GuideInvitation* invitation = layer->invitation();

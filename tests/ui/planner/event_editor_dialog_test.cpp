@@ -375,8 +375,8 @@ TEST_F(EditorDialogTest, GroupBlockOpensTheChooserAndAChoiceOpensTheEditor) {
     auto c = event("c", "2025-03-12", "10:30", 60);
     f.setEvents({a, b, c});
     ASSERT_EQ(f.grid()->blockCount(), 1);
-    EXPECT_TRUE(
-        f.grid()->blockAccessibleName(0).contains("3 events, 09:00 – 11:30, t-a · <b>x</b> &amp; · +1"));
+    EXPECT_TRUE(f.grid()->blockAccessibleName(0).contains(
+        "3 events, Wed, Mar 12, 09:00 – 11:30, t-a · <b>x</b> &amp; · +1"));
     QTest::mouseClick(f.grid(), Qt::LeftButton, {}, f.grid()->blockRect(0).center().toPoint());
     auto* chooser = find<ModalFrame>("eventChooserDialog");
     ASSERT_TRUE(chooser->isVisible());

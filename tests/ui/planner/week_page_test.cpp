@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -16,6 +17,8 @@
 
 #include "tests/domain/planner/event_builders.h"
 #include "tests/ui/planner/week_page_fixture.h"
+#include "ui/planner/WeekGridAccessible.h"
+#include "ui/widgets/announce.h"
 
 #include "ui/domain_names.h"
 
@@ -213,6 +216,63 @@ TEST_F(WeekPageTest, KeyboardReachesBlocks) {
     QTest::keyClick(f.grid(), Qt::Key_Return);
     ASSERT_EQ(edits.size(), 1);
     EXPECT_EQ(edits[0][0].value<EventOccurrence>().id(), "b");
+}
+
+// Assistive technology sees the grid as its seven days and one child per block, each named as its tooltip
+// reads; moving the focus between blocks is announced, and a block's press action opens it.
+TEST_F(WeekPageTest, TheGridReadsAsItsDaysAndBlocks) {
+    auto walk = test::series("walk", "2025-03-10", domain::Frequency::Daily, "12:00");
+    walk.duration = 45;
+    walk.title = "Morning walk";
+    walk.type = domain::EventType::Health;
+    f.setEvents({walk, event("a", "2025-03-12", "09:00", 30), event("b", "2025-03-14", "15:00", 60),
+                 event("c", "2025-03-14", "15:30", 60)});
+    WeekGridView* grid = f.grid();
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->text(QAccessible::Name), "Week, Mar 10 — Mar 16");
+    ASSERT_EQ(grid->blockCount(), 9);
+    ASSERT_EQ(tree->childCount(), kAccessibleDays + 9);
+    EXPECT_EQ(tree->child(0)->role(), QAccessible::Column);
+    EXPECT_EQ(tree->child(0)->text(QAccessible::Name), "Mon, Mar 10");
+    EXPECT_EQ(tree->child(6)->text(QAccessible::Name), "Sun, Mar 16");
+    QStringList blocks;
+    for (int i = 0; i < grid->blockCount(); ++i) {
+        QAccessibleInterface* block = tree->child(kAccessibleDays + i);
+        EXPECT_EQ(block->role(), QAccessible::Button);
+        EXPECT_EQ(block->text(QAccessible::Name), grid->blockAccessibleName(i)) << "the tooltip's words";
+        EXPECT_EQ(tree->indexOfChild(block), kAccessibleDays + i);
+        blocks << block->text(QAccessible::Name);
+    }
+    for (const char* name :
+         {"Morning walk, Health, Mon, Mar 10, 12:00 – 12:45, Every day",
+          "t-a, Rest, Wed, Mar 12, 09:00 – 09:30", "2 events, Fri, Mar 14, 15:00 – 16:30, t-b · t-c"})
+        EXPECT_TRUE(blocks.contains(name)) << name << "\n" << blocks.join('\n').toStdString();
+    const QRect first = tree->child(kAccessibleDays)->rect();
+    EXPECT_EQ(tree->childAt(first.center().x(), first.center().y()), tree->child(kAccessibleDays));
+
+    std::vector<int> focused;
+    const auto previous = watchAnnouncements([&](QWidget* w, QAccessible::Event type, int child) {
+        if (w == grid && type == QAccessible::Focus)
+            focused.push_back(child);
+    });
+    f.page->activateWindow();
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    watchAnnouncements(previous);
+    EXPECT_EQ(focused, (std::vector<int>{kAccessibleDays, kAccessibleDays + 1})) << "each stop is read out";
+    EXPECT_TRUE(tree->child(kAccessibleDays + 1)->state().focused);
+    EXPECT_TRUE(tree->child(kAccessibleDays + 1)->state().selected);
+    EXPECT_FALSE(tree->child(kAccessibleDays)->state().focused);
+    EXPECT_EQ(tree->focusChild(), tree->child(kAccessibleDays + 1));
+
+    QSignalSpy edits(f.page.get(), &WeekCalendarPage::editOccurrenceRequested);
+    const int wednesday = static_cast<int>(blocks.indexOf("t-a, Rest, Wed, Mar 12, 09:00 – 09:30"));
+    QAccessibleActionInterface* press = tree->child(kAccessibleDays + wednesday)->actionInterface();
+    ASSERT_TRUE(press);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0][0].value<EventOccurrence>().id(), "a");
 }
 
 TEST_F(WeekPageTest, TitlesShowAsTyped) {
