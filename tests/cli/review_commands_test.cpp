@@ -273,11 +273,20 @@ TEST_F(ReviewCommands, EveryEntryPointEndsWithItsStatusOnHostileInput) {
             cli.closeWriteChannel();
             ASSERT_TRUE(cli.waitForFinished(60000));
             EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(cli.exitCode(), input.status);
+            // A week summary names its first and last day, which for the last week of 9999 is no date:
+            // that one is refused with its reason, as any argument out of range.
+            const bool pastTheEnd = input.status == 0 && args[0] == "week" && args.back() == "9999-12-31";
+            const int status = pastTheEnd ? 2 : input.status;
+            const std::string message = pastTheEnd ? "reaches outside the years 0000 to 9999" : input.message;
+            EXPECT_EQ(cli.exitCode(), status);
             const std::string output = cli.readAllStandardOutput().toStdString();
-            const std::string error = cli.readAllStandardError().toStdString();
-            EXPECT_NE(error.find(input.message), std::string::npos) << error;
-            if (input.status != 0) {
+            // Qt's note about a missing runtime folder (none is set for root or in CI) is not ours.
+            std::string error;
+            for (const QByteArray& line : cli.readAllStandardError().split('\n'))
+                if (!line.isEmpty() && !line.startsWith("QStandardPaths: "))
+                    error += line.toStdString() + "\n";
+            EXPECT_NE(error.find(message), std::string::npos) << error;
+            if (status != 0) {
                 EXPECT_EQ(output, "");
                 continue;
             }
