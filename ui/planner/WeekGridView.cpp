@@ -352,6 +352,64 @@ void WeekGridView::activateBlock(int index) {
         emit groupActivated(blocks_[static_cast<std::size_t>(index)].group);
 }
 
+void WeekGridView::focusBlock(int index) {
+    focusedBlock_ = index;
+    // A block below or above the panel's view comes into it, with a little of the grid around it.
+    if (scrollArea_ && index >= 0 && index < blockCount()) {
+        const QRect r = blockRect(index).toAlignedRect();
+        scrollArea_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 24);
+    }
+    announceFocusedBlock();
+    update();
+}
+
+int WeekGridView::blockFromKey(int key) const {
+    const int from = focusedBlock_;
+    if (from < 0 || from >= blockCount())
+        return -1;
+    const Block& current = blocks_[static_cast<std::size_t>(from)];
+    // Blocks come Monday to Sunday and by time within a day.
+    std::vector<int> sameDay;
+    for (int i = 0; i < blockCount(); ++i)
+        if (blocks_[static_cast<std::size_t>(i)].day == current.day)
+            sameDay.push_back(i);
+    const auto at = std::find(sameDay.begin(), sameDay.end(), from) - sameDay.begin();
+    switch (key) {
+    case Qt::Key_Up:
+        return at > 0 ? sameDay[static_cast<std::size_t>(at - 1)] : -1;
+    case Qt::Key_Down:
+        return at + 1 < static_cast<std::ptrdiff_t>(sameDay.size())
+                   ? sameDay[static_cast<std::size_t>(at + 1)]
+                   : -1;
+    case Qt::Key_Home:
+        return sameDay.front();
+    case Qt::Key_End:
+        return sameDay.back();
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // The nearest day in that direction that has blocks, and there the block nearest in time.
+        const int step = key == Qt::Key_Left ? -1 : 1;
+        const double top = current.geometry.rect.top;
+        for (int day = current.day + step; day >= 0 && day < 7; day += step) {
+            int best = -1;
+            for (int i = 0; i < blockCount(); ++i) {
+                const Block& b = blocks_[static_cast<std::size_t>(i)];
+                if (b.day == day &&
+                    (best < 0 ||
+                     std::abs(b.geometry.rect.top - top) <
+                         std::abs(blocks_[static_cast<std::size_t>(best)].geometry.rect.top - top)))
+                    best = i;
+            }
+            if (best >= 0)
+                return best;
+        }
+        return -1;
+    }
+    default:
+        return -1;
+    }
+}
+
 void WeekGridView::announceFocusedBlock() {
     if (!hasFocus() || focusedBlock_ < 0 || focusedBlock_ >= blockCount())
         return;
@@ -857,6 +915,19 @@ void WeekGridView::keyPressEvent(QKeyEvent* event) {
             return;
         }
         break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (event->modifiers() == Qt::NoModifier && focusedBlock_ >= 0) {
+            // At the edge the focus stays where it is: the key is used up either way.
+            if (const int next = blockFromKey(event->key()); next >= 0)
+                focusBlock(next);
+            return;
+        }
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
@@ -874,11 +945,13 @@ void WeekGridView::keyPressEvent(QKeyEvent* event) {
 void WeekGridView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     if (event->reason() == Qt::TabFocusReason)
-        focusedBlock_ = blockCount() > 0 ? 0 : -1;
+        focusBlock(blockCount() > 0 ? 0 : -1);
     else if (event->reason() == Qt::BacktabFocusReason)
-        focusedBlock_ = blockCount() - 1;
-    announceFocusedBlock();
-    update();
+        focusBlock(blockCount() - 1);
+    else {
+        announceFocusedBlock();
+        update();
+    }
 }
 
 void WeekGridView::focusOutEvent(QFocusEvent* event) {
@@ -897,9 +970,7 @@ bool WeekGridView::focusNextPrevChild(bool next) {
     if (hasFocus() && blockCount() > 0) {
         const int target = focusedBlock_ + (next ? 1 : -1);
         if (focusedBlock_ >= 0 && target >= 0 && target < blockCount()) {
-            focusedBlock_ = target;
-            announceFocusedBlock();
-            update();
+            focusBlock(target);
             return true;
         }
     }

@@ -119,6 +119,10 @@ class WeekGridView : public QWidget {
     void invalidateCache();
     // Tells assistive technology that the focused block changed (it reads the new one out).
     void announceFocusedBlock();
+    // Moves the keyboard focus to block `index`: drawn with its ring, scrolled into view, read out.
+    void focusBlock(int index);
+    // The block an arrow key, Home or End leads to from the focused one, or -1 where there is none.
+    int blockFromKey(int key) const;
     void paintStatic(QPainter& p);
     void paintBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused);
     void drawBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused) const;

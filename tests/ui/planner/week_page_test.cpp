@@ -275,6 +275,37 @@ TEST_F(WeekPageTest, TheGridReadsAsItsDaysAndBlocks) {
     EXPECT_EQ(edits[0][0].value<EventOccurrence>().id(), "a");
 }
 
+// Arrows walk the week as it is drawn: left and right to the nearest block in time on the next day that
+// has one, up and down within a day, Home and End to the day's first and last; at an edge the focus stays.
+TEST_F(WeekPageTest, ArrowKeysMoveBetweenBlocksByDayAndTime) {
+    f.setEvents({event("mon9", "2025-03-10", "09:00", 30), event("mon14", "2025-03-10", "14:00", 30),
+                 event("mon18", "2025-03-10", "18:00", 30), event("wed13", "2025-03-12", "13:00", 30),
+                 event("wed20", "2025-03-12", "20:00", 30)});
+    WeekGridView* grid = f.grid();
+    ASSERT_EQ(grid->blockCount(), 5);
+    QStringList order;
+    for (int i = 0; i < grid->blockCount(); ++i)
+        order << grid->blockAccessibleName(i).section(',', 0, 0);
+    auto focused = [&] { return order.value(grid->focusedBlock()); };
+    f.page->activateWindow();
+    grid->setFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key key;
+        const char* lands;
+    } steps[] = {
+        {Qt::Key_Down, "t-mon14"}, {Qt::Key_Right, "t-wed13"}, {Qt::Key_Right, "t-wed13"},
+        {Qt::Key_Down, "t-wed20"}, {Qt::Key_Down, "t-wed20"},  {Qt::Key_Left, "t-mon18"},
+        {Qt::Key_Home, "t-mon9"},  {Qt::Key_Up, "t-mon9"},     {Qt::Key_End, "t-mon18"},
+        {Qt::Key_Left, "t-mon18"},
+    };
+    ASSERT_EQ(focused(), "t-mon9");
+    for (const auto& step : steps) {
+        QTest::keyClick(grid, step.key);
+        EXPECT_EQ(focused(), step.lands) << QKeySequence(step.key).toString().toStdString();
+        EXPECT_TRUE(grid->hasFocus());
+    }
+}
+
 TEST_F(WeekPageTest, TitlesShowAsTyped) {
     auto tagged = event("a", "2025-03-12", "09:00", 90);
     tagged.title = "<b>x</b> &amp;";
