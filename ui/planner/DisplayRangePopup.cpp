@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/i18n/Localization.h"
 #include "domain/planner/week_view.h"
+#include "ui/i18n/Localization.h"
 #include "ui/widgets/TimeField.h"
 #include "ui/widgets/style.h"
 
@@ -16,7 +16,8 @@
 namespace calmora::ui {
 
 DisplayRangePopup::DisplayRangePopup(const Localization& localization,
-                                     std::function<void(const domain::CalendarDisplay&)> store, QWidget* parent)
+                                     std::function<void(const domain::CalendarDisplay&)> store,
+                                     QWidget* parent)
     : QFrame(parent), loc_(localization), store_(std::move(store)) {
     setObjectName(QStringLiteral("displayRangePopup"));
     setAttribute(Qt::WA_StyledBackground);

@@ -114,9 +114,9 @@ void EventEditorController::setEvents(EventList events) {
 }
 
 void EventEditorController::openLifeDraft(const QString& dateKey, const QString& start, int durationMinutes) {
-    setState(domain::openLifeDraft(dateKey.toStdString(),
-                               start.isEmpty() ? std::nullopt : std::optional(start.toStdString()),
-                               durationMinutes > 0 ? std::optional<double>(durationMinutes) : std::nullopt));
+    setState(domain::openLifeDraft(
+        dateKey.toStdString(), start.isEmpty() ? std::nullopt : std::optional(start.toStdString()),
+        durationMinutes > 0 ? std::optional<double>(durationMinutes) : std::nullopt));
 }
 
 void EventEditorController::openOccurrence(const EventOccurrence& occurrence) {

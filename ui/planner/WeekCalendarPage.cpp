@@ -111,6 +111,8 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setMinimumHeight(320);
+    // Not a stop of its own for Tab: it would be a silent one. Focus moving through the grid scrolls it.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(scroll_);
     content->setObjectName(QStringLiteral("weekScrollContent"));
     auto* contentLayout = new QVBoxLayout(content);
@@ -337,6 +339,8 @@ void WeekCalendarPage::retranslate() {
     heading_->setText(loc_.text("week", "calendar"));
     today_->setText(loc_.text("today", "calendar"));
     add_->setText(QStringLiteral("+  ") + loc_.text("addCommitment", "calendar"));
+    // The plus sign is drawn, not said.
+    add_->setAccessibleName(loc_.text("addCommitment", "calendar"));
     const std::pair<QAbstractButton*, const char*> labelled[] = {
         {previous_, "previousWeek"}, {next_, "nextWeek"}, {displayOptions_, "displayOptions"}};
     for (const auto& [button, key] : labelled) {

@@ -42,8 +42,11 @@ void WeekDayHeads::retranslate() {
         heads_[i]->setDay(weekday, static_cast<int>(static_cast<unsigned>(ymd.day())),
                           !view_.todayKey.empty() && view_.keys[i] == view_.todayKey);
         heads_[i]->setToolTip(title);
-        heads_[i]->setAccessibleName(weekday + QLatin1Char(' ') +
-                                     QString::number(static_cast<unsigned>(ymd.day())));
+        // Read out whole, with the month, and which one is today: "Wed, Mar 12, Today".
+        QString name = QString::fromStdString(weekdayMonthDay(loc_.language(), ymd));
+        if (heads_[i]->isToday())
+            name += QStringLiteral(", ") + loc_.text("today", "calendar");
+        heads_[i]->setAccessibleName(name);
         heads_[i]->setAccessibleDescription(title);
     }
 }

@@ -17,6 +17,8 @@ WeekSideColumn::WeekSideColumn(const Localization& localization, QWidget* parent
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Its cards' controls are the stops; the column itself would be a silent one.
+    setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("weekSideContent"));
     auto* layout = new QVBoxLayout(content);

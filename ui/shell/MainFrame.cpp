@@ -97,6 +97,8 @@ MainFrame::MainFrame(const Localization& localization, const core::Clock& clock,
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Always on: the gutter stays, so pages do not shift when their height crosses the window's.
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Focus moving through the page scrolls it; the area itself would be a silent Tab stop.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     content_ = new QWidget;
     content_->setObjectName(QStringLiteral("contentBody"));
     auto* contentLayout = new QVBoxLayout(content_);

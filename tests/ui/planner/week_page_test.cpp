@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QLabel>
 #include <QPainter>
@@ -304,6 +305,28 @@ TEST_F(WeekPageTest, ArrowKeysMoveBetweenBlocksByDayAndTime) {
         EXPECT_EQ(focused(), step.lands) << QKeySequence(step.key).toString().toStdString();
         EXPECT_TRUE(grid->hasFocus());
     }
+}
+
+// What Tab stops on in the page is named, and no scrolling frame is a stop of its own; the add button is
+// read without its drawn plus, and each day head whole, with today said.
+TEST_F(WeekPageTest, EveryTabStopIsNamedAndNoScrollAreaIsOne) {
+    f.setEvents({event("a", "2025-03-12", "09:00", 30)});
+    int stops = 0;
+    for (QWidget* w : f.page->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(f.page.get()))
+            continue;
+        ++stops;
+        const std::string name = w->objectName().toStdString();
+        EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(w)) << name;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_TRUE(a) << name;
+        EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << name;
+    }
+    EXPECT_GT(stops, 10);
+    auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    EXPECT_EQ(name(f.page->findChild<QWidget*>("weekAddLife")), "Add life commitment");
+    EXPECT_EQ(name(f.page->findChild<QWidget*>("weekDayHead0")), "Mon, Mar 10");
+    EXPECT_EQ(name(f.page->findChild<QWidget*>("weekDayHead2")), "Wed, Mar 12, Today");
 }
 
 TEST_F(WeekPageTest, TitlesShowAsTyped) {
