@@ -10,22 +10,19 @@
 #include "domain/planner/planner_actions.h"
 #include "host/lib/HostApplication.h"
 #include "tests/ui/support/booted.h"
+#include "tests/ui/support/scene_shots.h"
 #include "ui/i18n/Localization.h"
 #include "ui/planner/ProjectsController.h"
 #include "ui/shell/MainFrame.h"
 
 using namespace calmora;
 using Booted = calmora::testing::Booted;
+using calmora::testing::Scene;
 
 namespace {
 
 // Monday 5 January 2026, 09:00 in Berlin: the fake clock's start.
 const domain::Instant kStart{std::chrono::milliseconds(1767600000000)};
-
-struct Scene {
-    const char* name;
-    std::function<void(Booted&)> setup;
-};
 
 } // namespace
 
@@ -36,7 +33,6 @@ int main(int argc, char** argv) {
     tzset();
     host::HostApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("undo-shots");
-    QDir().mkpath(out);
 
     const QList<Scene> scenes = {
         {"undo-notice",
@@ -53,28 +49,6 @@ int main(int argc, char** argv) {
         {"shortcut-sheet", [](Booted& b) { b.app()->openShortcutSheet(); }},
     };
 
-    int written = 0;
-    for (domain::Language language : {domain::Language::English, domain::Language::SimplifiedChinese}) {
-        for (QSize size : {QSize(1280, 860), QSize(1180, 760)}) {
-            for (const Scene& scene : scenes) {
-                Booted b({}, kStart);
-                b.interface->localization().setLanguage(language);
-                b.app()->guide().exit();
-                b.window->resize(size);
-                scene.setup(b);
-                // Nested layouts settle over a few rounds of posted events.
-                for (int i = 0; i < 4; ++i)
-                    QApplication::processEvents();
-                const QString file = QStringLiteral("%1/%2-%3x%4-%5.png")
-                                         .arg(out, QString::fromLatin1(domain::languageTag(language).data()))
-                                         .arg(size.width())
-                                         .arg(size.height())
-                                         .arg(QString::fromLatin1(scene.name));
-                b.window->grab().save(file);
-                ++written;
-            }
-        }
-    }
-    qInfo("%d shots in %s", written, qPrintable(out));
+    calmora::testing::shootScenes(out, scenes, kStart);
     return 0;
 }

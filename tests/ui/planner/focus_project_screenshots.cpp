@@ -16,6 +16,7 @@
 #include "host/lib/HostApplication.h"
 #include "tests/domain/planner/event_builders.h"
 #include "tests/ui/support/booted.h"
+#include "tests/ui/support/scene_shots.h"
 #include "ui/guide/GuideController.h"
 #include "ui/i18n/Localization.h"
 #include "ui/planner/EventEditorController.h"
@@ -32,6 +33,7 @@ using namespace std::chrono_literals;
 using domain::action::FocusEnd;
 using domain::action::FocusStart;
 using Booted = calmora::testing::Booted;
+using calmora::testing::Scene;
 
 namespace {
 
@@ -138,11 +140,6 @@ void openEditorOn(Booted& b, const std::string& title) {
                 return b.app()->calendar()->editor()->openOccurrence(o);
 }
 
-struct Scene {
-    const char* name;
-    std::function<void(Booted&)> setup;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,7 +149,6 @@ int main(int argc, char** argv) {
     tzset();
     host::HostApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("focus-shots");
-    QDir().mkpath(out);
 
     const QList<Scene> scenes = {
         {"calendar-cards",
@@ -269,30 +265,6 @@ int main(int argc, char** argv) {
          }},
     };
 
-    int written = 0;
-    for (domain::Language language : {domain::Language::English, domain::Language::SimplifiedChinese}) {
-        for (QSize size : {QSize(1280, 860), QSize(1180, 760)}) {
-            for (const Scene& scene : scenes) {
-                Booted b({}, kStart);
-                b.interface->localization().setLanguage(language);
-                b.window->resize(size);
-                // A new profile greets with the guide's welcome; these scenes are of a user past it ("Not
-                // now").
-                b.app()->guide().exit();
-                scene.setup(b);
-                // Nested layouts settle over a few rounds of posted events.
-                for (int i = 0; i < 4; ++i)
-                    QApplication::processEvents();
-                const QString file = QStringLiteral("%1/%2-%3x%4-%5.png")
-                                         .arg(out, QString::fromLatin1(domain::languageTag(language).data()))
-                                         .arg(size.width())
-                                         .arg(size.height())
-                                         .arg(QString::fromLatin1(scene.name));
-                b.window->grab().save(file);
-                ++written;
-            }
-        }
-    }
-    qInfo("%d shots in %s", written, qPrintable(out));
+    calmora::testing::shootScenes(out, scenes, kStart);
     return 0;
 }
