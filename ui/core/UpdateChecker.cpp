@@ -2,6 +2,10 @@
 // domain/about/release_manifest.
 #include "ui/core/UpdateChecker.h"
 
+#include "ui/core/ConnectionRelay.h"
+
+#include <algorithm>
+
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -19,6 +23,10 @@ namespace calmora::core {
 struct UpdateChecker::Check {
     SemanticVersion current;
     UpdateCallback done;
+    // Each check has its own manager and relay: nothing is shared with the next one, not even a
+    // connection, and ending the check ends its connections.
+    QPointer<QNetworkAccessManager> network;
+    QPointer<ConnectionRelay> relay;
     std::vector<QPointer<QNetworkReply>> replies;
     std::vector<std::string> versions;
     std::size_t pending = 0;
@@ -34,6 +42,12 @@ struct UpdateChecker::Check {
     }
     void abandon() {
         over = true;
+        // A request still running may be read by a thread that never gets to its abort (an endless
+        // answer): ending its connections ends that.
+        const bool running =
+            std::ranges::any_of(replies, [](const auto& reply) { return reply && !reply->isFinished(); });
+        if (running && relay)
+            relay->closeAll();
         // Deleting a reply stops its transfer; nothing of it reaches this check any more.
         for (const auto& reply : replies)
             if (reply) {
@@ -41,6 +55,9 @@ struct UpdateChecker::Check {
                 reply->deleteLater();
             }
         replies.clear();
+        // The relay goes with the manager, after its thread: a connection that ended well is not cut.
+        if (network)
+            network->deleteLater();
     }
 };
 
@@ -113,11 +130,15 @@ void UpdateChecker::checkForUpdate(const std::string& currentVersion, UpdateCall
             Qt::QueuedConnection);
         return;
     }
-    if (!network_) {
-        network_ = new QNetworkAccessManager(this);
-        network_->setCookieJar(new NoCookies(network_));
-    }
     auto check = std::make_shared<Check>();
+    check->network = new QNetworkAccessManager(this);
+    check->network->setCookieJar(new NoCookies(check->network));
+    const QUrl endpoint(QString::fromStdString(addresses_.endpoint));
+    check->relay =
+        new ConnectionRelay(endpoint.host(), static_cast<quint16>(defaultPort(endpoint)), check->network);
+    // Without a port on 127.0.0.1 the check still goes out, straight to the server.
+    if (check->relay->listening())
+        check->network->setProxy(check->relay->proxy());
     check->current = *parseSemanticVersion(currentVersion);
     check->done = std::move(done);
     check->pending = channels->size();
@@ -142,7 +163,7 @@ void UpdateChecker::startRequest(const std::shared_ptr<Check>& check, ReleaseCha
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
-    QNetworkReply* reply = network_->get(request);
+    QNetworkReply* reply = check->network->get(request);
     reply->setReadBufferSize(kMaxManifestBytes + 1);
     check->replies.emplace_back(reply);
     auto body = std::make_shared<QByteArray>();

@@ -15,8 +15,6 @@
 
 #include "domain/about/release_manifest.h"
 
-class QNetworkAccessManager;
-
 #include "ui/domain_names.h"
 
 namespace calmora::core {
@@ -50,7 +48,6 @@ class UpdateChecker : public QObject {
 
     ReleaseAddresses addresses_;
     std::chrono::milliseconds timeout_;
-    QNetworkAccessManager* network_ = nullptr;
     std::vector<std::weak_ptr<Check>> checks_;
 };
 

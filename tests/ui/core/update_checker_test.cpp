@@ -2,8 +2,20 @@
 // failing statuses, bodies that are not JSON or too large, redirects and a server that never answers.
 #include "ui/core/UpdateChecker.h"
 
+#include <QTcpSocket>
+#include <QtEndian>
+
+#include "ui/core/ConnectionRelay.h"
+
 #include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "tests/support/release_manifest_sample.h"
 #include "tests/ui/core/tiny_http_server.h"
@@ -211,6 +223,106 @@ TEST(UpdateChecker, AnEndlessAnswerEndsAtTheLimit) {
         f.server.answer(kStable, answer);
         EXPECT_EQ(text(f.check("1.0.0")), "fails: desktop-release-channel-stable-timeout") << what;
     }
+}
+
+// A server that floods one connection from a thread of its own, as fast as the socket takes it, until
+// the client goes: unlike the server above, it never waits for the test's event loop, so the network
+// facility's reading thread always finds another byte.
+class FloodingServer {
+  public:
+    FloodingServer(QByteArray first, QByteArray again) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(listener_, 4) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this, first = std::move(first), again = again.repeated(64)] {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 10000) != 1)
+                return;
+            const int client = ::accept(listener_, nullptr, nullptr);
+            char request[4096];
+            if (client < 0 || ::recv(client, request, sizeof request, 0) <= 0)
+                return;
+            bool open = ::send(client, first.constData(), first.size(), MSG_NOSIGNAL) >= 0;
+            while (open && !stop_)
+                open = ::send(client, again.constData(), again.size(), MSG_NOSIGNAL) >= 0;
+            clientWent_ = !open;
+            ::close(client);
+        });
+    }
+    ~FloodingServer() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    // The client closed its end while the server was still sending.
+    bool clientWent() const { return clientWent_; }
+
+  private:
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::atomic<bool> clientWent_ = false;
+    std::thread thread_;
+};
+
+// Once the limit has passed, the flooded connection is closed too: nothing keeps reading it, and the
+// checker can be dropped without waiting for the network facility's thread.
+TEST(UpdateChecker, AFloodedConnectionIsClosedAtTheLimit) {
+    const std::pair<const char*, std::pair<QByteArray, QByteArray>> cases[] = {
+        {"a header flood", {"HTTP/1.1 200 OK\r\n", "X-Flood: 0123456789abcdef\r\n"}},
+        {"endless 100 Continue", {"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 100 Continue\r\n\r\n"}},
+    };
+    for (const auto& [what, answer] : cases) {
+        FloodingServer server(answer.first, answer.second);
+        UpdateChecker checker(
+            {server.origin().toStdString(), "https://example.test/releases", "https://example.test/download"},
+            std::chrono::milliseconds(300));
+        std::optional<Outcome> outcome;
+        checker.checkForUpdate("1.0.0", [&](Outcome o) { outcome = std::move(o); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000)) << what;
+        EXPECT_EQ(text(*outcome), "fails: desktop-release-channel-stable-timeout") << what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientWent(); }, 3000)) << what;
+    }
+}
+
+// The relay on 127.0.0.1 leads to the release server's origin and nowhere else: another program on the
+// machine cannot use it to reach other hosts or ports.
+TEST(ConnectionRelay, LeadsOnlyToTheOrigin) {
+    TinyHttpServer origin, other;
+    ConnectionRelay relay(QStringLiteral("127.0.0.1"), origin.port());
+    ASSERT_TRUE(relay.listening());
+    const auto connectThrough = [&](QByteArray host, quint16 port) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, relay.proxy().port());
+        EXPECT_TRUE(socket.waitForConnected(5000));
+        socket.write(QByteArray("\x05\x01\x00", 3));
+        QByteArray request("\x05\x01\x00\x03", 4);
+        request += char(host.size()) + host;
+        request += char(port >> 8);
+        request += char(port & 0xff);
+        socket.write(request);
+        QByteArray answer;
+        (void)QTest::qWaitFor(
+            [&] {
+                answer += socket.readAll();
+                return answer.size() >= 4;
+            },
+            5000);
+        // The method answer (two bytes), then the reply to the request: its second byte says yes or why not.
+        return answer.size() >= 4 ? int(answer[3]) : -1;
+    };
+    EXPECT_EQ(connectThrough("127.0.0.1", origin.port()), 0);
+    EXPECT_EQ(connectThrough("127.0.0.1", other.port()), 2) << "another port";
+    EXPECT_EQ(connectThrough("localhost.example", origin.port()), 2) << "another host";
 }
 
 // The server's cookies are neither kept nor sent: not on a redirect within one check, nor in the next
