@@ -13,6 +13,7 @@
 #include "cli/domain_commands.h"
 #include "cli/ics_commands.h"
 #include "cli/review_commands.h"
+#include "cli/session_apply.h"
 #include "host/lib/app_identity.h"
 #include "host/lib/host_runtime.h"
 #include "host/platform/file_io.h"
@@ -31,6 +32,8 @@ constexpr const char* kUsage =
     "       calmora-cli apply FILE  < planner actions, one JSON object per line\n"
     "       calmora-cli week FILE DATE   the summary of the week containing DATE (YYYY-MM-DD)\n"
     "       calmora-cli projects FILE    every project with its totals\n"
+    "       calmora-cli session-apply DATA_FOLDER  < planner actions (or {\"pause\": MS}), one per line,\n"
+    "                  applied by the program's document session with its saving, watching and merging\n"
     "       calmora-cli merge BASE OURS THEIRS   the merged document, its clashes and conflict file\n"
     "                  (BASE - when the versions have no known common one)\n"
     "       calmora-cli ics FILE [--focus]   the events as an iCalendar file (--focus: with focus records)\n"
@@ -174,6 +177,8 @@ int main(int argc, char** argv) {
         QGuiApplication app(argc, argv);
         return calmora::cli::run_review_command(args, std::cout, std::cerr);
     }
+    if (args[0] == "session-apply")
+        return calmora::cli::run_session_apply(args, argc, argv);
     if (const int status = calmora::cli::run_review_command(args, std::cout, std::cerr); status >= 0)
         return status;
     if (const int status = calmora::cli::run_ics_command(args, std::cout, std::cerr); status >= 0)

@@ -221,4 +221,50 @@ void DesktopStorageAdapter::deleteDocument(Callback<Done> done) {
     callDone("delete_saved_data", Json::object(), std::move(done));
 }
 
+void DesktopStorageAdapter::watchDocument(const std::optional<std::string>& revision,
+                                          const std::vector<std::string>& files,
+                                          Callback<std::optional<WatchNews>> news) {
+    static constexpr const char* command = "watch_primary_document";
+    call(command, {{"revision", revision ? Json(*revision) : Json(nullptr)}, {"files", files}},
+         [news = std::move(news)](Result<Json> r) {
+             if (!r)
+                 return news(std::unexpected(std::move(r.error())));
+             if (r->is_null())
+                 return news(std::optional<WatchNews>{});
+             const Json* stored = member(*r, "revision");
+             const Json* names = member(*r, "files");
+             if (!stored || !(stored->is_string() || stored->is_null()) || !names || !names->is_array())
+                 return news(std::unexpected(unexpectedReply(command)));
+             WatchNews out;
+             if (stored->is_string())
+                 out.revision = stored->get<std::string>();
+             for (const Json& name : *names) {
+                 if (!name.is_string())
+                     return news(std::unexpected(unexpectedReply(command)));
+                 out.files.push_back(name.get<std::string>());
+             }
+             news(std::optional<WatchNews>(std::move(out)));
+         });
+}
+
+void DesktopStorageAdapter::readConflictCopy(const std::string& fileName, Callback<DocumentEnvelope> done) {
+    call("read_conflict_copy", {{"fileName", fileName}}, [done = std::move(done)](Result<Json> r) {
+        if (!r)
+            return done(std::unexpected(std::move(r.error())));
+        auto valid = validateEnvelope(*r);
+        if (!valid)
+            return done(std::unexpected(codeFailure(valid.error())));
+        done(std::move(*valid));
+    });
+}
+
+void DesktopStorageAdapter::setAsideConflictCopy(const std::string& fileName, Callback<Done> done) {
+    callDone("set_aside_conflict_copy", {{"fileName", fileName}}, std::move(done));
+}
+
+void DesktopStorageAdapter::saveConflictFile(const std::string& fileName, const DocumentEnvelope& document,
+                                             Callback<Done> done) {
+    callDone("save_conflict_file", {{"fileName", fileName}, {"document", toJson(document)}}, std::move(done));
+}
+
 } // namespace calmora::domain

@@ -36,6 +36,12 @@ class DesktopStorageAdapter final : public StorageAdapter {
     void clearLegacyGuideState(Callback<Done> done) override;
     void clearLegacyLanguage(Callback<Done> done) override;
     void deleteDocument(Callback<Done> done) override;
+    void watchDocument(const std::optional<std::string>& revision, const std::vector<std::string>& files,
+                       Callback<std::optional<WatchNews>> news) override;
+    void readConflictCopy(const std::string& fileName, Callback<DocumentEnvelope> done) override;
+    void setAsideConflictCopy(const std::string& fileName, Callback<Done> done) override;
+    void saveConflictFile(const std::string& fileName, const DocumentEnvelope& document,
+                          Callback<Done> done) override;
 
   private:
     // Calls a command; the reply is dropped when this adapter is gone by then.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "domain/document/document_model.h"
 #include "domain/session/failure.h"
@@ -30,6 +31,13 @@ struct DirectorySelection {
     std::optional<DocumentEnvelope> document;
     // Set instead of `document` when the folder holds a document that fails validation.
     std::optional<std::string> invalidDocument;
+};
+
+// What the watch of the stored document saw: its revision now (nullopt when there is none to read),
+// and the names of the files beside it.
+struct WatchNews {
+    std::optional<std::string> revision;
+    std::vector<std::string> files;
 };
 
 class StorageAdapter {
@@ -63,6 +71,20 @@ class StorageAdapter {
     virtual void clearLegacyGuideState(Callback<Done> done) = 0;
     virtual void clearLegacyLanguage(Callback<Done> done) = 0;
     virtual void deleteDocument(Callback<Done> done) = 0;
+
+    // Answers once the stored document's revision is another than `revision`, or the files beside it
+    // are others than `files`; with nullopt when there is nothing to tell (a newer watch took this
+    // one's place). Storage that nobody else writes never answers.
+    virtual void watchDocument(const std::optional<std::string>& /*revision*/,
+                               const std::vector<std::string>& /*files*/,
+                               Callback<std::optional<WatchNews>> /*news*/) {}
+    // Keeps `document` beside the primary one under `fileName` (the losing side of a merge clash).
+    virtual void saveConflictFile(const std::string& fileName, const DocumentEnvelope& document,
+                                  Callback<Done> done) = 0;
+    // A sync program's conflict copy beside the document: read (it must validate), and once merged,
+    // moved aside under a backup name.
+    virtual void readConflictCopy(const std::string& fileName, Callback<DocumentEnvelope> done) = 0;
+    virtual void setAsideConflictCopy(const std::string& fileName, Callback<Done> done) = 0;
 };
 
 // The legacy language text: kept only when it is exactly one of the three preferences.

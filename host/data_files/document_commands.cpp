@@ -23,6 +23,24 @@ void register_document_commands(CommandRegistry& registry, HostContext& context)
                       return nothing(save_primary_document(context.folders, call.args.at("document"),
                                                            expected, call.args.at("force").get<bool>()));
                   }});
+    registry.add({"save_conflict_file",
+                  {{"fileName", ArgType::String}, {"document", ArgType::Any}},
+                  [&context](const CommandCall& call) -> CommandResult {
+                      return nothing(save_conflict_file(context.folders,
+                                                        call.args.at("fileName").get<std::string>(),
+                                                        call.args.at("document")));
+                  }});
+    registry.add({"read_conflict_copy",
+                  {{"fileName", ArgType::String}},
+                  [&context](const CommandCall& call) -> CommandResult {
+                      return read_beside_file(context.folders, call.args.at("fileName").get<std::string>());
+                  }});
+    registry.add({"set_aside_conflict_copy",
+                  {{"fileName", ArgType::String}},
+                  [&context](const CommandCall& call) -> CommandResult {
+                      return nothing(set_aside_beside_file(context.folders,
+                                                           call.args.at("fileName").get<std::string>()));
+                  }});
     registry.add({"replace_primary_document",
                   {{"document", ArgType::Any}},
                   [&context](const CommandCall& call) -> CommandResult {

@@ -159,6 +159,98 @@ std::expected<void, std::string> replace_primary_document(const HostFolders& fol
     return write_document_file(*directory / kPrimaryFileName, document);
 }
 
+std::expected<std::optional<std::string>, std::string> read_primary_revision(const HostFolders& folders) {
+    auto directory = resolve_data_directory(folders);
+    if (!directory)
+        return std::unexpected(directory.error());
+    const fs::path primary = *directory / kPrimaryFileName;
+    if (!metadata_available(primary))
+        return std::optional<std::string>{};
+    return read_stored_revision(primary);
+}
+
+bool is_conflict_file_name(const std::string& fileName) {
+    constexpr std::string_view prefix = "calmora-conflict-";
+    constexpr std::string_view extension = ".json";
+    if (!fileName.starts_with(prefix) || !fileName.ends_with(extension) ||
+        fileName.size() <= prefix.size() + extension.size() || fileName.size() > 80)
+        return false;
+    const std::string_view stamp(fileName.data() + prefix.size(),
+                                 fileName.size() - prefix.size() - extension.size());
+    return std::all_of(stamp.begin(), stamp.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+}
+
+std::expected<void, std::string> save_conflict_file(const HostFolders& folders, const std::string& fileName,
+                                                    const json& document) {
+    if (!is_conflict_file_name(fileName))
+        return std::unexpected(with_error("无效的冲突文件名", fileName));
+    auto directory = resolve_data_directory(folders);
+    if (!directory)
+        return std::unexpected(directory.error());
+    const fs::path target = *directory / fileName;
+    std::error_code ec;
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found)
+        return std::unexpected(with_error("冲突文件已存在", fileName));
+    return write_document_file(target, document);
+}
+
+bool is_beside_file_name(const std::string& fileName) {
+    return fileName.starts_with("calmora-data") && fileName.ends_with(".json") &&
+           fileName != kPrimaryFileName && fileName.find_first_of("/\\") == std::string::npos &&
+           fileName.size() < 256;
+}
+
+std::expected<std::vector<std::string>, std::string> list_beside_files(const HostFolders& folders) {
+    auto directory = resolve_data_directory(folders);
+    if (!directory)
+        return std::unexpected(directory.error());
+    std::vector<std::string> found;
+    std::error_code ec;
+    fs::directory_iterator it(*directory, ec);
+    if (ec)
+        return found; // no folder yet: nothing beside the document
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        const std::string name = platform::path_to_text(it->path().filename());
+        std::error_code typeError;
+        if (is_beside_file_name(name) && it->is_regular_file(typeError))
+            found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::expected<json, std::string> read_beside_file(const HostFolders& folders, const std::string& fileName) {
+    if (!is_beside_file_name(fileName))
+        return std::unexpected(with_error("无效的文件名", fileName));
+    auto directory = resolve_data_directory(folders);
+    if (!directory)
+        return std::unexpected(directory.error());
+    return read_document_file(*directory / platform::text_to_path(fileName));
+}
+
+std::expected<void, std::string> set_aside_beside_file(const HostFolders& folders,
+                                                       const std::string& fileName) {
+    if (!is_beside_file_name(fileName))
+        return std::unexpected(with_error("无效的文件名", fileName));
+    auto directory = resolve_data_directory(folders);
+    if (!directory)
+        return std::unexpected(directory.error());
+    const fs::path from = *directory / platform::text_to_path(fileName);
+    std::error_code ec;
+    if (fs::symlink_status(from, ec).type() == fs::file_type::not_found)
+        return {};
+    // Never over another file: a second copy of the same name gets a number.
+    fs::path to = *directory / platform::text_to_path("calmora-merged-" + fileName);
+    for (int n = 2; fs::symlink_status(to, ec).type() != fs::file_type::not_found; ++n)
+        to = *directory / platform::text_to_path("calmora-merged-" + std::to_string(n) + "-" + fileName);
+    fs::rename(from, to, ec);
+    if (ec && fs::symlink_status(from).type() != fs::file_type::not_found)
+        return std::unexpected(with_error("无法移动冲突副本", platform::system_error_text(ec)));
+    return {};
+}
+
 std::expected<void, std::string> create_safety_backup(const fs::path& folder, SystemNow now) {
     const fs::path primary = folder / kPrimaryFileName;
     if (!metadata_available(primary))

@@ -32,6 +32,26 @@ std::expected<void, std::string> save_primary_document(const HostFolders& folder
 std::expected<void, std::string> replace_primary_document(const HostFolders& folders,
                                                           const nlohmann::json& document);
 
+// The revision the primary document holds now; nullopt when there is no file or no revision in it.
+std::expected<std::optional<std::string>, std::string> read_primary_revision(const HostFolders& folders);
+
+// Writes the losing side of a merge clash beside the primary document under `fileName`
+// (calmora-conflict-….json); an existing file of that name is never replaced.
+std::expected<void, std::string> save_conflict_file(const HostFolders& folders, const std::string& fileName,
+                                                    const nlohmann::json& document);
+bool is_conflict_file_name(const std::string& fileName);
+
+// Files beside the primary document that sync programs leave: named "calmora-data…json" but not the
+// document itself, nor a write in progress. Which of them are conflict copies the interface decides.
+bool is_beside_file_name(const std::string& fileName);
+std::expected<std::vector<std::string>, std::string> list_beside_files(const HostFolders& folders);
+std::expected<nlohmann::json, std::string> read_beside_file(const HostFolders& folders,
+                                                            const std::string& fileName);
+// Moves a merged copy out of the way under "calmora-merged-<its name>" (never deletes it); a copy that
+// is already gone (another machine moved it first) is fine.
+std::expected<void, std::string> set_aside_beside_file(const HostFolders& folders,
+                                                       const std::string& fileName);
+
 using SystemNow = std::chrono::system_clock::time_point (*)();
 std::expected<void, std::string> create_safety_backup(const std::filesystem::path& folder,
                                                       SystemNow now = &std::chrono::system_clock::now);

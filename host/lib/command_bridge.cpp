@@ -73,6 +73,19 @@ void CommandBridge::runOnWorker(const CommandSpec* spec, Json args,
         workerContext_,
         [this, spec, args = std::move(args), chosen = std::move(chosen), done = std::move(done)]() mutable {
             CommandResult result;
+            if (spec->runDeferred) {
+                try {
+                    spec->runDeferred(CommandCall{args, std::move(chosen)},
+                                      Deferred{[this, done](CommandResult r) { deliver(done, std::move(r)); },
+                                               workerContext_});
+                    return;
+                } catch (...) {
+                    result =
+                        std::unexpected(failureHandler_ ? failureHandler_(spec->name)
+                                                        : "command " + spec->name + " failed unexpectedly");
+                }
+                return deliver(std::move(done), std::move(result));
+            }
             try {
                 result = spec->run(CommandCall{args, std::move(chosen)});
             } catch (...) {
@@ -84,6 +97,10 @@ void CommandBridge::runOnWorker(const CommandSpec* spec, Json args,
             deliver(std::move(done), std::move(result));
         },
         Qt::QueuedConnection);
+}
+
+void CommandBridge::runOnHostWorker(std::function<void()> work) {
+    QMetaObject::invokeMethod(workerContext_, std::move(work), Qt::QueuedConnection);
 }
 
 CommandResult CommandBridge::invokeAndWait(const std::string& window, const std::string& command, Json args) {

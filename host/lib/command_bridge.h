@@ -32,6 +32,9 @@ class CommandBridge : public QObject {
     // Runs one call to completion in a local event loop (command-line tool and tests).
     CommandResult invokeAndWait(const std::string& window, const std::string& command, Json args);
 
+    // Runs `work` on the host worker, after the commands queued before it.
+    void runOnHostWorker(std::function<void()> work);
+
     void setFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }
     Dialogs& dialogs() { return *dialogs_; }
 

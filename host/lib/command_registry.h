@@ -14,6 +14,8 @@
 
 #include "host/platform/dialogs.h"
 
+class QObject;
+
 namespace calmora::host {
 
 using Json = nlohmann::json;
@@ -42,6 +44,14 @@ struct CommandCall {
     std::optional<std::filesystem::path> chosenPath;
 };
 
+// What a command that answers later gets instead of returning its result: `resolve` may be called
+// once, from the host worker, at any later time; objects the command keeps on the worker (watchers,
+// timers) take `workerContext` as their parent, so they end with the worker.
+struct Deferred {
+    std::function<void(CommandResult)> resolve;
+    QObject* workerContext = nullptr;
+};
+
 struct CommandSpec {
     std::string name;
     std::vector<ArgSpec> args;
@@ -54,6 +64,9 @@ struct CommandSpec {
     // The documented order of an object result's members; members it does not name follow in name
     // order (the order a result keeps in memory).
     std::vector<std::string> resultOrder = {};
+    // Set instead of `run` for a command that answers when something happens (a host notice): runs
+    // on the host worker and keeps `Deferred::resolve` for later.
+    std::function<void(const CommandCall&, Deferred)> runDeferred = {};
 };
 
 class CommandRegistry {

@@ -7,6 +7,7 @@
 
 #include "host/data_files/directory_selection.h"
 #include "host/data_files/document_commands.h"
+#include "host/data_files/document_watch.h"
 #include "host/data_files/file_exchange.h"
 #include "host/diagnostics/diagnostic_commands.h"
 #include "host/diagnostics/diagnostics.h"
@@ -83,6 +84,8 @@ std::unique_ptr<HostRuntime> HostRuntime::start(std::shared_ptr<Dialogs> dialogs
     register_shell_facilities(runtime->registry_, context, runtime->services_.opener);
     // 4. The host commands.
     register_document_commands(runtime->registry_, context);
+    runtime->watch_ = std::make_shared<DocumentWatch>();
+    runtime->registry_.add(watch_command(context.folders, runtime->watch_));
     register_directory_commands(runtime->registry_, context);
     register_exchange_commands(runtime->registry_, context);
     register_diagnostic_commands(runtime->registry_, context);
@@ -105,6 +108,13 @@ HostRuntime::~HostRuntime() {
     if (bridge_)
         bridge_->shutdown();
     uninstall_logger(logger_.get());
+}
+
+void HostRuntime::checkPrimaryDocument() {
+    bridge_->runOnHostWorker([watch = watch_] {
+        if (watch->watcher)
+            watch->watcher->check();
+    });
 }
 
 std::expected<void, std::string> HostRuntime::runSetup() {

@@ -30,6 +30,8 @@ struct HostServices {
     std::function<std::expected<void, std::string>()> restart;
 };
 
+struct DocumentWatch;
+
 class HostRuntime {
   public:
     // Start-up up to and including the application context. Needs a QCoreApplication.
@@ -44,6 +46,10 @@ class HostRuntime {
     // The exit handler: runs once, on the final exit event.
     void onExit();
 
+    // Looks at the primary document again now, for a watch the interface is waiting on (the window
+    // became active: file watchers miss changes on some network and synced file systems).
+    void checkPrimaryDocument();
+
     CommandBridge& bridge() { return *bridge_; }
     HostContext& context() { return context_; }
     const CommandRegistry& registry() const { return registry_; }
@@ -55,6 +61,7 @@ class HostRuntime {
     HostServices services_;
     std::unique_ptr<DiagnosticLogger> logger_;
     CommandRegistry registry_;
+    std::shared_ptr<DocumentWatch> watch_;
     std::unique_ptr<CommandBridge> bridge_;
     std::vector<std::function<std::expected<void, std::string>()>> setupSteps_;
     std::vector<std::function<void()>> exitHandlers_;

@@ -107,6 +107,11 @@ int run_host(int argc, char** argv, const InterfaceEntry& entry) {
     dialogs->setParentWindow(&window);
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { runtime->onExit(); });
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &window,
+                     [&](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             runtime->checkPrimaryDocument();
+                     });
 #ifndef _WIN32
     quit_on_stop_signals(&app);
 #endif

@@ -147,7 +147,7 @@ TEST_F(BridgeFixture, AnEscapedExceptionRejectsOnlyThatCall) {
 }
 
 TEST(Permissions, EveryHostCommandHasItsPairAndTheSetAllowsAll) {
-    ASSERT_EQ(host_command_names().size(), 19u);
+    ASSERT_EQ(host_command_names().size(), 23u);
     for (const auto& command : host_command_names()) {
         EXPECT_TRUE(command_allowed("main", command)) << command;
         EXPECT_FALSE(command_allowed("other", command)) << command;

@@ -515,6 +515,17 @@ void AppController::wireShortcuts() {
     connect(notice_, &UndoNotice::undoRequested, this, [this] { session_->undo(); });
     // Whatever changes the history next (another change, an undo) makes the notice's offer stale.
     connect(session_.get(), &core::DocumentSession::historyChanged, notice_, &UndoNotice::dismiss);
+    // Another device's changes taken in: said quietly, in the same place, above the pages.
+    auto sayQuietly = [this](const QString& text) {
+        notice_->showStatus(text);
+        notice_->stackUnder(frame_->dialogLayer());
+    };
+    connect(session_.get(), &core::DocumentSession::updatedFromOutside, notice_,
+            [this, sayQuietly] { sayQuietly(loc_.text("updatedFromOtherDevice", "common")); });
+    connect(session_.get(), &core::DocumentSession::conflictFileSaved, notice_,
+            [this, sayQuietly](const QString& fileName) {
+                sayQuietly(loc_.text("conflictFileSaved", "common", {{"file", fileName.toStdString()}}));
+            });
 
     for (const Shortcut& shortcut : shortcutTable()) {
         if (shortcut.scope == Shortcut::Scope::DialogOwned)

@@ -61,6 +61,7 @@ QString UndoNotice::message() const {
 }
 
 void UndoNotice::showMessage(const QString& message) {
+    undo_->show();
     text_->setText(message);
     setAccessibleName(message);
     place();
@@ -70,6 +71,18 @@ void UndoNotice::showMessage(const QString& message) {
     holdOrCountDown();
     // Read out at once, whether the notice was showing or not.
     announceAlert(this);
+}
+
+void UndoNotice::showStatus(const QString& message) {
+    undo_->hide();
+    text_->setText(message);
+    setAccessibleName(message);
+    place();
+    show();
+    raise();
+    timer_->stop();
+    holdOrCountDown();
+    announceStatus(this);
 }
 
 void UndoNotice::dismiss() {

@@ -29,6 +29,9 @@ class UndoNotice : public QFrame {
     void setUndoLabel(const QString& label);
     // Replaces what the notice says and shows it for kShownFor from now.
     void showMessage(const QString& message);
+    // A quiet word with nothing to take back (the document was updated from another device): no
+    // button, read out as a status rather than an alert.
+    void showStatus(const QString& message);
     void dismiss();
 
     QString message() const;

@@ -1,6 +1,8 @@
 // Document session: content, automatic saving and whole-document operations.
 #include "ui/core/DocumentSession.h"
 
+#include "domain/document/document_merge.h"
+#include "domain/session/conflict_copies.h"
 #include "domain/session/join.h"
 
 #include "ui/domain_names.h"
@@ -102,6 +104,8 @@ void DocumentSession::finishStart(Result<LoadResult> loaded, Result<LegacyData> 
     }
     expectedRevision_ = merged->expectedRevision;
     storedSavedAt_ = loaded->document ? loaded->document->savedAt : std::string();
+    if (loaded->document)
+        base_ = loaded->document->data;
     storageDirectory_ = loaded->directory;
     content_ = std::move(merged->content);
     services_.applyLanguage(content_.languagePreference);
@@ -112,6 +116,8 @@ void DocumentSession::finishStart(Result<LoadResult> loaded, Result<LegacyData> 
     emit changed();
     emit documentLoaded();
     scheduleSave(); // the successful load counts as a change: it is saved once
+    firstLook_ = true;
+    watch();
 }
 
 void DocumentSession::setContent(CompleteData content, Autosave autosave) {
@@ -240,7 +246,7 @@ std::string DocumentSession::updateLanguage(LanguagePreference preference) {
 }
 
 void DocumentSession::save(bool force, Callback<Done> done) {
-    SaveStep step{envelopeOf(content_, DocumentType::Primary), force, std::move(done)};
+    SaveStep step{force, std::move(done)};
     setSaveState(SaveState::Loading);
     queue_.push_back(std::move(step));
     pump();
@@ -259,24 +265,219 @@ void DocumentSession::pump() {
     saving_ = true;
     auto step = std::make_shared<SaveStep>(std::move(queue_.front()));
     queue_.pop_front();
+    auto envelope = std::make_shared<DocumentEnvelope>(envelopeOf(content_, DocumentType::Primary));
     // The expected revision is read now, so a save queued behind another expects what that one wrote.
-    adapter_->save(step->envelope, expectedRevision_, step->force, guarded([this, step](Result<Done> r) {
-                       saving_ = false;
-                       if (r) {
-                           expectedRevision_ = step->envelope.revision;
-                           storedSavedAt_ = step->envelope.savedAt;
-                           saveConflict_ = false;
-                           lastSaveError_.reset();
-                           saveState_ = SaveState::Saved;
-                       } else {
-                           saveConflict_ = r.error().is(REVISION_CONFLICT);
-                           lastSaveError_ = r.error();
-                           saveState_ = SaveState::Error;
-                       }
-                       emit changed();
-                       step->done(std::move(r));
-                       pump();
-                   }));
+    adapter_->save(*envelope, expectedRevision_, step->force, guarded([this, step, envelope](Result<Done> r) {
+        if (r)
+            written(*envelope, true);
+        else if (!step->force && r.error().is(REVISION_CONFLICT))
+            // Another writer stored its document since: both sides' changes are kept.
+            return reloadAndMerge(kMergeAttempts, guarded([this, step](Result<Done> merged) {
+                                      finishSave(step, std::move(merged));
+                                  }));
+        finishSave(step, std::move(r));
+    }));
+}
+
+void DocumentSession::finishSave(std::shared_ptr<SaveStep> step, Result<Done> r) {
+    saving_ = false;
+    if (r) {
+        saveConflict_ = false;
+        lastSaveError_.reset();
+        saveState_ = SaveState::Saved;
+    } else {
+        saveConflict_ = r.error().is(REVISION_CONFLICT);
+        lastSaveError_ = r.error();
+        saveState_ = SaveState::Error;
+    }
+    emit changed();
+    step->done(std::move(r));
+    pump();
+}
+
+void DocumentSession::written(const DocumentEnvelope& envelope, bool ours) {
+    // What this session's writes were made from: a conflict copy of one of them merges three-way.
+    if (ours && base_) {
+        parents_.emplace_back(envelope.revision, *base_);
+        if (parents_.size() > kRememberedWrites)
+            parents_.pop_front();
+    }
+    expectedRevision_ = envelope.revision;
+    storedSavedAt_ = envelope.savedAt;
+    base_ = envelope.data;
+}
+
+void DocumentSession::watch() {
+    if (!loaded_ || !storageError_.empty())
+        return;
+    const auto generation = ++watchGeneration_;
+    adapter_->watchDocument(expectedRevision_, besideFiles_,
+                            guarded([this, generation](Result<std::optional<WatchNews>> r) {
+                                // A failing watch ends watching; saves still meet the other writer.
+                                if (generation != watchGeneration_ || !r || !*r)
+                                    return;
+                                const bool filesChanged = (*r)->files != besideFiles_;
+                                besideFiles_ = std::move((*r)->files);
+                                // This session's own save, seen by a watch that asked before it.
+                                const bool outside = (*r)->revision && (*r)->revision != expectedRevision_;
+                                if (!outside && !filesChanged) {
+                                    // The host tells of files there at the start in its first answer.
+                                    firstLook_ = false;
+                                    return watch();
+                                }
+                                catchUp([this](Result<Done>) { watch(); });
+                            }));
+}
+
+bool DocumentSession::changedSinceStored() const {
+    return saveTimer_->isActive() || !queue_.empty() || !base_ || content_ != *base_;
+}
+
+void DocumentSession::syncWithStored(Callback<Done> done) {
+    if (!loaded_ || !storageError_.empty())
+        return done(Done{});
+    catchUp(std::move(done));
+}
+
+void DocumentSession::catchUp(Callback<Done> done) {
+    takeOutsideChange(guarded([this, done = std::move(done)](Result<Done> r) mutable {
+        takeConflictCopies(guarded(
+            [r = std::move(r), done = std::move(done)](Result<Done>) mutable { done(std::move(r)); }));
+    }));
+}
+
+void DocumentSession::takeOutsideChange(Callback<Done> done) {
+    whenIdle(guarded([this, done = std::move(done)]() mutable {
+        // The queue is held while the stored document is read: a save now would only meet it.
+        saving_ = true;
+        adapter_->load(guarded([this, done = std::move(done)](Result<LoadResult> r) mutable {
+            if (!r || !r->document || r->document->revision == expectedRevision_) {
+                saving_ = false;
+                pump();
+                return done(r ? Result<Done>(Done{}) : std::unexpected(std::move(r.error())));
+            }
+            if (!changedSinceStored()) {
+                saving_ = false;
+                adoptDocument(std::move(*r->document),
+                              guarded([this, done = std::move(done)](Result<Done> adopted) mutable {
+                                  if (adopted) {
+                                      ++syncCounts_.adopted;
+                                      emit updatedFromOutside();
+                                  }
+                                  done(std::move(adopted));
+                              }));
+                return;
+            }
+            saveTimer_->stop();
+            setSaveState(SaveState::Loading);
+            auto step = std::make_shared<SaveStep>(SaveStep{false, std::move(done)});
+            mergeStored(std::move(*r->document), kMergeAttempts,
+                        guarded([this, step](Result<Done> merged) { finishSave(step, std::move(merged)); }));
+        }));
+    }));
+}
+
+void DocumentSession::takeConflictCopies(Callback<Done> done) {
+    auto names = std::make_shared<std::deque<std::string>>();
+    for (const auto& name : besideFiles_)
+        if (domain::isConflictCopyName(name))
+            names->push_back(name);
+    // Copies of documents other sessions wrote are theirs to merge while they run, three-way; at start
+    // nobody knows any base, and every copy is merged record by record.
+    const bool starting = std::exchange(firstLook_, false);
+    takeNextCopy(names, starting, std::move(done));
+}
+
+void DocumentSession::takeNextCopy(std::shared_ptr<std::deque<std::string>> names, bool starting,
+                                   Callback<Done> done) {
+    if (names->empty())
+        return done(Done{});
+    const std::string name = names->front();
+    names->pop_front();
+    auto next = [this, names, starting, done](Result<Done>) { takeNextCopy(names, starting, done); };
+    adapter_->readConflictCopy(name, guarded([this, name, starting, next](Result<DocumentEnvelope> copy) {
+                                   if (!copy) // one that does not validate is left alone
+                                       return next(Done{});
+                                   auto parent =
+                                       std::find_if(parents_.begin(), parents_.end(),
+                                                    [&](const auto& p) { return p.first == copy->revision; });
+                                   if (parent == parents_.end() && !starting)
+                                       return next(Done{});
+                                   auto merged =
+                                       parent != parents_.end()
+                                           ? domain::mergeDocuments(parent->second, content_, copy->data)
+                                           : domain::mergeWithoutBase(content_, copy->data);
+                                   if (!merged)
+                                       return next(Done{});
+                                   // The copy itself stays whole, moved aside: nothing of the losing side of
+                                   // a clash is lost.
+                                   syncCounts_.clashes += static_cast<int>(!merged->clashes.empty());
+                                   ++syncCounts_.copiesMerged;
+                                   if (!(merged->merged == content_)) {
+                                       setContent(std::move(merged->merged));
+                                       clearHistory();
+                                   }
+                                   flush(guarded([this, name, next](Result<Done> saved) {
+                                       if (!saved) // kept where it is until the merge is stored
+                                           return next(Done{});
+                                       adapter_->setAsideConflictCopy(name, next);
+                                   }));
+                               }));
+}
+
+void DocumentSession::reloadAndMerge(int attempts, Callback<Done> done) {
+    adapter_->load(guarded([this, attempts, done = std::move(done)](Result<LoadResult> r) mutable {
+        if (!r)
+            return done(std::unexpected(std::move(r.error())));
+        if (!r->document) // the other writer deleted it: nothing to merge with, today's choices
+            return done(std::unexpected(codeFailure(REVISION_CONFLICT)));
+        mergeStored(std::move(*r->document), attempts, std::move(done));
+    }));
+}
+
+void DocumentSession::mergeStored(DocumentEnvelope theirs, int attempts, Callback<Done> done) {
+    auto merged = base_ ? domain::mergeDocuments(*base_, content_, theirs.data)
+                        : domain::mergeWithoutBase(content_, theirs.data);
+    // A merge that would not make a valid document merges nothing: the user chooses, as before.
+    if (!merged)
+        return done(std::unexpected(codeFailure(REVISION_CONFLICT)));
+    auto result = std::make_shared<domain::MergeResult>(std::move(*merged));
+    auto store = [this, theirs, result, attempts, done]() mutable {
+        expectedRevision_ = theirs.revision;
+        storedSavedAt_ = theirs.savedAt;
+        base_ = theirs.data;
+        // The merged content holds every change made so far; it is written right here.
+        saveTimer_->stop();
+        setContent(std::move(result->merged), Autosave::Skip);
+        // A step back would take the other side's changes away with it.
+        clearHistory();
+        ++syncCounts_.merged;
+        auto envelope = std::make_shared<DocumentEnvelope>(envelopeOf(content_, DocumentType::Primary));
+        adapter_->save(*envelope, expectedRevision_, false,
+                       guarded([this, envelope, attempts, done = std::move(done)](Result<Done> r) mutable {
+                           if (r) {
+                               written(*envelope, true);
+                               return done(Done{});
+                           }
+                           if (r.error().is(REVISION_CONFLICT) && attempts > 1)
+                               return reloadAndMerge(attempts - 1, std::move(done));
+                           done(std::move(r));
+                       }));
+    };
+    if (result->clashes.empty())
+        return store();
+    // Theirs is kept in full before anything of it is overwritten by ours.
+    auto copy = std::make_shared<domain::ConflictCopy>(
+        domain::conflictCopy(theirs.data, clock_.now(), services_.newUuid));
+    adapter_->saveConflictFile(copy->fileName, copy->envelope,
+                               guarded([this, copy, store = std::move(store), done](Result<Done> w) mutable {
+                                   if (!w)
+                                       return done(std::unexpected(std::move(w.error())));
+                                   ++syncCounts_.clashes;
+                                   store();
+                                   // After the merged content is in place, which ends the history.
+                                   emit conflictFileSaved(QString::fromStdString(copy->fileName));
+                               }));
 }
 
 void DocumentSession::whenIdle(std::function<void()> then) {
@@ -319,8 +520,7 @@ void DocumentSession::adoptDocument(DocumentEnvelope envelope, Callback<Done> do
         CompleteData next = envelope.data;
         next.guideState = domain::normalizeGuideState(std::move(next.guideState),
                                                       domain::gettingStartedGuide(), hasContent);
-        expectedRevision_ = envelope.revision;
-        storedSavedAt_ = envelope.savedAt;
+        written(envelope, false);
         // The document is already stored: writing it back at once would only give it a new revision.
         setContent(std::move(next), Autosave::Skip);
         clearHistory();
@@ -427,17 +627,14 @@ void DocumentSession::settleFolder(std::shared_ptr<DirectoryFlow> flow) {
 
 void DocumentSession::moveToFolder(std::shared_ptr<DirectoryFlow> flow, bool replace,
                                    DirectoryOutcome outcome) {
-    auto envelope = envelopeOf(content_, DocumentType::Primary);
-    const std::string revision = envelope.revision;
-    const std::string savedAt = envelope.savedAt;
+    auto envelope = std::make_shared<DocumentEnvelope>(envelopeOf(content_, DocumentType::Primary));
     // The old folder's file goes only if it still holds what this session loaded or saved there: after
     // a failed start (no expected revision) nothing in memory stands for it.
-    adapter_->moveDirectory(flow->selection.selectionId, envelope, replace, expectedRevision_,
-                            guarded([this, flow, revision, savedAt, outcome](Result<Done> r) {
+    adapter_->moveDirectory(flow->selection.selectionId, *envelope, replace, expectedRevision_,
+                            guarded([this, flow, envelope, outcome](Result<Done> r) {
                                 if (!r)
                                     return flow->done(std::unexpected(std::move(r.error())));
-                                expectedRevision_ = revision;
-                                storedSavedAt_ = savedAt;
+                                written(*envelope, true);
                                 storageDirectory_ = flow->selection.directory;
                                 emit changed();
                                 flow->done(outcome);
@@ -486,6 +683,7 @@ void DocumentSession::startOver(Callback<Done> done) {
     // (a save that expects none), and until then nothing is written.
     expectedRevision_.reset();
     storedSavedAt_.clear();
+    base_.reset();
     setContent(domain::newCompleteData(services_.defaultProfileName()), Autosave::Skip);
     clearHistory();
     saveConflict_ = false;

@@ -41,6 +41,19 @@ class DocumentSession : public QObject {
     static constexpr std::chrono::milliseconds kSaveDelay{250};
     // Changes the history keeps; older ones can no longer be taken back.
     static constexpr std::size_t kHistorySteps = 100;
+    // Merges in a row before a save that keeps meeting another writer's newer document gives up.
+    static constexpr int kMergeAttempts = 5;
+    // Own writes whose base is remembered, for conflict copies of them.
+    static constexpr std::size_t kRememberedWrites = 64;
+
+    // What the session did with documents another writer stored (another machine on a synced folder).
+    struct SyncCounts {
+        int adopted = 0;
+        int merged = 0;
+        int clashes = 0;
+        // Sync programs' conflict copies merged and moved aside.
+        int copiesMerged = 0;
+    };
 
     // `clock` outlives the session.
     DocumentSession(std::unique_ptr<StorageAdapter> adapter, Services services, Clock& clock,
@@ -69,6 +82,7 @@ class DocumentSession : public QObject {
     const std::string& storedSavedAt() const { return storedSavedAt_; }
     // A change not yet written: the debounce is waiting or a save is queued or running.
     bool hasPendingWrites() const { return saveTimer_->isActive() || saving_ || !queue_.empty(); }
+    const SyncCounts& syncCounts() const { return syncCounts_; }
 
     // Applies `action`. A change of the planner content (anything but the focus timer's own state) is a
     // step of the history, and leaves nothing to redo.
@@ -98,6 +112,9 @@ class DocumentSession : public QObject {
     // Saves a change the debounce is holding back at once, then waits for the queue to drain.
     // Reports the outcome of the last save it waited for.
     void flush(Callback<Done> done);
+    // Reads the stored document now and takes in what another writer changed, as a notice of the
+    // host's watch would: adopted when nothing here waits to be written, merged otherwise.
+    void syncWithStored(Callback<Done> done);
 
   signals:
     // Any state change: content, save state, errors, flags.
@@ -108,10 +125,17 @@ class DocumentSession : public QObject {
     void documentLoaded();
     // canUndo or canRedo may have changed.
     void historyChanged();
+    // A document another writer stored took the place of the content; nothing of this session was
+    // waiting to be written.
+    void updatedFromOutside();
+    // Both sides changed the same record differently: this session's version was kept, the other's
+    // is in `fileName` beside the document.
+    void conflictFileSaved(const QString& fileName);
 
   private:
+    // The envelope is built when the step's turn comes, from the content as it is then: a step
+    // queued before a merge must not write the content from before it.
     struct SaveStep {
-        DocumentEnvelope envelope;
         bool force = false;
         Callback<Done> done;
     };
@@ -139,6 +163,23 @@ class DocumentSession : public QObject {
     void scheduleSave();
     void save(bool force, Callback<Done> done);
     void pump();
+    void finishSave(std::shared_ptr<SaveStep> step, Result<Done> r);
+    // A document this session wrote (or now knows to be stored) is the base of the next merge.
+    // `ours`: written by this session, from the current base.
+    void written(const DocumentEnvelope& envelope, bool ours);
+
+    // Another writer: the host's watch, the stored document read again, then adopted or merged.
+    void watch();
+    // The stored document, then the conflict copies beside it.
+    void catchUp(Callback<Done> done);
+    void takeOutsideChange(Callback<Done> done);
+    void takeConflictCopies(Callback<Done> done);
+    void takeNextCopy(std::shared_ptr<std::deque<std::string>> names, bool starting, Callback<Done> done);
+    bool changedSinceStored() const;
+    // Merges the stored document `theirs` into the content and saves the result expecting its
+    // revision; a newer one met on the way is read and merged again, `attempts` times in all.
+    void mergeStored(DocumentEnvelope theirs, int attempts, Callback<Done> done);
+    void reloadAndMerge(int attempts, Callback<Done> done);
     void whenIdle(std::function<void()> then);
     void setSaveState(SaveState state);
     DocumentEnvelope envelopeOf(const CompleteData& content, DocumentType type) const;
@@ -175,6 +216,15 @@ class DocumentSession : public QObject {
     std::optional<domain::GuidePresentation> initialPresentation_;
     std::optional<std::string> expectedRevision_;
     std::string storedSavedAt_;
+    // The stored document this session last loaded, wrote or adopted: the base of a merge.
+    std::optional<CompleteData> base_;
+    std::uint64_t watchGeneration_ = 0;
+    std::vector<std::string> besideFiles_;
+    // The first look after the start, when copies of unknown base are merged too.
+    bool firstLook_ = false;
+    // Revision written by this session -> the stored document it was made from.
+    std::deque<std::pair<std::string, CompleteData>> parents_;
+    SyncCounts syncCounts_;
     std::unique_ptr<Timer> saveTimer_;
     std::deque<SaveStep> queue_;
     bool saving_ = false;

@@ -78,10 +78,8 @@ TEST(Interface, ClosingRightAfterAnEditWritesItFirst) {
 TEST(Interface, ClosingWhenTheSaveFailsAsksFirst) {
     Booted b;
     ASSERT_TRUE(b.firstSaveWritten());
-    // Another program writes the file: the next save is refused.
-    auto other = nlohmann::json::parse(read_file(b.host.primary()));
-    other["revision"] = "written-elsewhere";
-    write_file(b.host.primary(), other.dump(2));
+    // Another program deletes the file: the next save is refused (there is nothing to merge with).
+    std::filesystem::remove(b.host.primary());
     b.session().dispatch(calmora::domain::action::ProfileRename{"not saved"});
 
     b.confirmations->push(false); // "Cancel": the window stays
@@ -96,7 +94,7 @@ TEST(Interface, ClosingWhenTheSaveFailsAsksFirst) {
     EXPECT_EQ(asked.acceptLabel, loc.text("close"));
     EXPECT_EQ(asked.rejectLabel, loc.text("cancel"));
     EXPECT_TRUE(b.window->isVisible());
-    EXPECT_EQ(nlohmann::json::parse(read_file(b.host.primary()))["revision"], "written-elsewhere");
+    EXPECT_FALSE(std::filesystem::exists(b.host.primary()));
 
     b.confirmations->push(true); // "Close": the window goes without writing
     EXPECT_FALSE(b.window->close());

@@ -169,17 +169,20 @@ TEST(Undo, AnUndoWhileASaveRunsIsWrittenAfterIt) {
 TEST(Undo, AnUndoAfterARefusedSaveIsWrittenByTheOverwrite) {
     Booted b;
     const json before = storedData(b);
-    // Another copy of the program wrote the file in the meantime.
-    json foreign = json::parse(testing::read_file(b.host.primary()));
-    foreign["revision"] = "written-elsewhere";
-    testing::write_file(b.host.primary(), foreign.dump(2));
+    // Another program deleted the file in the meantime: there is nothing to merge with.
+    std::filesystem::remove(b.host.primary());
+    auto settle = [&] {
+        b.clock->advance(core::DocumentSession::kSaveDelay);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !b.session().hasPendingWrites(); }, 5000));
+    };
     b.session().dispatch(action::ProfileRename{"Ada"});
-    (void)storedData(b);
+    settle();
     ASSERT_TRUE(b.session().saveConflict());
     ASSERT_TRUE(b.session().undo());
     EXPECT_EQ(b.session().data().profileName, "Guest");
-    (void)storedData(b);
+    settle();
     EXPECT_TRUE(b.session().saveConflict()) << "still refused: nothing is written behind the user's back";
+    EXPECT_FALSE(std::filesystem::exists(b.host.primary()));
     bool forced = false;
     b.session().forceSave([&](domain::Result<domain::Done> r) { forced = r.has_value(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return forced; }, 5000));

@@ -166,12 +166,14 @@ TEST_F(SessionFixture, ConflictsAndFailuresAndForcedSave) {
     auto& s = started();
     ASSERT_TRUE(flushAfter(s, DocumentSession::kSaveDelay));
 
-    disk->stored->revision = "changed-by-another-program";
+    // Another program deleted the document: there is nothing to merge with, and nothing is written
+    // until the user chooses.
+    disk->stored.reset();
     rename(s, "mine");
     ASSERT_TRUE(flushAfter(s, DocumentSession::kSaveDelay));
     EXPECT_EQ(s.saveState(), SaveState::Error);
     EXPECT_TRUE(s.saveConflict());
-    EXPECT_EQ(disk->stored->revision, "changed-by-another-program") << "the other file is not overwritten";
+    EXPECT_FALSE(disk->stored) << "no document is created behind the user's back";
 
     Replies<Done> forced;
     s.forceSave(forced.callback());

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <map>
 #include <memory>
 
 #include "domain/document/envelope.h"
@@ -36,6 +37,23 @@ class FakeStorageAdapter final : public StorageAdapter {
         std::vector<std::string> calls;
         std::optional<DocumentEnvelope> restoreChoice;
         std::optional<DirectorySelection> selection;
+        // Files written beside the primary document (conflict files), by name.
+        std::map<std::string, DocumentEnvelope> conflictFiles;
+        // The watch the session waits on; answered by a test that changes `stored` or `copies` from
+        // outside.
+        Callback<std::optional<WatchNews>> watch;
+        std::optional<std::string> watchedRevision;
+        // Conflict copies beside the document (nullopt: one that does not validate), and those set aside.
+        std::map<std::string, std::optional<DocumentEnvelope>> copies;
+        std::vector<std::string> setAside;
+        // Tells the waiting watch what is stored now (another writer).
+        void notifyOutsideChange() {
+            WatchNews news{stored ? std::optional(stored->revision) : std::nullopt, {}};
+            for (const auto& [name, copy] : copies)
+                news.files.push_back(name);
+            if (auto w = std::exchange(watch, {}))
+                later<std::optional<WatchNews>>(std::move(w), std::optional(std::move(news)));
+        }
         std::vector<std::uint64_t> cancelled;
         void releaseOne() {
             auto f = std::move(held.front());
@@ -115,6 +133,29 @@ class FakeStorageAdapter final : public StorageAdapter {
     void deleteDocument(Callback<Done> done) override {
         s_->calls.push_back("delete");
         s_->stored.reset();
+        later<Done>(std::move(done), Done{});
+    }
+
+    void watchDocument(const std::optional<std::string>& revision, const std::vector<std::string>&,
+                       Callback<std::optional<WatchNews>> news) override {
+        s_->watchedRevision = revision;
+        s_->watch = std::move(news);
+    }
+    void readConflictCopy(const std::string& fileName, Callback<DocumentEnvelope> done) override {
+        auto it = s_->copies.find(fileName);
+        if (it == s_->copies.end() || !it->second)
+            return later<DocumentEnvelope>(std::move(done), std::unexpected(codeFailure(INVALID_DOCUMENT)));
+        later<DocumentEnvelope>(std::move(done), *it->second);
+    }
+    void setAsideConflictCopy(const std::string& fileName, Callback<Done> done) override {
+        s_->copies.erase(fileName);
+        s_->setAside.push_back(fileName);
+        later<Done>(std::move(done), Done{});
+    }
+    void saveConflictFile(const std::string& fileName, const DocumentEnvelope& document,
+                          Callback<Done> done) override {
+        s_->calls.push_back("conflict-file");
+        s_->conflictFiles[fileName] = document;
         later<Done>(std::move(done), Done{});
     }
 

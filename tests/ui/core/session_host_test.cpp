@@ -125,19 +125,34 @@ TEST(SessionWithHost, APrimaryFileThatIsNotJsonIsNeverOverwritten) {
     EXPECT_EQ(read_file(h.primary()), "{ not json");
 }
 
-TEST(SessionWithHost, AFileChangedByAnotherProgramIsNotOverwritten) {
+// Another program's change and the session's own both end in the file: the refused save merges.
+TEST(SessionWithHost, AFileChangedByAnotherProgramIsMergedNotOverwritten) {
     HostSession h;
     ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
     auto other = h.stored(h.primary());
     other["revision"] = "written-elsewhere";
+    other["data"]["appData"]["calendarDisplay"] = {{"start", "07:00"}, {"end", "22:00"}};
     write_file(h.primary(), other.dump(2));
-    const std::string before = read_file(h.primary());
 
+    h.session->dispatch(action::ProfileRename{"mine"});
+    ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+    EXPECT_EQ(h.session->saveState(), SaveState::Saved);
+    const auto stored = h.stored(h.primary());
+    EXPECT_EQ(stored["data"]["appData"]["profileName"], "mine");
+    EXPECT_EQ(stored["data"]["appData"]["calendarDisplay"]["start"], "07:00");
+    EXPECT_EQ(stored["revision"], *h.session->expectedRevision());
+}
+
+// A document deleted by another program leaves the choice to the user; nothing is created meanwhile.
+TEST(SessionWithHost, AFileDeletedByAnotherProgramIsNotRecreatedUnasked) {
+    HostSession h;
+    ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
+    fs::remove(h.primary());
     h.session->dispatch(action::ProfileRename{"mine"});
     ASSERT_TRUE(h.settleAfter(DocumentSession::kSaveDelay));
     EXPECT_EQ(h.session->saveState(), SaveState::Error);
     EXPECT_TRUE(h.session->saveConflict());
-    EXPECT_EQ(read_file(h.primary()), before);
+    EXPECT_FALSE(fs::exists(h.primary()));
 }
 
 TEST(SessionWithHost, MovingToAnEmptyFolderTakesTheContentAlong) {
