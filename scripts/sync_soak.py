@@ -10,6 +10,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.request
 import xml.etree.ElementTree as ET
@@ -192,7 +193,16 @@ def main():
         processes = [subprocess.Popen([CLI, "session-apply", side.data], stdin=subprocess.PIPE,
                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
                      for side in (a, b)]
-        outputs = [p.communicate(script, timeout=seconds + 300) for p, (script, _) in zip(processes, scripts)]
+        # Both writers are fed and read side by side: they write at the same time.
+        outputs = [None, None]
+
+        def run(i):
+            outputs[i] = processes[i].communicate(scripts[i][0], timeout=seconds + 300)
+        threads = [threading.Thread(target=run, args=(i,)) for i in range(2)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
         summaries = []
         for side, process, (out, err) in zip((a, b), processes, outputs):
             if process.returncode != 0:

@@ -56,9 +56,18 @@ void DocumentWatcher::watchPaths() {
     const QStringList old = watcher_->files() + watcher_->directories();
     if (!old.isEmpty())
         watcher_->removePaths(old);
-    watcher_->addPath(folder);
     if (QFileInfo::exists(file))
         watcher_->addPath(file);
+    // A data folder that does not exist yet is made by the first save: its nearest existing parent is
+    // watched until then.
+    QString existing = folder;
+    while (!QFileInfo(existing).isDir()) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            return;
+        existing = parent;
+    }
+    watcher_->addPath(existing);
 }
 
 void DocumentWatcher::check() {

@@ -23,7 +23,6 @@ struct WatchTest : ::testing::Test {
         qputenv("CALMORA_PROFILE_DIR", QByteArray::fromStdString(tmp.path().string()));
         runtime = HostRuntime::start(std::make_shared<ScriptedDialogs>());
         ASSERT_TRUE(runtime->runSetup());
-        fs::create_directories(data());
     }
     void TearDown() override {
         runtime.reset();
@@ -39,6 +38,7 @@ struct WatchTest : ::testing::Test {
     }
     // Writes beside the document, then renames over it.
     void replace(const std::string& revision) {
+        fs::create_directories(data());
         calmora::testing::write_file(data() / ".incoming.tmp", json{{"revision", revision}}.dump());
         fs::rename(data() / ".incoming.tmp", primary());
     }
@@ -47,7 +47,14 @@ struct WatchTest : ::testing::Test {
 };
 
 TEST_F(WatchTest, AnswersOnlyForAnotherRevision) {
+    // Asked before the data folder exists (a new profile): the folder's creation is seen too.
+    watch(std::nullopt);
+    drain();
+    fs::create_directories(data());
     replace("A");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 5000));
+    EXPECT_EQ(*answers[0], (json{{"revision", "A"}, {"files", json::array()}}));
+    answers.clear();
     watch("A");
     drain();
     // A write of the same revision (a save this side made itself) is no news.

@@ -61,20 +61,18 @@ QString UndoNotice::message() const {
 }
 
 void UndoNotice::showMessage(const QString& message) {
-    undo_->show();
-    text_->setText(message);
-    setAccessibleName(message);
-    place();
-    show();
-    raise();
-    timer_->stop();
-    holdOrCountDown();
+    present(message, true);
     // Read out at once, whether the notice was showing or not.
     announceAlert(this);
 }
 
 void UndoNotice::showStatus(const QString& message) {
-    undo_->hide();
+    present(message, false);
+    announceStatus(this);
+}
+
+void UndoNotice::present(const QString& message, bool offerUndo) {
+    undo_->setVisible(offerUndo);
     text_->setText(message);
     setAccessibleName(message);
     place();
@@ -82,7 +80,6 @@ void UndoNotice::showStatus(const QString& message) {
     raise();
     timer_->stop();
     holdOrCountDown();
-    announceStatus(this);
 }
 
 void UndoNotice::dismiss() {

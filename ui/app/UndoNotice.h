@@ -46,6 +46,8 @@ class UndoNotice : public QFrame {
 
   private:
     void place();
+    // Shows `message` for kShownFor from now, with the undo button or without it.
+    void present(const QString& message, bool offerUndo);
     // Counts down only while neither the pointer nor the focus is on the notice.
     void holdOrCountDown();
 

@@ -100,7 +100,7 @@ TEST(Interface, ClosingWhenTheSaveFailsAsksFirst) {
     EXPECT_FALSE(b.window->close());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !b.window->isVisible(); }, 3000));
     EXPECT_EQ(b.confirmations->asked().size(), 2u);
-    EXPECT_EQ(nlohmann::json::parse(read_file(b.host.primary()))["revision"], "written-elsewhere");
+    EXPECT_FALSE(std::filesystem::exists(b.host.primary())) << "nothing was written on the way out";
 }
 
 // A restart the host cannot carry out is an unhandled failure of the interface: it is recorded.

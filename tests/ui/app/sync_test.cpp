@@ -38,7 +38,7 @@ domain::DocumentEnvelope storedEnvelope(const fs::path& file) {
 // under a temporary name, then renamed over it.
 void replaceFromOutside(const fs::path& primary, const domain::DocumentEnvelope& envelope) {
     const fs::path temporary = primary.parent_path() / ".syncthing.calmora-data.json.tmp";
-    calmora::testing::write_file(temporary, toJson(envelope).dump(2));
+    calmora::testing::write_file(temporary, domain::toJson(envelope).dump(2));
     fs::rename(temporary, primary);
 }
 
@@ -103,8 +103,8 @@ TEST(SyncInTheWindow, OwnSavesAreNoOutsideChange) {
     auto other = storedEnvelope(b.host.primary());
     other.revision = "elsewhere";
     replaceFromOutside(b.host.primary(), other);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.session().expectedRevision() == "elsewhere"; }, 5000));
-    EXPECT_EQ(b.session().syncCounts().adopted, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.session().syncCounts().adopted == 1; }, 5000));
+    EXPECT_EQ(b.session().expectedRevision(), "elsewhere");
     EXPECT_EQ(b.session().syncCounts().merged, 0);
     EXPECT_EQ(b.session().data().profileName, "name 4");
     EXPECT_EQ(b.session().saveState(), calmora::core::SaveState::Saved);
@@ -182,7 +182,7 @@ TEST(SyncTwoProcesses, BothWritersEndOnOneDocumentHoldingEveryAction) {
     std::mt19937 pace(seed + 2);
     for (auto written = std::chrono::milliseconds(0); written < duration + std::chrono::milliseconds(1500);) {
         theirActions.push_back(theirs.next());
-        script += QByteArray::fromStdString(toJson(theirActions.back()).dump()) + "\n";
+        script += QByteArray::fromStdString(domain::toJson(theirActions.back()).dump()) + "\n";
         const auto pause = std::chrono::milliseconds(20 + pace() % 200);
         script += QByteArray::fromStdString(json{{"pause", pause.count()}}.dump()) + "\n";
         written += pause;
