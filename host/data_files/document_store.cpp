@@ -1,15 +1,15 @@
 // Loading, revision-checked saving and wholesale replacement of the primary document, with the
 // automatic backups made before a replacement.
 //
-// The revision check of a save only needs the stored document's top-level `revision`; it is found
-// with simdjson's validating parser, which is many times faster than building a full DOM for a
-// document of several MB. nlohmann's parser stays the authority: whenever simdjson refuses a file
-// (including documents nested deeper than it allows), the file is parsed again with nlohmann and
-// that verdict and error text are what the caller sees.
+// Both a load and the revision check of a save read the stored file with simdjson's validating parser,
+// which is many times faster than nlohmann's on a document of several MB: a load hands its value over
+// (fast_json.h), the check only looks at the top-level `revision`. nlohmann's parser stays the
+// authority: whenever simdjson refuses a file (including documents nested deeper than allowed), the
+// file is parsed again with nlohmann and that verdict and error text are what the caller sees.
 #include "host/data_files/document_store.h"
 
 #include "common/json_format.h"
-#include "common/json_read.h"
+#include "host/data_files/fast_json.h"
 #include "host/data_files/storage_location.h"
 #include "host/platform/file_io.h"
 
@@ -32,8 +32,8 @@ bool metadata_available(const fs::path& p) {
     return !ec && fs::exists(st);
 }
 
-std::expected<json, std::string> parse_document(const std::string& bytes) {
-    auto parsed = parse_json_text(bytes);
+std::expected<json, std::string> parse_document(std::string& bytes) {
+    auto parsed = parse_json_text_fast(bytes);
     if (!parsed)
         return std::unexpected(with_error("数据文件不是有效的 JSON", parsed.error()));
     return parsed;

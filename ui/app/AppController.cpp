@@ -102,7 +102,7 @@ AppController::AppController(Localization& localization, domain::HostInvoke invo
                         return session_->storedSavedAt();
                     return domain::formatInstant(clock_.now());
                 },
-                alive_),
+                alive_, calendarWriterThread()),
         });
     connect(session_.get(), &core::DocumentSession::changed, this, &AppController::refresh);
     connect(diagnostics_.get(), &core::DiagnosticsClient::changed, this, &AppController::refresh);

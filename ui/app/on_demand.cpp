@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <QPointer>
+#include <QThreadPool>
+#include <mutex>
 #include <optional>
 
 #include "ui/domain_names.h"
@@ -17,9 +20,16 @@ std::optional<OnDemandCode>& provided() {
     return code;
 }
 
+// The calendar writer loads the module on its own thread, while the window may ask for the update check.
+std::mutex& providedLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
 
 void provideOnDemandCode(OnDemandCode code) {
+    const std::lock_guard lock(providedLock());
     provided() = code;
 }
 
@@ -32,6 +42,7 @@ QString onDemandModulePath() {
 }
 
 std::expected<OnDemandCode, std::string> onDemandCode() {
+    const std::lock_guard lock(providedLock());
     if (provided())
         return *provided();
     QLibrary module(onDemandModulePath());
@@ -52,6 +63,23 @@ domain::CalendarWriter onDemandCalendarWriter() {
         if (!code)
             return std::unexpected(code.error());
         return code->writeCalendar(data, savedAt, includeFocusRecords);
+    };
+}
+
+domain::OffThread calendarWriterThread() {
+    return [](std::function<void()> work, std::function<void()> then) {
+        // Owned by the application, whose end waits for a text still being built.
+        static QPointer<QThreadPool> pool;
+        if (!pool) {
+            pool = new QThreadPool(QCoreApplication::instance());
+            pool->setMaxThreadCount(1);
+        }
+        QThreadPool* owner = pool;
+        owner->start([owner, work = std::move(work), then = std::move(then)]() mutable {
+            work();
+            // The pool outlives its running task, so it can carry the answer back to its own thread.
+            QMetaObject::invokeMethod(owner, std::move(then), Qt::QueuedConnection);
+        });
     };
 }
 

@@ -37,7 +37,11 @@ std::expected<OnDemandCode, std::string> onDemandCode();
 // Used instead of the module from then on.
 void provideOnDemandCode(OnDemandCode code);
 
-// The calendar writer of the code, loaded on the first export.
+// The calendar writer of the code, loaded on the first export. It may be called from any thread.
 domain::CalendarWriter onDemandCalendarWriter();
+
+// The one thread the calendar writer runs on, away from the window's; `then` comes back on the thread
+// that asked. libical keeps global state, so two exports never build their text at the same time.
+domain::OffThread calendarWriterThread();
 
 } // namespace calmora::ui

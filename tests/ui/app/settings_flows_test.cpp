@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -18,6 +20,7 @@
 #include "tests/ui/support/fake_clock.h"
 #include "tests/ui/support/in_process_host.h"
 #include "ui/app/Interface.h"
+#include "ui/app/on_demand_linked.h"
 #include "ui/core/DocumentSession.h"
 #include "ui/shell/MainFrame.h"
 #include "ui/shell/settings/SettingsContainer.h"
@@ -52,10 +55,11 @@ std::string documentText(const std::string& profileName, int projects) {
     auto data = domain::newCompleteData(profileName);
     for (int i = 0; i < projects; ++i)
         data.appData.projects.push_back(calmora::domain::Project{"p" + std::to_string(i), "Garden", "",
-                                                               "#6a9f80", false, "2026-01-02T08:00:00.000Z",
-                                                               calmora::domain::Json::object()});
-    auto envelope = calmora::domain::buildEnvelope(data, *calmora::domain::parseDateTime("2026-01-05T10:00:00Z"),
-                                                 [] { return std::string("written-elsewhere"); });
+                                                                 "#6a9f80", false, "2026-01-02T08:00:00.000Z",
+                                                                 calmora::domain::Json::object()});
+    auto envelope =
+        calmora::domain::buildEnvelope(data, *calmora::domain::parseDateTime("2026-01-05T10:00:00Z"),
+                                       [] { return std::string("written-elsewhere"); });
     return calmora::domain::toJson(envelope).dump(2);
 }
 
@@ -90,7 +94,8 @@ struct SettingsUser {
     }
     void openSettings(domain::SettingsPage page) {
         auto* frame = app()->frame();
-        frame->setState(domain::showSettingsPage(domain::navigate(frame->state(), domain::ShellPage::Settings), page));
+        frame->setState(
+            domain::showSettingsPage(domain::navigate(frame->state(), domain::ShellPage::Settings), page));
         ASSERT_NE(find<QWidget>("settingsContainer"), nullptr);
     }
     // Presses a button or button row of the settings pages and waits until the host is idle again.
@@ -257,6 +262,44 @@ TEST(SettingsFlows, CalendarExportWritesTheCommitmentsAndFocusRecordsOnlyWhenAsk
     ASSERT_TRUE(QTest::qWaitFor([&] { return !u.message().isEmpty(); }, 3000));
     EXPECT_EQ(u.message(), u.text("operationFailed"));
     EXPECT_FALSE(fs::exists(missing));
+}
+
+// The program's own writer, noting the thread that runs it.
+std::atomic<QThread*> calendarWriterRanOn{nullptr};
+std::string notingCalendarWriter(const domain::AppData& data, const std::string& savedAt,
+                                 bool includeFocusRecords) {
+    calendarWriterRanOn = QThread::currentThread();
+    return ui::linkedOnDemandCode().writeCalendar(data, savedAt, includeFocusRecords);
+}
+
+// The window stays responsive while the text of a large calendar is built: the writer never runs on its
+// thread.
+TEST(SettingsFlows, CalendarTextIsBuiltAwayFromTheWindowsThread) {
+    auto code = ui::linkedOnDemandCode();
+    code.writeCalendar = &notingCalendarWriter;
+    ui::provideOnDemandCode(code);
+    calendarWriterRanOn = nullptr;
+    SettingsUser u;
+    domain::CalendarEvent walk;
+    walk.id = "walk";
+    walk.date = "2026-03-02";
+    walk.start = "07:30";
+    walk.duration = 40;
+    walk.title = "Walk";
+    walk.type = domain::EventType::Life;
+    u.session().dispatch(domain::action::CalendarCreate{walk});
+    u.settle();
+    u.openSettings(domain::SettingsPage::Data);
+    TempFolder downloads;
+    const fs::path target = downloads.path() / "calendar.ics";
+    u.host.dialogs->push(target);
+    u.press("exportCalendarRow");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !u.message().isEmpty(); }, 3000));
+    EXPECT_EQ(u.message(), u.text("exportSuccess"));
+    ASSERT_NE(calendarWriterRanOn.load(), nullptr);
+    EXPECT_NE(calendarWriterRanOn.load(), u.window->thread());
+    EXPECT_NE(read_file(target).find("UID:walk"), std::string::npos);
+    ui::provideOnDemandCode(ui::linkedOnDemandCode());
 }
 
 // A backup from a newer version is told apart from every other unusable file; neither changes anything.

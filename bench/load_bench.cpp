@@ -1,0 +1,162 @@
+// The 10,000-event primary document from disk to the session: the host's read through the bridge, the
+// storage adapter's validation and the session's content set, against simdjson alone parsing the same
+// bytes. BM_SideBySide runs both in every iteration and reports the ratio, which stays meaningful on a
+// machine whose load changes during the run. The BM_Step_ benchmarks give where the time of a load goes.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <chrono>
+#include <simdjson.h>
+
+#include "common/json_format.h"
+#include "common/json_read.h"
+#include "domain/document/envelope.h"
+#include "domain/session/DesktopStorageAdapter.h"
+#include "host/data_files/document_store.h"
+#include "host/lib/app_identity.h"
+#include "host/lib/host_runtime.h"
+#include "host/platform/dialogs.h"
+#include "host/platform/file_io.h"
+#include "tests/host/temp_profile.h"
+#include "tests/support/sample_document.h"
+#include "ui/core/Clock.h"
+#include "ui/core/DocumentSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace calmora;
+using Clock = std::chrono::steady_clock;
+
+struct Fixture {
+    testing::TempProfile profile;
+    std::unique_ptr<host::HostRuntime> runtime;
+    core::SystemClock clock;
+
+    Fixture() {
+        fs::create_directories(profile.data());
+        testing::write_file(primary(), write_document_json(testing::sample_document(10000, "bench")).value());
+        qputenv("CALMORA_PROFILE_DIR", QByteArray::fromStdString(profile.root().string()));
+        runtime = host::HostRuntime::start(std::make_shared<host::ScriptedDialogs>());
+        if (!runtime->runSetup())
+            std::abort();
+    }
+    fs::path primary() const { return profile.data() / "calmora-data.json"; }
+
+    // One start-up load of a new session, to its content set; in milliseconds.
+    double loadThroughSession() {
+        auto* bridge = &runtime->bridge();
+        domain::HostInvoke invoke = [bridge](const std::string& command, nlohmann::json args,
+                                             domain::HostReply reply) {
+            bridge->invoke(host::kMainWindowLabel, command, std::move(args), std::move(reply));
+        };
+        core::DocumentSession::Services services{
+            [](domain::LanguagePreference) { return std::string("en"); }, [] { return std::string("Guest"); },
+            [] { return std::string("en"); },
+            [] { return std::string("00000000-0000-4000-8000-000000000000"); }};
+        QEventLoop loop;
+        const auto start = Clock::now();
+        core::DocumentSession session(
+            std::make_unique<domain::DesktopStorageAdapter>(invoke, [this] { return clock.now(); }), services,
+            clock);
+        QObject::connect(&session, &core::DocumentSession::changed, &loop, [&] {
+            if (session.loaded())
+                loop.quit();
+        });
+        session.start();
+        loop.exec();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (session.data().events.size() != 10000)
+            std::abort();
+        return ms;
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+std::string bytes() {
+    return host::platform::read_whole_file(fixture().primary()).value();
+}
+
+// simdjson alone on bytes already in memory, in milliseconds.
+double simdjsonParse(const std::string& text) {
+    simdjson::dom::parser parser;
+    const auto start = Clock::now();
+    simdjson::dom::element root;
+    if (parser.parse(text).get(root) != simdjson::SUCCESS)
+        std::abort();
+    benchmark::DoNotOptimize(root);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void BM_SideBySide(benchmark::State& state) {
+    const std::string text = bytes();
+    double ratio = 0, load = 0, floor = 0;
+    for (auto _ : state) {
+        const double f = simdjsonParse(text);
+        const double l = fixture().loadThroughSession();
+        ratio += l / f;
+        load += l;
+        floor += f;
+        state.SetIterationTime(l / 1000.0);
+    }
+    using benchmark::Counter;
+    state.counters["load_ms"] = Counter(load, Counter::kAvgIterations);
+    state.counters["simdjson_ms"] = Counter(floor, Counter::kAvgIterations);
+    state.counters["ratio"] = Counter(ratio, Counter::kAvgIterations);
+}
+
+void BM_Step_ReadBytes(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host::platform::read_whole_file(fixture().primary()));
+}
+
+void BM_Step_Simdjson(benchmark::State& state) {
+    const std::string text = bytes();
+    for (auto _ : state)
+        state.SetIterationTime(simdjsonParse(text) / 1000.0);
+}
+
+void BM_Step_StrictNlohmannParse(benchmark::State& state) {
+    const std::string text = bytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parse_json_text(text));
+}
+
+void BM_Step_HostRead(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host::read_document_file(fixture().primary()));
+}
+
+void BM_Step_ValidateEnvelope(benchmark::State& state) {
+    const auto document = parse_json_text(bytes()).value();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(domain::validateEnvelope(document));
+}
+
+void BM_Step_LoadThroughSession(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(fixture().loadThroughSession() / 1000.0);
+}
+
+BENCHMARK(BM_SideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Step_ReadBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step_Simdjson)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step_StrictNlohmannParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step_HostRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step_ValidateEnvelope)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step_LoadThroughSession)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
