@@ -398,22 +398,28 @@ void WeekGridView::scrollIntoView(const QRectF& rect) {
     scrollArea_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 24);
 }
 
-void WeekGridView::focusBlock(int index) {
+void WeekGridView::focusBlock(int index, bool now) {
     focusedBlock_ = index;
     focusedSlot_.reset();
     if (index >= 0 && index < blockCount())
         scrollIntoView(blockRect(index));
-    announceFocusedBlock();
+    if (now)
+        announceFocusedBlock();
+    else
+        announceFocusedBlockLater();
     update();
 }
 
-void WeekGridView::focusStop(int day, const Stop& stop) {
+void WeekGridView::focusStop(int day, const Stop& stop, bool now) {
     if (stop.block >= 0)
-        return focusBlock(stop.block);
+        return focusBlock(stop.block, now);
     focusedBlock_ = -1;
     focusedSlot_ = FreeSlot{day, stop.minute};
     scrollIntoView(slotRect(*focusedSlot_));
-    announceFocusedBlock();
+    if (now)
+        announceFocusedBlock();
+    else
+        announceFocusedBlockLater();
     update();
 }
 
@@ -521,6 +527,12 @@ std::optional<std::pair<int, WeekGridView::Stop>> WeekGridView::stopFromKey(int 
     default:
         return std::nullopt;
     }
+}
+
+void WeekGridView::announceFocusedBlockLater() {
+    // Qt tells assistive technology that the grid took the focus after this focus-in event is handled:
+    // said now, the block would be read first and the grid's own name over it.
+    QTimer::singleShot(0, this, &WeekGridView::announceFocusedBlock);
 }
 
 void WeekGridView::announceFocusedBlock() {
@@ -1105,13 +1117,13 @@ void WeekGridView::focusInEvent(QFocusEvent* event) {
         // An empty week: the keyboard starts on Monday's first free slot.
         const std::vector<Stop> monday = dayStops(0);
         if (!monday.empty())
-            focusStop(0, monday.front());
+            focusStop(0, monday.front(), false);
     } else if (event->reason() == Qt::TabFocusReason)
-        focusBlock(0);
+        focusBlock(0, false);
     else if (event->reason() == Qt::BacktabFocusReason)
-        focusBlock(blockCount() - 1);
+        focusBlock(blockCount() - 1, false);
     else {
-        announceFocusedBlock();
+        announceFocusedBlockLater();
         update();
     }
 }

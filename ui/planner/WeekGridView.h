@@ -138,6 +138,7 @@ class WeekGridView : public QWidget {
     void invalidateCache();
     // Tells assistive technology that the focused block changed (it reads the new one out).
     void announceFocusedBlock();
+    void announceFocusedBlockLater();
     // A place the keyboard stops at in a day: a block, or a free slot of one snap step (block -1).
     struct Stop {
         int block = -1;
@@ -150,8 +151,9 @@ class WeekGridView : public QWidget {
     // The day and minute the keyboard is at, if it is anywhere.
     std::optional<FreeSlot> cursor() const;
     // Moves the keyboard focus to block `index`: drawn with its ring, scrolled into view, read out.
-    void focusBlock(int index);
-    void focusStop(int day, const Stop& stop);
+    // `now` false: read out once the focus event in progress is handled (see announceFocusedBlockLater).
+    void focusBlock(int index, bool now = true);
+    void focusStop(int day, const Stop& stop, bool now = true);
     // Where an arrow key, Home, End, Page Up or Page Down leads from the keyboard's place.
     std::optional<std::pair<int, Stop>> stopFromKey(int key) const;
     void scrollIntoView(const QRectF& rect);

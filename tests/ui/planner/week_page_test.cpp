@@ -261,6 +261,9 @@ TEST_F(WeekPageTest, TheGridReadsAsItsDaysAndBlocks) {
     });
     f.page->activateWindow();
     grid->setFocus(Qt::TabFocusReason);
+    // Once Qt has said the grid took the focus: the block is what is heard last.
+    EXPECT_TRUE(focused.empty());
+    QTRY_COMPARE(focused.size(), 1u);
     QTest::keyClick(grid, Qt::Key_Tab);
     watchAnnouncements(previous);
     EXPECT_EQ(focused, (std::vector<int>{kAccessibleDays, kAccessibleDays + 1})) << "each stop is read out";
