@@ -177,6 +177,7 @@ void AppController::buildCalendarPage() {
     services.dispatch = [this](const PlannerAction& action) { dispatchFromPage(action); };
     services.newUuid = domain::randomUuid;
     services.clock = &clock_;
+    services.confirm = [this](const QString& title, const QString& text) { return confirm(title, text); };
     calendar_ = new WeekCalendarPage(loc_, std::move(services));
     calendar_->setAnchor(domain::toLocal(clock_.now()).value_or(LocalDateTime{}));
     frame_->setPage(ShellPage::Calendar, calendar_);

@@ -84,8 +84,8 @@ void DisplayRangePopup::retranslate() {
     endLabel_->setText(loc_.text("calendarEnd", "settings"));
     alert_->setText(loc_.text("calendarRangeError", "settings"));
     restore_->setText(loc_.text("restoreDefault", "settings"));
-    start_->setAccessibleName(startLabel_->text());
-    end_->setAccessibleName(endLabel_->text());
+    start_->setSpokenLabel(startLabel_->text());
+    end_->setSpokenLabel(endLabel_->text());
 }
 
 void DisplayRangePopup::setStored(const domain::CalendarDisplay& display) {

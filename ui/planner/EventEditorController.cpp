@@ -123,6 +123,20 @@ void EventEditorController::openOccurrence(const EventOccurrence& occurrence) {
     setState(domain::openOccurrence(events_, occurrence));
 }
 
+void EventEditorController::deleteOccurrence(const EventOccurrence& occurrence,
+                                             const std::function<bool()>& confirmPlain) {
+    EditorState opened = domain::openOccurrence(events_, occurrence);
+    if (!opened.editor || opened.editor->isNew())
+        return;
+    if (opened.editor->isSeriesOccurrence()) {
+        setState(std::move(opened));
+        run(deleteEvent(state_));
+    } else if (confirmPlain && confirmPlain()) {
+        // Never shown: the plain deletion closes the editor in the same step.
+        run(deleteEvent(opened));
+    }
+}
+
 void EventEditorController::closeEvent() {
     setState(domain::closeEvent(state_));
 }

@@ -42,6 +42,9 @@ class EventEditorController : public QObject {
 
     void openLifeDraft(const QString& dateKey, const QString& start = {}, int durationMinutes = 0);
     void openOccurrence(const EventOccurrence& occurrence);
+    // Deletes an occurrence as the editor's Delete button would, asking first: the scope question for an
+    // occurrence of a series (over the editor, as there), `confirmPlain` for any other event.
+    void deleteOccurrence(const EventOccurrence& occurrence, const std::function<bool()>& confirmPlain);
     void closeEvent();
     void cancelScope();
     void resetTaskSurface();

@@ -176,7 +176,7 @@ void EventEditorForm::retranslate() {
     name_->setPlaceholderText(loc_.text("namePlaceholder", "calendar"));
     dateLabel_->setText(loc_.text("date", "calendar"));
     startLabel_->setText(loc_.text("startTime", "calendar"));
-    start_->setAccessibleName(loc_.text("startTime", "calendar"));
+    start_->setSpokenLabel(loc_.text("startTime", "calendar"));
     durationLabel_->setText(loc_.text("duration", "calendar"));
     typeLabel_->setText(loc_.text("type", "calendar"));
     repeatLabel_->setText(loc_.text("recurrence", "calendar"));

@@ -13,6 +13,7 @@
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/accessible_role.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/plain_label.h"
 
@@ -46,6 +47,9 @@ ProjectCard::ProjectCard(const Localization& loc, const Project& project, Projec
     : QWidget(parent), id_(project.id), colour_(projectColour(project)) {
     setObjectName(QStringLiteral("projectCard"));
     const std::string name = project.name;
+    // A card is a group named by its project, so its buttons are heard in it.
+    setAccessibleWidgetRole(this, QAccessible::Grouping);
+    setAccessibleName(QString::fromStdString(name));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kStripe + 18, 16, 14, 18);
     layout->setSpacing(8);
@@ -110,6 +114,7 @@ ProjectCard::ProjectCard(const Localization& loc, const Project& project, Projec
     focus_ = new FocusButton(loc, this);
     focus_->setObjectName(QStringLiteral("projectFocus"));
     focus_->setFillsWidth(true);
+    focus_->setSubject(QString::fromStdString(name));
     layout->addWidget(focus_);
 
     connect(edit_, &IconButton::clicked, this, &ProjectCard::editRequested);

@@ -213,6 +213,7 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
                                QString::fromStdString(formatMinutes(start)), duration);
     });
     connect(grid_, &WeekGridView::groupActivated, this, &WeekCalendarPage::onGroupActivated);
+    connect(grid_, &WeekGridView::deleteRequested, this, &WeekCalendarPage::onGroupDeleteRequested);
     connect(earlier_, &QAbstractButton::clicked, this,
             [this] { openChooser(earlier_->text(), view_->earlyEvents); });
     connect(later_, &QAbstractButton::clicked, this,
@@ -361,6 +362,21 @@ void WeekCalendarPage::onGroupActivated(int groupIndex) {
         emit editOccurrenceRequested(group.events.front());
     else
         openChooser({}, group.events);
+}
+
+void WeekCalendarPage::onGroupDeleteRequested(int groupIndex) {
+    const auto& groups = view_->visibleEventGroups;
+    // A group is several events: which one to delete is chosen in the editor, not guessed.
+    if (groupIndex < 0 || groupIndex >= static_cast<int>(groups.size()) ||
+        groups[static_cast<std::size_t>(groupIndex)].events.size() != 1)
+        return;
+    // A copy: the view may be rebuilt while the question is open.
+    const EventOccurrence occurrence = groups[static_cast<std::size_t>(groupIndex)].events.front();
+    editor_->deleteOccurrence(occurrence, [this, &occurrence] {
+        return services_.confirm && services_.confirm(loc_.text("delete", "common"),
+                                                      loc_.text("deleteEventConfirm", "calendar",
+                                                                {{"title", occurrence.event->title}}));
+    });
 }
 
 void WeekCalendarPage::openChooser(const QString& title, std::vector<EventOccurrence> occurrences) {

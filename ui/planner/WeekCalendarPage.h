@@ -46,6 +46,9 @@ class WeekCalendarPage : public QWidget {
         // The now line, today's head, "Today" and the add button read it, and the now line moves on its
         // timer when the minute turns. Required; it outlives the page.
         core::Clock* clock = nullptr;
+        // A system confirmation box (title, text): true when the user accepted. Delete on a block of the
+        // grid asks it before a plain event goes; without it the key deletes nothing.
+        std::function<bool(const QString&, const QString&)> confirm;
     };
 
     WeekCalendarPage(const Localization& localization, Services services, QWidget* parent = nullptr);
@@ -105,6 +108,7 @@ class WeekCalendarPage : public QWidget {
     void addOverlays(DialogLayer* layer);
     void setWindowWidth(int width);
     void onGroupActivated(int groupIndex);
+    void onGroupDeleteRequested(int groupIndex);
     LocalDateTime now() const;
 
     const Localization& loc_;

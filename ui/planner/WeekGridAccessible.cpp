@@ -14,14 +14,26 @@ namespace calmora::ui {
 
 namespace {
 
-// A day column or a block: no object of its own, so it reads everything from the grid each time it is
-// asked, and is invalid once the grid no longer shows that many.
+enum class PartKind { Day, Block, FreeSlot };
+
+// A day column, a block or the free slot the keyboard is on: no object of its own, so it reads everything
+// from the grid each time it is asked, and is invalid once the grid no longer shows it.
 class GridPart final : public QAccessibleInterface, public QAccessibleActionInterface {
   public:
-    GridPart(WeekGridView* grid, bool block, int index) : grid_(grid), block_(block), index_(index) {}
+    GridPart(WeekGridView* grid, PartKind kind, int index) : grid_(grid), kind_(kind), index_(index) {}
 
     bool isValid() const override {
-        return grid_ && index_ >= 0 && index_ < (block_ ? grid_->blockCount() : kAccessibleDays);
+        if (!grid_)
+            return false;
+        switch (kind_) {
+        case PartKind::Day:
+            return index_ >= 0 && index_ < kAccessibleDays;
+        case PartKind::Block:
+            return index_ >= 0 && index_ < grid_->blockCount();
+        case PartKind::FreeSlot:
+            return grid_->focusedSlot().has_value();
+        }
+        return false;
     }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
@@ -34,24 +46,38 @@ class GridPart final : public QAccessibleInterface, public QAccessibleActionInte
     QString text(QAccessible::Text t) const override {
         if (!isValid() || t != QAccessible::Name)
             return {};
-        return block_ ? grid_->blockAccessibleName(index_) : grid_->dayAccessibleName(index_);
+        switch (kind_) {
+        case PartKind::Day:
+            return grid_->dayAccessibleName(index_);
+        case PartKind::Block:
+            return grid_->blockAccessibleName(index_);
+        case PartKind::FreeSlot:
+            return grid_->slotAccessibleName();
+        }
+        return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid())
             return {};
-        const QRect local = (block_ ? grid_->blockRect(index_) : grid_->dayRect(index_)).toAlignedRect();
+        const QRectF shown = kind_ == PartKind::Day     ? grid_->dayRect(index_)
+                             : kind_ == PartKind::Block ? grid_->blockRect(index_)
+                                                        : grid_->slotRect(*grid_->focusedSlot());
+        const QRect local = shown.toAlignedRect();
         return QRect(grid_->mapToGlobal(local.topLeft()), local.size());
     }
-    QAccessible::Role role() const override { return block_ ? QAccessible::Button : QAccessible::Column; }
+    QAccessible::Role role() const override {
+        return kind_ == PartKind::Day ? QAccessible::Column : QAccessible::Button;
+    }
     QAccessible::State state() const override {
         QAccessible::State s;
         if (!isValid()) {
             s.invalid = true;
             return s;
         }
-        if (block_) {
-            const bool focused = grid_->hasFocus() && grid_->focusedBlock() == index_;
+        if (kind_ != PartKind::Day) {
+            const bool focused =
+                grid_->hasFocus() && (kind_ == PartKind::FreeSlot || grid_->focusedBlock() == index_);
             s.focusable = true;
             s.selectable = true;
             s.focused = focused;
@@ -60,23 +86,39 @@ class GridPart final : public QAccessibleInterface, public QAccessibleActionInte
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (block_ && type == QAccessible::ActionInterface)
+        if (kind_ != PartKind::Day && type == QAccessible::ActionInterface)
             return static_cast<QAccessibleActionInterface*>(this);
         return nullptr;
     }
 
-    QStringList actionNames() const override { return block_ ? QStringList{pressAction()} : QStringList{}; }
+    QStringList actionNames() const override {
+        return kind_ != PartKind::Day ? QStringList{pressAction()} : QStringList{};
+    }
     void doAction(const QString& name) override {
-        if (block_ && name == pressAction() && isValid())
+        if (name != pressAction() || !isValid())
+            return;
+        if (kind_ == PartKind::Block)
             grid_->activateBlock(index_);
+        else if (kind_ == PartKind::FreeSlot)
+            grid_->activateSlot();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-    int childIndex() const { return block_ ? kAccessibleDays + index_ : index_; }
+    int childIndex() const {
+        switch (kind_) {
+        case PartKind::Day:
+            return index_;
+        case PartKind::Block:
+            return kAccessibleDays + index_;
+        case PartKind::FreeSlot:
+            return grid_ ? kAccessibleDays + grid_->blockCount() : -1;
+        }
+        return -1;
+    }
 
   private:
     QPointer<WeekGridView> grid_;
-    bool block_;
+    PartKind kind_;
     int index_;
 };
 
@@ -88,7 +130,10 @@ class GridAccessible final : public QAccessibleWidget {
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    int childCount() const override { return kAccessibleDays + grid()->blockCount(); }
+    // The free slot the keyboard is on, if any, comes last.
+    int childCount() const override {
+        return kAccessibleDays + grid()->blockCount() + (grid()->focusedSlot() ? 1 : 0);
+    }
     QAccessibleInterface* child(int index) const override { return part(index); }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (const auto* p = dynamic_cast<const GridPart*>(child))
@@ -96,8 +141,12 @@ class GridAccessible final : public QAccessibleWidget {
         return -1;
     }
     QAccessibleInterface* focusChild() const override {
-        if (grid()->hasFocus() && grid()->focusedBlock() >= 0)
+        if (!grid()->hasFocus())
+            return nullptr;
+        if (grid()->focusedBlock() >= 0)
             return part(kAccessibleDays + grid()->focusedBlock());
+        if (grid()->focusedSlot())
+            return part(kAccessibleDays + grid()->blockCount());
         return nullptr;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -115,16 +164,20 @@ class GridAccessible final : public QAccessibleWidget {
   private:
     WeekGridView* grid() const { return static_cast<WeekGridView*>(widget()); }
 
-    // One interface per child index, made when first asked for and kept in Qt's registry.
+    // One interface per child, made when first asked for and kept in Qt's registry. The free slot's child
+    // index moves with the number of blocks, so it is kept under a key of its own.
     QAccessibleInterface* part(int index) const {
         if (index < 0 || index >= childCount())
             return nullptr;
-        if (auto found = parts_.constFind(index); found != parts_.constEnd())
+        const PartKind kind = index < kAccessibleDays                          ? PartKind::Day
+                              : index < kAccessibleDays + grid()->blockCount() ? PartKind::Block
+                                                                               : PartKind::FreeSlot;
+        const int key = kind == PartKind::FreeSlot ? -1 : index;
+        if (auto found = parts_.constFind(key); found != parts_.constEnd())
             if (QAccessibleInterface* known = QAccessible::accessibleInterface(*found))
                 return known;
-        const bool block = index >= kAccessibleDays;
-        auto* made = new GridPart(grid(), block, block ? index - kAccessibleDays : index);
-        parts_.insert(index, QAccessible::registerAccessibleInterface(made));
+        auto* made = new GridPart(grid(), kind, kind == PartKind::Block ? index - kAccessibleDays : index);
+        parts_.insert(key, QAccessible::registerAccessibleInterface(made));
         return made;
     }
 

@@ -24,6 +24,7 @@
 #include "ui/planner/block_text.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/announce.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/fonts.h"
 
 #include "ui/domain_names.h"
@@ -166,12 +167,23 @@ void WeekGridView::updateFonts() {
 }
 
 void WeekGridView::setView(std::shared_ptr<const WeekView> view) {
+    // The keyboard keeps its day and time: a deleted block leaves it on the free slot where the block
+    // began, and a commitment made at a free slot takes it over.
+    const auto kept = cursor();
     view_ = view ? std::move(view) : std::make_shared<WeekView>();
     // A new week or document may remove the block under the pointer or in focus.
     hoveredBlock_ = -1;
     pressedBlock_ = -1;
     relayout();
-    focusedBlock_ = std::min(focusedBlock_, blockCount() - 1);
+    focusedBlock_ = -1;
+    focusedSlot_.reset();
+    if (kept) {
+        if (const auto stop = stopNear(kept->day, kept->minute)) {
+            focusedBlock_ = stop->block;
+            if (stop->block < 0)
+                focusedSlot_ = FreeSlot{kept->day, stop->minute};
+        }
+    }
     tickedNowMinute_ = nowLineMinute();
     updateGeometry();
     setFixedHeight(sizeHint().height());
@@ -271,6 +283,10 @@ void WeekGridView::relayout() {
         b.group = static_cast<int>(i);
         b.day = day;
         b.geometry = grid.block(g, day);
+        b.startMinute = std::clamp(static_cast<int>(std::floor(g.startMinute)), v.calendarStartMinute,
+                                   v.calendarEndMinute);
+        b.endMinute = std::clamp(static_cast<int>(std::ceil(g.endMinute)), b.startMinute + 1,
+                                 std::max(v.calendarEndMinute, b.startMinute + 1));
         b.single = g.events.size() == 1;
         const QString end = minutesText(g.endMinute);
         if (b.single) {
@@ -352,68 +368,180 @@ void WeekGridView::activateBlock(int index) {
         emit groupActivated(blocks_[static_cast<std::size_t>(index)].group);
 }
 
-void WeekGridView::focusBlock(int index) {
+void WeekGridView::activateSlot() {
+    if (focusedSlot_)
+        emit createRequested(focusedSlot_->day, focusedSlot_->minute, 0);
+}
+
+QRectF WeekGridView::slotRect(const FreeSlot& slot) const {
+    return toQt(gridGeometry().selection(slot.day, MinuteSpan{slot.minute, slot.minute + SNAP_MINUTES}));
+}
+
+QString WeekGridView::slotAccessibleName() const {
+    if (!focusedSlot_)
+        return {};
+    return loc_.text("freeSlot", "calendar",
+                     {{"day", dayAccessibleName(focusedSlot_->day).toStdString()},
+                      {"start", formatMinutes(focusedSlot_->minute)},
+                      {"end", formatMinutes(focusedSlot_->minute + SNAP_MINUTES)}});
+}
+
+bool WeekGridView::showsRing() const {
+    return hasFocus() && (keyboardRing_ || showsFocusRing(this));
+}
+
+void WeekGridView::scrollIntoView(const QRectF& rect) {
+    // A place below or above the panel's view comes into it, with a little of the grid around it.
+    if (!scrollArea_)
+        return;
+    const QRect r = rect.toAlignedRect();
+    scrollArea_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 24);
+}
+
+void WeekGridView::focusBlock(int index, bool now) {
     focusedBlock_ = index;
-    // A block below or above the panel's view comes into it, with a little of the grid around it.
-    if (scrollArea_ && index >= 0 && index < blockCount()) {
-        const QRect r = blockRect(index).toAlignedRect();
-        scrollArea_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 24);
-    }
-    announceFocusedBlock();
+    focusedSlot_.reset();
+    if (index >= 0 && index < blockCount())
+        scrollIntoView(blockRect(index));
+    if (now)
+        announceFocusedBlock();
+    else
+        announceFocusedBlockLater();
     update();
 }
 
-int WeekGridView::blockFromKey(int key) const {
-    const int from = focusedBlock_;
-    if (from < 0 || from >= blockCount())
-        return -1;
-    const Block& current = blocks_[static_cast<std::size_t>(from)];
-    // Blocks come Monday to Sunday and by time within a day.
-    std::vector<int> sameDay;
+void WeekGridView::focusStop(int day, const Stop& stop, bool now) {
+    if (stop.block >= 0)
+        return focusBlock(stop.block, now);
+    focusedBlock_ = -1;
+    focusedSlot_ = FreeSlot{day, stop.minute};
+    scrollIntoView(slotRect(*focusedSlot_));
+    if (now)
+        announceFocusedBlock();
+    else
+        announceFocusedBlockLater();
+    update();
+}
+
+std::optional<WeekGridView::FreeSlot> WeekGridView::cursor() const {
+    if (focusedBlock_ >= 0 && focusedBlock_ < blockCount()) {
+        const Block& b = blocks_[static_cast<std::size_t>(focusedBlock_)];
+        return FreeSlot{b.day, b.startMinute};
+    }
+    return focusedSlot_;
+}
+
+std::vector<WeekGridView::Stop> WeekGridView::dayStops(int day) const {
+    const WeekView& v = *view_;
+    std::vector<int> inDay;
     for (int i = 0; i < blockCount(); ++i)
-        if (blocks_[static_cast<std::size_t>(i)].day == current.day)
-            sameDay.push_back(i);
-    const auto at = std::find(sameDay.begin(), sameDay.end(), from) - sameDay.begin();
+        if (blocks_[static_cast<std::size_t>(i)].day == day)
+            inDay.push_back(i);
+    std::stable_sort(inDay.begin(), inDay.end(), [this](int a, int b) {
+        return blocks_[static_cast<std::size_t>(a)].startMinute <
+               blocks_[static_cast<std::size_t>(b)].startMinute;
+    });
+    // Free slots start where a click could: on the snap, from the range's start to the latest start.
+    const int first = (v.calendarStartMinute + SNAP_MINUTES - 1) / SNAP_MINUTES * SNAP_MINUTES;
+    std::vector<Stop> stops;
+    std::size_t next = 0;
+    for (int m = first; m <= v.latestCalendarStartMinute; m += SNAP_MINUTES) {
+        for (; next < inDay.size(); ++next) {
+            const Block& b = blocks_[static_cast<std::size_t>(inDay[next])];
+            if (b.startMinute >= m + SNAP_MINUTES)
+                break;
+            stops.push_back({inDay[next], b.startMinute});
+        }
+        const bool covered = std::any_of(inDay.begin(), inDay.end(), [&](int i) {
+            const Block& b = blocks_[static_cast<std::size_t>(i)];
+            return b.startMinute < m + SNAP_MINUTES && b.endMinute > m;
+        });
+        if (!covered)
+            stops.push_back({-1, m});
+    }
+    for (; next < inDay.size(); ++next)
+        stops.push_back({inDay[next], blocks_[static_cast<std::size_t>(inDay[next])].startMinute});
+    return stops;
+}
+
+std::optional<WeekGridView::Stop> WeekGridView::stopNear(int day, int minute) const {
+    if (day < 0 || day >= 7)
+        return std::nullopt;
+    const std::vector<Stop> stops = dayStops(day);
+    std::optional<Stop> best;
+    for (const Stop& stop : stops) {
+        if (stop.block >= 0) {
+            const Block& b = blocks_[static_cast<std::size_t>(stop.block)];
+            if (b.startMinute <= minute && minute < b.endMinute)
+                return stop;
+        }
+        if (!best || std::abs(stop.minute - minute) < std::abs(best->minute - minute))
+            best = stop;
+    }
+    return best;
+}
+
+std::optional<std::pair<int, WeekGridView::Stop>> WeekGridView::stopFromKey(int key) const {
+    const auto at = cursor();
+    if (!at)
+        return std::nullopt;
+    const auto within = [&](std::optional<Stop> stop) -> std::optional<std::pair<int, Stop>> {
+        if (!stop)
+            return std::nullopt;
+        return std::pair{at->day, *stop};
+    };
     switch (key) {
-    case Qt::Key_Up:
-        return at > 0 ? sameDay[static_cast<std::size_t>(at - 1)] : -1;
-    case Qt::Key_Down:
-        return at + 1 < static_cast<std::ptrdiff_t>(sameDay.size())
-                   ? sameDay[static_cast<std::size_t>(at + 1)]
-                   : -1;
-    case Qt::Key_Home:
-        return sameDay.front();
-    case Qt::Key_End:
-        return sameDay.back();
     case Qt::Key_Left:
     case Qt::Key_Right: {
-        // The nearest day in that direction that has blocks, and there the block nearest in time.
-        const int step = key == Qt::Key_Left ? -1 : 1;
-        const double top = current.geometry.rect.top;
-        for (int day = current.day + step; day >= 0 && day < 7; day += step) {
-            int best = -1;
-            for (int i = 0; i < blockCount(); ++i) {
-                const Block& b = blocks_[static_cast<std::size_t>(i)];
-                if (b.day == day &&
-                    (best < 0 ||
-                     std::abs(b.geometry.rect.top - top) <
-                         std::abs(blocks_[static_cast<std::size_t>(best)].geometry.rect.top - top)))
-                    best = i;
-            }
-            if (best >= 0)
-                return best;
-        }
-        return -1;
+        const int day = at->day + (key == Qt::Key_Left ? -1 : 1);
+        if (const auto stop = stopNear(day, at->minute))
+            return std::pair{day, *stop};
+        return std::nullopt;
     }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return within(stopNear(at->day, at->minute + (key == Qt::Key_PageUp ? -60 : 60)));
     default:
-        return -1;
+        break;
+    }
+    const std::vector<Stop> stops = dayStops(at->day);
+    if (stops.empty())
+        return std::nullopt;
+    const auto here = std::find_if(stops.begin(), stops.end(), [&](const Stop& s) {
+        return focusedBlock_ >= 0 ? s.block == focusedBlock_ : s.block < 0 && s.minute == at->minute;
+    });
+    const auto firstBlock =
+        std::find_if(stops.begin(), stops.end(), [](const Stop& s) { return s.block >= 0; });
+    const auto lastBlock =
+        std::find_if(stops.rbegin(), stops.rend(), [](const Stop& s) { return s.block >= 0; });
+    switch (key) {
+    case Qt::Key_Up:
+        return here != stops.end() && here != stops.begin() ? within(*(here - 1)) : std::nullopt;
+    case Qt::Key_Down:
+        return here != stops.end() && here + 1 != stops.end() ? within(*(here + 1)) : std::nullopt;
+    case Qt::Key_Home:
+        // The day's first block; a day without any, its first free slot.
+        return within(firstBlock != stops.end() ? *firstBlock : stops.front());
+    case Qt::Key_End:
+        return within(lastBlock != stops.rend() ? *lastBlock : stops.back());
+    default:
+        return std::nullopt;
     }
 }
 
+void WeekGridView::announceFocusedBlockLater() {
+    // Qt tells assistive technology that the grid took the focus after this focus-in event is handled:
+    // said now, the block would be read first and the grid's own name over it.
+    QTimer::singleShot(0, this, &WeekGridView::announceFocusedBlock);
+}
+
 void WeekGridView::announceFocusedBlock() {
-    if (!hasFocus() || focusedBlock_ < 0 || focusedBlock_ >= blockCount())
+    if (!hasFocus())
         return;
-    announceFocusOnChild(this, kAccessibleDays + focusedBlock_);
+    if (focusedBlock_ >= 0 && focusedBlock_ < blockCount())
+        announceFocusOnChild(this, kAccessibleDays + focusedBlock_);
+    else if (focusedSlot_)
+        announceFocusOnChild(this, kAccessibleDays + blockCount());
 }
 
 int WeekGridView::blockAt(const QPointF& pos) const {
@@ -638,13 +766,21 @@ void WeekGridView::paintOverlay(QPainter& p) {
     for (int i : {hoveredBlock_, focusedBlock_}) {
         if (i < 0 || i >= blockCount())
             continue;
-        const bool focused = i == focusedBlock_ && hasFocus();
+        const bool focused = i == focusedBlock_ && showsRing();
         const Block& b = blocks_[static_cast<std::size_t>(i)];
         const BlockGeometry g = shownGeometry(i);
         const bool grown = g.rect != b.geometry.rect;
         if (!focused && !grown)
             continue;
         paintBlock(p, b, g, grown, focused);
+    }
+
+    if (focusedSlot_ && hasFocus()) {
+        // The free slot the keyboard is on: a ring in its column, its time on the axis.
+        const QRectF r = slotRect(*focusedSlot_);
+        p.setPen(showsRing() ? QPen(theme::kAccent, 2) : QPen(Qt::NoPen));
+        p.setBrush(theme::kSelectionFill);
+        p.drawRoundedRect(r.adjusted(1, 0, -1, 0), 3, 3);
     }
 
     if (const auto minute = nowLineMinute()) {
@@ -686,6 +822,8 @@ void WeekGridView::paintOverlay(QPainter& p) {
         const double y = grid.yOf(*hoverMinute_);
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         axisLabel(*hoverMinute_, LabelPlacement::Centred);
+    } else if (focusedSlot_ && hasFocus()) {
+        axisLabel(focusedSlot_->minute, LabelPlacement::Centred);
     }
 }
 
@@ -735,6 +873,10 @@ void WeekGridView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
+    if (keyboardRing_) {
+        keyboardRing_ = false;
+        update();
+    }
     const QPointF pos = event->position();
     const int block = blockAt(pos);
     if (block >= 0) {
@@ -921,10 +1063,24 @@ void WeekGridView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
     case Qt::Key_Home:
     case Qt::Key_End:
-        if (event->modifiers() == Qt::NoModifier && focusedBlock_ >= 0) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (event->modifiers() == Qt::NoModifier && !cursor()) {
+            // Focus that came by a click: the keys start from the week's first block, or Monday's start.
+            keyboardRing_ = true;
+            if (blockCount() > 0)
+                focusBlock(0);
+            else if (const std::vector<Stop> monday = dayStops(0); !monday.empty())
+                focusStop(0, monday.front());
+            return;
+        }
+        if (event->modifiers() == Qt::NoModifier) {
+            keyboardRing_ = true;
             // At the edge the focus stays where it is: the key is used up either way.
-            if (const int next = blockFromKey(event->key()); next >= 0)
-                focusBlock(next);
+            if (const auto next = stopFromKey(event->key()))
+                focusStop(next->first, next->second);
+            else
+                update();
             return;
         }
         break;
@@ -933,6 +1089,16 @@ void WeekGridView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Space:
         if (focusedBlock_ >= 0 && focusedBlock_ < blockCount()) {
             activateBlock(focusedBlock_);
+            return;
+        }
+        if (focusedSlot_) {
+            activateSlot();
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (event->modifiers() == Qt::NoModifier && focusedBlock_ >= 0 && focusedBlock_ < blockCount()) {
+            emit deleteRequested(blocks_[static_cast<std::size_t>(focusedBlock_)].group);
             return;
         }
         break;
@@ -944,20 +1110,30 @@ void WeekGridView::keyPressEvent(QKeyEvent* event) {
 
 void WeekGridView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    if (event->reason() == Qt::TabFocusReason)
-        focusBlock(blockCount() > 0 ? 0 : -1);
+    const bool tab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (tab)
+        keyboardRing_ = true;
+    if (tab && blockCount() == 0) {
+        // An empty week: the keyboard starts on Monday's first free slot.
+        const std::vector<Stop> monday = dayStops(0);
+        if (!monday.empty())
+            focusStop(0, monday.front(), false);
+    } else if (event->reason() == Qt::TabFocusReason)
+        focusBlock(0, false);
     else if (event->reason() == Qt::BacktabFocusReason)
-        focusBlock(blockCount() - 1);
+        focusBlock(blockCount() - 1, false);
     else {
-        announceFocusedBlock();
+        announceFocusedBlockLater();
         update();
     }
 }
 
 void WeekGridView::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
         focusedBlock_ = -1;
+        focusedSlot_.reset();
+    }
     if (press_) {
         ignoreNextClick_ = press_->dragging;
         cancelPress();
@@ -966,10 +1142,26 @@ void WeekGridView::focusOutEvent(QFocusEvent* event) {
 }
 
 bool WeekGridView::focusNextPrevChild(bool next) {
-    // Tab walks through the blocks before it leaves the grid.
+    // Tab walks through the blocks before it leaves the grid; from a free slot, on to the next block in
+    // the week's order.
     if (hasFocus() && blockCount() > 0) {
-        const int target = focusedBlock_ + (next ? 1 : -1);
-        if (focusedBlock_ >= 0 && target >= 0 && target < blockCount()) {
+        int target = -1;
+        if (focusedBlock_ >= 0)
+            target = focusedBlock_ + (next ? 1 : -1);
+        else if (focusedSlot_) {
+            const auto after = [&](const Block& b) {
+                return std::pair(b.day, b.startMinute) > std::pair(focusedSlot_->day, focusedSlot_->minute);
+            };
+            if (next) {
+                for (target = 0; target < blockCount() && !after(blocks_[static_cast<std::size_t>(target)]);)
+                    ++target;
+            } else {
+                for (target = blockCount() - 1;
+                     target >= 0 && after(blocks_[static_cast<std::size_t>(target)]);)
+                    --target;
+            }
+        }
+        if (target >= 0 && target < blockCount()) {
             focusBlock(target);
             return true;
         }

@@ -63,8 +63,22 @@ class WeekGridView : public QWidget {
     // The column of one day in the hour area, in widget coordinates.
     QRectF dayRect(int day) const;
     int focusedBlock() const { return focusedBlock_; }
+    // Where the keyboard is when it is on no block: a free stretch of one snap step in a day.
+    struct FreeSlot {
+        int day = 0;
+        int minute = 0;
+        bool operator==(const FreeSlot&) const = default;
+    };
+    std::optional<FreeSlot> focusedSlot() const { return focusedSlot_; }
+    QRectF slotRect(const FreeSlot& slot) const;
+    // What assistive technology reads for the free slot the keyboard is on.
+    QString slotAccessibleName() const;
     // Opens a block as a click or Enter does (the press action of its accessible object).
     void activateBlock(int index);
+    // Opens the editor for a new commitment at the focused free slot, as Enter there does.
+    void activateSlot();
+    // Whether the keyboard's place wears its ring: focus from the keyboard, or keys used since.
+    bool showsRing() const;
     std::optional<int> hoverMinute() const { return hoverMinute_; }
     // The live drag selection, while a drag is active.
     std::optional<MinuteSpan> selection() const;
@@ -80,6 +94,8 @@ class WeekGridView : public QWidget {
     // durationMinutes 0: the editor's default.
     void createRequested(int dayIndex, int startMinute, int durationMinutes);
     void groupActivated(int groupIndex);
+    // Delete on a focused block: the page asks before anything goes.
+    void deleteRequested(int groupIndex);
 
   protected:
     bool event(QEvent* event) override;
@@ -100,6 +116,9 @@ class WeekGridView : public QWidget {
         BlockGeometry geometry;
         bool single = true;
         int day = 0;
+        // Within the display range, as the keyboard walks them.
+        int startMinute = 0;
+        int endMinute = 0;
         EventType type = EventType::Rest;
         QString heading; // title, or "{{count}} events"
         QString repeat;  // a single event of a series: "Every day"
@@ -119,10 +138,25 @@ class WeekGridView : public QWidget {
     void invalidateCache();
     // Tells assistive technology that the focused block changed (it reads the new one out).
     void announceFocusedBlock();
+    void announceFocusedBlockLater();
+    // A place the keyboard stops at in a day: a block, or a free slot of one snap step (block -1).
+    struct Stop {
+        int block = -1;
+        int minute = 0;
+    };
+    // A day's stops in time order.
+    std::vector<Stop> dayStops(int day) const;
+    // The stop of `day` at `minute`: the block there, or else the nearest stop.
+    std::optional<Stop> stopNear(int day, int minute) const;
+    // The day and minute the keyboard is at, if it is anywhere.
+    std::optional<FreeSlot> cursor() const;
     // Moves the keyboard focus to block `index`: drawn with its ring, scrolled into view, read out.
-    void focusBlock(int index);
-    // The block an arrow key, Home or End leads to from the focused one, or -1 where there is none.
-    int blockFromKey(int key) const;
+    // `now` false: read out once the focus event in progress is handled (see announceFocusedBlockLater).
+    void focusBlock(int index, bool now = true);
+    void focusStop(int day, const Stop& stop, bool now = true);
+    // Where an arrow key, Home, End, Page Up or Page Down leads from the keyboard's place.
+    std::optional<std::pair<int, Stop>> stopFromKey(int key) const;
+    void scrollIntoView(const QRectF& rect);
     void paintStatic(QPainter& p);
     void paintBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused);
     void drawBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused) const;
@@ -172,6 +206,8 @@ class WeekGridView : public QWidget {
     int pressedBlock_ = -1;
     int hoveredBlock_ = -1;
     int focusedBlock_ = -1;
+    std::optional<FreeSlot> focusedSlot_;
+    bool keyboardRing_ = false;
     QTimer frameTimer_;
     double scrollCarry_ = 0;
 };

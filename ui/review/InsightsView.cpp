@@ -22,6 +22,8 @@
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/accessible_role.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/charts/BarChart.h"
 #include "ui/widgets/charts/ColumnChart.h"
 #include "ui/widgets/charts/LineChart.h"
@@ -158,6 +160,7 @@ InsightsView::InsightsView(const Localization& localization, Services services, 
         auto* tab = new QPushButton(rangeTabs_);
         tab->setObjectName(QStringLiteral("insightsRange%1").arg(weeks));
         tab->setCheckable(true);
+        setAccessibleButtonRole(tab, QAccessible::RadioButton);
         tab->setCursor(Qt::PointingHandCursor);
         tab->setFont(textFont(13));
         ranges_->addButton(tab, weeks);
@@ -250,6 +253,7 @@ InsightsView::InsightsView(const Localization& localization, Services services, 
             QStringLiteral("insightsCategory_%1").arg(QLatin1String(domain::toString(category).data())));
         b->setProperty("role", QStringLiteral("category"));
         b->setCheckable(true);
+        setAccessibleButtonRole(b, QAccessible::RadioButton);
         b->setCursor(Qt::PointingHandCursor);
         b->setIcon(dotIcon(insightsTypeColour(category)));
         b->setIconSize(QSize(14, 10));
@@ -451,6 +455,8 @@ void InsightsView::setRangeWeeks(int weeks) {
 void InsightsView::select(const DetailSelection& selection) {
     selection_ = selection;
     refreshSelection();
+    // The records list changed below the chart the user is on: say how many it holds now.
+    announceStatus(records_->isVisible() ? static_cast<QWidget*>(records_) : noRecords_);
 }
 
 void InsightsView::openShare() {
@@ -486,6 +492,9 @@ void InsightsView::refreshSummary() {
         f.card->setAccessibleName(f.caption->text() + QStringLiteral(": ") + f.value->text());
 
     rhythm_.title->setText(text(s.byDay() ? "weekRhythm" : "trend"));
+    // The charts are lists to assistive technology, named as their cards are titled.
+    columns_->setAccessibleName(rhythm_.title->text());
+    lines_->setAccessibleName(rhythm_.title->text());
     rhythm_.hint->setText(text(s.byDay() ? "clickDay" : "clickWeek"));
     if (s.events.empty()) {
         rhythm_.stack->setCurrentWidget(rhythm_.empty);
@@ -592,10 +601,12 @@ void InsightsView::refreshSelection() {
         rows.push_back(std::move(row));
     }
     const bool empty = rows.empty();
+    const int count = static_cast<int>(rows.size());
     records_->setRows(std::move(rows));
     records_->setVisible(!empty);
     noRecords_->setVisible(empty);
-    records_->setAccessibleName(title);
+    records_->setAccessibleName(title + QStringLiteral(", ") +
+                                loc_.text("recordsCount", "insights", {{"count", count}}));
 }
 
 void InsightsView::retranslate() {
@@ -616,6 +627,7 @@ void InsightsView::retranslate() {
     rhythm_.emptyTitle->setText(text("noData"));
     rhythm_.emptyHint->setText(text("noDataHint"));
     balance_.title->setText(text("distribution"));
+    bars_->setAccessibleName(balance_.title->text());
     balance_.hint->setText(text("clickCategory"));
     balance_.emptyTitle->setText(text("noLifeData"));
     balance_.emptyHint->setText(text("noLifeDataHint"));

@@ -27,6 +27,7 @@
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/ToggleSwitch.h"
+#include "ui/widgets/accessible_role.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/style.h"
 
@@ -82,6 +83,7 @@ QPushButton* choiceButton(const QString& objectName, QWidget* parent) {
     b->setObjectName(objectName);
     b->setProperty("role", QStringLiteral("choice"));
     b->setCheckable(true);
+    setAccessibleButtonRole(b, QAccessible::RadioButton);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
@@ -155,6 +157,7 @@ ShareDialog::ShareDialog(const Localization& localization, Services services, QW
         b->setObjectName(QStringLiteral("shareTheme"));
         b->setProperty("theme", QString::fromLatin1(shareThemeName(theme).data()));
         b->setCheckable(true);
+        setAccessibleButtonRole(b, QAccessible::RadioButton);
         b->setCursor(Qt::PointingHandCursor);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIconSize(QSize(78, 48));

@@ -330,6 +330,7 @@ void MainFrame::refreshProfile() {
     const QString initial = profileInitialText();
     sidebar_->setProfile(profileName_, initial);
     topBar_->setInitial(initial);
+    topBar_->setProfileName(profileName_);
 }
 
 void MainFrame::refreshFocusEnabled() {

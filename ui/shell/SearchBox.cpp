@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 #include "ui/shell/SearchResultButton.h"
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 
 #include "ui/domain_names.h"
@@ -47,6 +49,7 @@ SearchBox::SearchBox(const Localization& localization, QWidget* panelHost, QWidg
 
     connect(toggle_, &IconButton::clicked, this, &SearchBox::toggleRequested);
     connect(field_, &QLineEdit::textEdited, this, &SearchBox::queryEdited);
+    field_->installEventFilter(this);
     installEventFilter(this);
     panelHost->installEventFilter(this);
     connect(&loc_, &Localization::languageChanged, this, &SearchBox::retranslate);
@@ -101,12 +104,38 @@ void SearchBox::rebuildResults() {
             connect(button, &SearchResultButton::clicked, this,
                     [this, item = results_.at(i)] { emit resultChosen(item); });
             panelLayout_->addWidget(button);
+            button->installEventFilter(this);
             // A layout would show it only from the event loop; the panel must be complete now.
             button->show();
         }
     }
     panel_->setVisible(show);
     placePanel();
+    const QString outcome =
+        !show ? QString()
+        : results_.isEmpty()
+            ? loc_.text("noSearchResults", "calendar")
+            : loc_.text("searchResultsCount", "calendar",
+                        {{"count", static_cast<int>(std::min<qsizetype>(results_.size(), kMaxResults))}});
+    panel_->setAccessibleName(show ? outcome : loc_.text("search", "calendar"));
+    if (outcome != announced_) {
+        announced_ = outcome;
+        if (show)
+            announceStatus(panel_);
+    }
+}
+
+bool SearchBox::moveThroughResults(QWidget* from, int key) {
+    QList<QWidget*> stops{field_};
+    for (int i = 0; i < panelLayout_->count(); ++i)
+        if (auto* button = qobject_cast<SearchResultButton*>(panelLayout_->itemAt(i)->widget()))
+            stops << button;
+    const auto at = stops.indexOf(from);
+    const auto to = at + (key == Qt::Key_Down ? 1 : -1);
+    if (at < 0 || to < 0 || to >= stops.size() || stops.size() < 2)
+        return false;
+    stops[to]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void SearchBox::placePanel() {
@@ -119,7 +148,16 @@ void SearchBox::placePanel() {
 }
 
 bool SearchBox::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && key->modifiers() == Qt::NoModifier &&
+            moveThroughResults(static_cast<QWidget*>(watched), key->key()))
+            return true;
+    }
+    // The box and the host it hangs in move the panel; the results and the field, watched for their keys,
+    // do not (the panel lays them out itself).
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
+        (watched == this || watched == panel_->parentWidget()))
         placePanel();
     return QWidget::eventFilter(watched, event);
 }

@@ -48,6 +48,8 @@ class SearchBox : public QWidget {
     void retranslate();
     void rebuildResults();
     void placePanel();
+    // Down from the field enters the results; Up and Down walk them, Up from the first returns.
+    bool moveThroughResults(QWidget* from, int key);
 
     const Localization& loc_;
     IconButton* toggle_;
@@ -55,6 +57,8 @@ class SearchBox : public QWidget {
     QWidget* panel_;
     QVBoxLayout* panelLayout_;
     QList<SearchResultItem> results_;
+    // What was last read out about the results, so a rebuild with the same outcome stays quiet.
+    QString announced_;
     bool open_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "ui/shell/InitialBadge.h"
 #include "ui/shell/OpenTimeCard.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/accessible_role.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/icons.h"
 
@@ -72,8 +73,9 @@ Sidebar::Sidebar(const Localization& localization, QWidget* parent) : QWidget(pa
         item->setProperty("role", QStringLiteral("nav"));
         item->setIconSize(QSize(18 + kIconGap, 18));
         item->setCursor(Qt::PointingHandCursor);
-        // Checked is how assistive technology learns which page is current.
+        // Checked is how assistive technology learns which page is current; each item is a page tab.
         item->setCheckable(true);
+        setAccessibleButtonRole(item, QAccessible::PageTab);
         item->setFont(textFont(theme::kTextBody + 1));
         connect(item, &QPushButton::clicked, this, [this, i] { emit pageChosen(kItems[i].page); });
         items_[i] = item;
@@ -128,6 +130,8 @@ void Sidebar::setActivePage(ShellPage page) {
 void Sidebar::setProfile(const QString& name, const QString& initial) {
     profileName_ = name;
     badge_->setInitial(initial);
+    // Not its drawn letter: the person it stands for.
+    badge_->setAccessibleName(name);
     const QFontMetrics metrics(name_->font());
     name_->setText(metrics.elidedText(name, Qt::ElideRight, kNameWidth - 8));
     name_->setToolTip(name_->text() == name ? QString() : name);

@@ -112,6 +112,11 @@ void TopBar::setInitial(const QString& initial) {
     avatar_->setInitial(initial);
 }
 
+void TopBar::setProfileName(const QString& name) {
+    profileName_ = name;
+    retranslate();
+}
+
 void TopBar::rebuildBreadcrumb() {
     while (QLayoutItem* item = breadcrumbLayout_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -156,7 +161,8 @@ void TopBar::retranslate() {
     pageHeader_->setVisible(!settings);
     settingsHeader_->setVisible(settings);
     back_->setLabel(loc_.text("backToWeek", "calendar"));
-    avatar_->setAccessibleName(loc_.text("editName", "settings"));
+    avatar_->setAccessibleName(profileName_.isEmpty() ? loc_.text("editName", "settings") : profileName_);
+    avatar_->setAccessibleDescription(loc_.text("editName", "settings"));
     avatar_->setToolTip(loc_.text("editName", "settings"));
     if (anchor_.isValid())
         yearMonth_->setText(QString::fromStdString(

@@ -30,6 +30,8 @@ class TopBar : public QWidget {
     void setAnchorDate(const QDate& date);
     void setSidePadding(int padding);
     void setInitial(const QString& initial);
+    // The avatar is read by the profile's name; what it does ("Edit name") is its description.
+    void setProfileName(const QString& name);
 
     FocusButton* focusButton() const { return focus_; }
     SearchBox* searchBox() const { return search_; }
@@ -56,6 +58,7 @@ class TopBar : public QWidget {
     QLabel* settingsTitle_;
     FocusButton* focus_;
     SearchBox* search_;
+    QString profileName_;
     InitialBadge* avatar_;
     ShellPage page_ = ShellPage::Calendar;
     SettingsPage settingsPage_ = SettingsPage::Root;

@@ -65,7 +65,7 @@ void FocusButton::setStatus(FocusButtonState state, qint64 elapsedMilliseconds) 
             return;
         // Monospaced digits: the same number of characters keeps the width, and only the figure changes.
         if (after.size() == before.size()) {
-            setAccessibleName(label() + QLatin1Char(' ') + after);
+            setAccessibleName(spokenName(label() + QLatin1Char(' ') + after));
             update(figureRect());
             return;
         }
@@ -168,6 +168,15 @@ void FocusButton::showEvent(QShowEvent* event) {
     syncPulse();
 }
 
+void FocusButton::setSubject(const QString& subject) {
+    subject_ = subject;
+    setAccessibleName(spokenName(text()));
+}
+
+QString FocusButton::spokenName(const QString& text) const {
+    return subject_.isEmpty() ? text : text + QStringLiteral(", ") + subject_;
+}
+
 void FocusButton::hideEvent(QHideEvent* event) {
     QAbstractButton::hideEvent(event);
     syncPulse();
@@ -178,7 +187,7 @@ void FocusButton::refresh() {
     setProperty("focusStatus", QString::fromLatin1(statusNames[static_cast<int>(state_)]));
     const QString text = figure().isEmpty() ? label() : label() + QLatin1Char(' ') + figure();
     setText(text);
-    setAccessibleName(text);
+    setAccessibleName(spokenName(text));
     syncPulse();
     if (fillsWidth_) {
         setMinimumWidth(0);

@@ -33,6 +33,9 @@ class FocusButton : public QAbstractButton {
     // On a card: as wide as its place, a smaller face, the content centred and the label elided when the
     // place is too narrow. Elsewhere the button is as wide as its content.
     void setFillsWidth(bool fills);
+    // What the button starts focus on (a project's name), read after its label: several buttons on a
+    // page must not all sound alike.
+    void setSubject(const QString& subject);
 
     // Where the elapsed time is drawn, in the button's coordinates (empty unless running).
     QRect figureRect() const;
@@ -41,6 +44,7 @@ class FocusButton : public QAbstractButton {
     QSize minimumSizeHint() const override;
 
   protected:
+    QString spokenName(const QString& text) const;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -65,6 +69,7 @@ class FocusButton : public QAbstractButton {
     FocusButtonState state_ = FocusButtonState::Idle;
     qint64 elapsed_ = 0;
     bool reducedMotion_ = false;
+    QString subject_;
     bool fillsWidth_ = false;
     QVariantAnimation* pulse_;
 };

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/accessible_role.h"
 
 #include "ui/domain_names.h"
 
@@ -15,6 +16,8 @@ IconButton::IconButton(IconKind kind, QWidget* parent) : QAbstractButton(parent)
     // Qt tracks the pointer and repaints on entering and leaving; paintEvent reads underMouse().
     setAttribute(Qt::WA_Hover);
     setFixedSize(diameter_, diameter_);
+    // Its tooltip is its name; read once.
+    setAccessibleButtonRole(this, QAccessible::Button);
 }
 
 void IconButton::setLabel(const QString& label) {

@@ -12,6 +12,7 @@
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/accessible_role.h"
 #include "ui/widgets/fonts.h"
 
 #include "ui/domain_names.h"
@@ -26,6 +27,8 @@ ModalFrame::ModalFrame(QWidget* parent) : ParentFillingOverlay(parent) {
     card_ = new QWidget(this);
     card_->setObjectName(QStringLiteral("modalCard"));
     card_->setAttribute(Qt::WA_StyledBackground);
+    // Read as a dialog with its title and text, so a screen reader says where the focus went.
+    setAccessibleWidgetRole(card_, QAccessible::Dialog);
 
     auto* cardLayout = new QVBoxLayout(card_);
     cardLayout->setContentsMargins(28, 24, 24, 24);

@@ -32,9 +32,11 @@ void ParentFillingOverlay::showOverlay() {
 }
 
 void ParentFillingOverlay::hideOverlay(Qt::FocusReason reason) {
-    hide();
+    // The focus goes back before the overlay hides: hiding the widget that holds it would first hand it on
+    // to the next in the window's chain (the sidebar), and a screen reader would read that out.
     if (returnFocus_ && returnFocus_->isVisible() && returnFocus_->isEnabled())
         returnFocus_->setFocus(reason);
+    hide();
     returnFocus_ = nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/widgets/accessible_role.h"
+
 #include "ui/domain_names.h"
 
 namespace calmora::ui {
@@ -22,6 +24,7 @@ SegmentedSwitch::SegmentedSwitch(QWidget* parent) : QWidget(parent) {
         button->setObjectName(i == 0 ? QStringLiteral("switchFirst") : QStringLiteral("switchSecond"));
         button->setProperty("role", QStringLiteral("segment"));
         button->setCheckable(true);
+        setAccessibleButtonRole(button, QAccessible::RadioButton);
         button->setCursor(Qt::PointingHandCursor);
         buttons_[i] = button;
         connect(button, &QPushButton::clicked, this, [this, i] {

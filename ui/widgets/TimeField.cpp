@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "ui/i18n/Localization.h"
 #include "domain/time/time_value.h"
+#include "ui/i18n/Localization.h"
 
 #include "ui/domain_names.h"
 
@@ -45,7 +45,11 @@ TimeField::TimeField(const Localization& localization, QWidget* parent)
     layout->addWidget(minutes_);
     layout->addWidget(minuteUnit_);
     layout->addStretch(1);
-    label_->setBuddy(hours_);
+    for (auto [name, list] : {std::pair{&hourName_, hours_}, std::pair{&minuteName_, minutes_}}) {
+        *name = new QLabel(this);
+        (*name)->hide();
+        (*name)->setBuddy(list);
+    }
 
     connect(hours_, &QComboBox::activated, this, [this](int index) {
         const int hour = hours_->itemData(index).toInt();
@@ -68,7 +72,23 @@ TimeField::TimeField(const Localization& localization, QWidget* parent)
 void TimeField::setLabel(const QString& label) {
     label_->setText(label);
     label_->setVisible(!label.isEmpty());
+    setSpokenLabel(label);
+}
+
+void TimeField::setSpokenLabel(const QString& label) {
+    spokenLabel_ = label;
     setAccessibleName(label);
+    renameLists();
+}
+
+void TimeField::renameLists() {
+    const auto named = [this](const char* part) {
+        return spokenLabel_.isEmpty() ? loc_.text(part) : spokenLabel_ + QLatin1Char(' ') + loc_.text(part);
+    };
+    hours_->setAccessibleName(named("hour"));
+    minutes_->setAccessibleName(named("minute"));
+    hourName_->setText(hours_->accessibleName());
+    minuteName_->setText(minutes_->accessibleName());
 }
 
 void TimeField::setAllowEndOfDay(bool allow) {
@@ -113,8 +133,7 @@ void TimeField::rebuild() {
 }
 
 void TimeField::retranslate() {
-    hours_->setAccessibleName(loc_.text("hour"));
-    minutes_->setAccessibleName(loc_.text("minute"));
+    renameLists();
     hourUnit_->setText(loc_.text("hourSuffix"));
     minuteUnit_->setText(loc_.text("minuteSuffix"));
     rebuild();

@@ -21,6 +21,10 @@ class TimeField : public QWidget {
     explicit TimeField(const Localization& localization, QWidget* parent = nullptr);
 
     void setLabel(const QString& label);
+    // The field's name for assistive technology when its visible label stands outside it (setLabel({})).
+    // The lists are read as this name with "Hour" and "Minute": on Linux, Qt names a list only by the
+    // labels beside it whose buddy it is, so each list has one, hidden, of its own.
+    void setSpokenLabel(const QString& label);
     // Offers hour 24 (end of day), for the end of a range.
     void setAllowEndOfDay(bool allow);
 
@@ -38,6 +42,7 @@ class TimeField : public QWidget {
   private:
     void rebuild();
     void retranslate();
+    void renameLists();
 
     const Localization& loc_;
     QLabel* label_;
@@ -45,6 +50,9 @@ class TimeField : public QWidget {
     QLabel* hourUnit_;
     QComboBox* minutes_;
     QLabel* minuteUnit_;
+    QLabel* hourName_;
+    QLabel* minuteName_;
+    QString spokenLabel_;
     QString value_ = QStringLiteral("00:00");
     bool allowEndOfDay_ = false;
 };

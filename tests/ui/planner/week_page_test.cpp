@@ -18,7 +18,9 @@
 
 #include "tests/domain/planner/event_builders.h"
 #include "tests/ui/planner/week_page_fixture.h"
+#include "ui/planner/EventEditorController.h"
 #include "ui/planner/WeekGridAccessible.h"
+#include "ui/widgets/Theme.h"
 #include "ui/widgets/announce.h"
 
 #include "ui/domain_names.h"
@@ -259,6 +261,9 @@ TEST_F(WeekPageTest, TheGridReadsAsItsDaysAndBlocks) {
     });
     f.page->activateWindow();
     grid->setFocus(Qt::TabFocusReason);
+    // Once Qt has said the grid took the focus: the block is what is heard last.
+    EXPECT_TRUE(focused.empty());
+    QTRY_COMPARE(focused.size(), 1u);
     QTest::keyClick(grid, Qt::Key_Tab);
     watchAnnouncements(previous);
     EXPECT_EQ(focused, (std::vector<int>{kAccessibleDays, kAccessibleDays + 1})) << "each stop is read out";
@@ -276,35 +281,215 @@ TEST_F(WeekPageTest, TheGridReadsAsItsDaysAndBlocks) {
     EXPECT_EQ(edits[0][0].value<EventOccurrence>().id(), "a");
 }
 
-// Arrows walk the week as it is drawn: left and right to the nearest block in time on the next day that
-// has one, up and down within a day, Home and End to the day's first and last; at an edge the focus stays.
-TEST_F(WeekPageTest, ArrowKeysMoveBetweenBlocksByDayAndTime) {
-    f.setEvents({event("mon9", "2025-03-10", "09:00", 30), event("mon14", "2025-03-10", "14:00", 30),
-                 event("mon18", "2025-03-10", "18:00", 30), event("wed13", "2025-03-12", "13:00", 30),
-                 event("wed20", "2025-03-12", "20:00", 30)});
+// Arrows walk the week as it is drawn, blocks and the free time between them: up and down within a day in
+// steps of the snap (a block is one stop), Page Up and Page Down by an hour, left and right to the same
+// time of the next day (the block there, or the free slot), Home and End to the day's first and last
+// block; at an edge the focus stays. Each stop is read out by its name.
+TEST_F(WeekPageTest, ArrowKeysWalkBlocksAndTheFreeSlotsBetweenThem) {
+    f.setEvents({event("mon9", "2025-03-10", "09:00", 30), event("mon940", "2025-03-10", "09:40", 30),
+                 event("mon18", "2025-03-10", "18:00", 30), event("wed915", "2025-03-12", "09:15", 60)});
     WeekGridView* grid = f.grid();
-    ASSERT_EQ(grid->blockCount(), 5);
-    QStringList order;
-    for (int i = 0; i < grid->blockCount(); ++i)
-        order << grid->blockAccessibleName(i).section(',', 0, 0);
-    auto focused = [&] { return order.value(grid->focusedBlock()); };
+    ASSERT_EQ(grid->blockCount(), 4);
+    QStringList heard;
+    const auto previous = watchAnnouncements([&](QWidget* w, QAccessible::Event type, int child) {
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(grid);
+        if (w == grid && type == QAccessible::Focus)
+            heard << tree->child(child)->text(QAccessible::Name);
+    });
+    // Where the keyboard is, as a test reads it: a block's title, or the free slot's day and minute.
+    auto place = [&]() -> std::string {
+        if (grid->focusedBlock() >= 0)
+            return grid->blockAccessibleName(grid->focusedBlock()).section(',', 0, 0).toStdString();
+        const auto slot = grid->focusedSlot();
+        if (!slot)
+            return "nowhere";
+        return std::to_string(slot->day) + " " + formatMinutes(slot->minute);
+    };
     f.page->activateWindow();
     grid->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(place(), "t-mon9");
     const struct {
         Qt::Key key;
         const char* lands;
     } steps[] = {
-        {Qt::Key_Down, "t-mon14"}, {Qt::Key_Right, "t-wed13"}, {Qt::Key_Right, "t-wed13"},
-        {Qt::Key_Down, "t-wed20"}, {Qt::Key_Down, "t-wed20"},  {Qt::Key_Left, "t-mon18"},
-        {Qt::Key_Home, "t-mon9"},  {Qt::Key_Up, "t-mon9"},     {Qt::Key_End, "t-mon18"},
-        {Qt::Key_Left, "t-mon18"},
+        {Qt::Key_Down, "0 09:30"},     {Qt::Key_Down, "0 09:35"},   {Qt::Key_Down, "t-mon940"},
+        {Qt::Key_Down, "0 10:10"},     {Qt::Key_Up, "t-mon940"},    {Qt::Key_Up, "0 09:35"},
+        {Qt::Key_Right, "1 09:35"},    {Qt::Key_Right, "t-wed915"}, {Qt::Key_Left, "1 09:15"},
+        {Qt::Key_PageDown, "1 10:15"}, {Qt::Key_Left, "0 10:15"},   {Qt::Key_End, "t-mon18"},
+        {Qt::Key_Home, "t-mon9"},      {Qt::Key_Left, "t-mon9"},    {Qt::Key_Up, "0 08:55"},
+        {Qt::Key_PageUp, "0 08:00"},   {Qt::Key_Up, "0 08:00"},     {Qt::Key_Right, "1 08:00"},
+        {Qt::Key_Home, "1 08:00"},
     };
-    ASSERT_EQ(focused(), "t-mon9");
     for (const auto& step : steps) {
         QTest::keyClick(grid, step.key);
-        EXPECT_EQ(focused(), step.lands) << QKeySequence(step.key).toString().toStdString();
+        EXPECT_EQ(place(), step.lands) << QKeySequence(step.key).toString().toStdString();
         EXPECT_TRUE(grid->hasFocus());
     }
+    watchAnnouncements(previous);
+    EXPECT_TRUE(heard.contains("Mon, Mar 10, 09:30 – 09:35, free")) << heard.join('\n').toStdString();
+    EXPECT_TRUE(heard.contains("t-wed915, Rest, Wed, Mar 12, 09:15 – 10:15"))
+        << heard.join('\n').toStdString();
+
+    // The free slot is a child of the grid while the keyboard is on it, and its press action creates there.
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_EQ(tree->childCount(), kAccessibleDays + grid->blockCount() + 1);
+    QAccessibleInterface* slot = tree->focusChild();
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(tree->indexOfChild(slot), kAccessibleDays + grid->blockCount());
+    EXPECT_EQ(slot->text(QAccessible::Name), "Tue, Mar 11, 08:00 – 08:05, free");
+    EXPECT_TRUE(slot->state().focused);
+    slot->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(f.page->editor()->isOpen());
+    f.page->editor()->closeEvent();
+    QTRY_VERIFY(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[0].date, "2025-03-11");
+    EXPECT_EQ(created[0].start, "08:00");
+    EXPECT_EQ(created[1].start, "08:05");
+    EXPECT_EQ(created[1].duration, 0) << "the editor's default length";
+}
+
+// The keyboard's place wears a ring of the accent colour: the focused block, and a free slot.
+TEST_F(WeekPageTest, TheKeyboardsPlaceWearsARing) {
+    f.setEvents({event("a", "2025-03-12", "09:00", 60)});
+    WeekGridView* grid = f.grid();
+    auto accentPixels = [&](const QRectF& area) {
+        const QImage shot = grid->grab().toImage();
+        const QRect r = area.toAlignedRect().adjusted(-2, -2, 2, 2) & shot.rect();
+        int count = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                count += std::abs(c.red() - theme::kAccent.red()) +
+                             std::abs(c.green() - theme::kAccent.green()) +
+                             std::abs(c.blue() - theme::kAccent.blue()) <
+                         40;
+            }
+        return count;
+    };
+    const QRectF block = grid->blockRect(0);
+    const int resting = accentPixels(block);
+    f.page->activateWindow();
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(grid->focusedBlock(), 0);
+    EXPECT_GT(accentPixels(grid->blockRect(0)), resting + 2 * block.width()) << "a ring around the block";
+    QTest::keyClick(grid, Qt::Key_Left);
+    ASSERT_TRUE(grid->focusedSlot());
+    const QRectF slot = grid->slotRect(*grid->focusedSlot());
+    EXPECT_GT(accentPixels(slot), slot.width()) << "a ring around the free slot";
+}
+
+// A commitment made at a free slot takes the keyboard over; a deleted block leaves it on the free slot
+// where the block began.
+TEST_F(WeekPageTest, TheKeyboardKeepsItsPlaceWhenTheWeekChanges) {
+    f.setEvents({event("a", "2025-03-12", "09:00", 30)});
+    WeekGridView* grid = f.grid();
+    f.page->activateWindow();
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Left);
+    ASSERT_EQ(grid->focusedSlot(), (WeekGridView::FreeSlot{1, 9 * 60}));
+    f.setEvents({event("a", "2025-03-12", "09:00", 30), event("b", "2025-03-11", "09:00", 45)});
+    ASSERT_GE(grid->focusedBlock(), 0);
+    EXPECT_TRUE(grid->blockAccessibleName(grid->focusedBlock()).startsWith("t-b,"));
+    f.setEvents({event("a", "2025-03-12", "09:00", 30)});
+    EXPECT_EQ(grid->focusedBlock(), -1);
+    EXPECT_EQ(grid->focusedSlot(), (WeekGridView::FreeSlot{1, 9 * 60}));
+}
+
+// Delete asks first: a plain event behind a confirmation (declined: nothing goes), an occurrence of a
+// series behind the editor's scope question; a group is left to the editor.
+TEST(WeekGridDelete, DeleteAsksBeforeAnythingGoes) {
+    test::WeekPageFixture f;
+    std::vector<QString> asked;
+    bool answer = false;
+    // The fixture's services are set at construction; a page of our own takes the scripted question.
+    WeekCalendarPage::Services services;
+    services.dispatch = [&](const PlannerAction& a) {
+        f.sent.push_back(a);
+        f.data = domain::applyPlannerAction(f.data, a);
+    };
+    services.newUuid = [] { return std::string("00000000-0000-4000-8000-000000000001"); };
+    services.clock = &f.clock;
+    services.confirm = [&](const QString& title, const QString& text) {
+        asked.push_back(title + " | " + text);
+        return answer;
+    };
+    WeekCalendarPage page(f.loc, services);
+    page.setAnchor(test::at(2025, 3, 12, 10, 30));
+    page.resize(1024, 1400);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    const auto walk = test::series("walk", "2025-03-10", domain::Frequency::Weekly, "12:00");
+    f.data.events =
+        domain::EventList({walk, event("a", "2025-03-12", "09:00", 30), event("b", "2025-03-14", "15:00", 60),
+                           event("c", "2025-03-14", "15:30", 60)});
+    page.setData(f.data);
+    WeekGridView* grid = page.grid();
+    // Tab walks the blocks in order from the first.
+    auto focusOn = [&](const QString& title) {
+        grid->clearFocus();
+        grid->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < grid->blockCount(); ++i, QTest::keyClick(grid, Qt::Key_Tab))
+            if (grid->blockAccessibleName(grid->focusedBlock()).startsWith(title + ","))
+                return true;
+        return false;
+    };
+
+    ASSERT_TRUE(focusOn("t-a"));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].toStdString(), "Delete | Delete “t-a”?");
+    EXPECT_TRUE(f.sent.empty()) << "declined";
+    answer = true;
+    QTest::keyClick(grid, Qt::Key_Delete);
+    ASSERT_EQ(f.sent.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<action::CalendarDelete>(f.sent[0]));
+    EXPECT_EQ(std::get<action::CalendarDelete>(f.sent[0]).eventId, "a");
+    EXPECT_FALSE(page.editor()->isOpen()) << "a plain deletion never shows the editor";
+
+    page.setData(f.data);
+    asked.clear();
+    ASSERT_TRUE(focusOn("t-walk"));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_TRUE(asked.empty()) << "a series asks its own question";
+    ASSERT_TRUE(page.editor()->state().pendingScope);
+    EXPECT_EQ(page.editor()->state().pendingScope->kind, RecurrenceChange::Kind::Delete);
+    EXPECT_TRUE(page.editor()->scopeCard()->isVisible());
+    EXPECT_EQ(f.sent.size(), 1u);
+    page.editor()->closeEvent();
+
+    ASSERT_TRUE(focusOn("2 events"));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(page.editor()->isOpen());
+    EXPECT_EQ(f.sent.size(), 1u);
+}
+
+// The keyboard's place is brought into the panel's view, as far down the day as it goes.
+TEST(WeekPageScroll, ArrowKeysScrollTheFocusedBlockIntoView) {
+    test::WeekPageFixture f;
+    f.show(1024, 520);
+    f.setEvents({event("early", "2025-03-10", "08:00", 30), event("late", "2025-03-10", "20:00", 45),
+                 event("next", "2025-03-11", "20:15", 30)});
+    QScrollArea* scroll = f.page->calendarScroll();
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    WeekGridView* grid = f.grid();
+    auto inView = [&] {
+        const QRect shown = grid->focusedBlock() >= 0 ? grid->blockRect(grid->focusedBlock()).toAlignedRect()
+                                                      : grid->slotRect(*grid->focusedSlot()).toAlignedRect();
+        const QRect inViewport(grid->mapTo(scroll->viewport(), shown.topLeft()), shown.size());
+        return scroll->viewport()->rect().contains(inViewport);
+    };
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(scroll->verticalScrollBar()->value(), 0);
+    for (Qt::Key key : {Qt::Key_End, Qt::Key_Right, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_End}) {
+        QTest::keyClick(grid, key);
+        QTRY_VERIFY2(inView(), qPrintable(QKeySequence(key).toString()));
+    }
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
 }
 
 // What Tab stops on in the page is named, and no scrolling frame is a stop of its own; the add button is

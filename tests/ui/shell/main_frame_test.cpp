@@ -22,6 +22,7 @@
 #include "ui/shell/SearchResultButton.h"
 #include "ui/widgets/FocusButton.h"
 #include "ui/widgets/IconButton.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/focus_ring.h"
 
 #include "ui/domain_names.h"
@@ -175,6 +176,60 @@ TEST_F(MainFrameTest, BreadcrumbOfLicencesHasThreeElementsAndTheFirstTwoAreButto
     back.settingsPage = SettingsPage::Licenses;
     frame->setState(back);
     EXPECT_TRUE(QTest::qWaitFor([&] { return area->widget()->height() == area->viewport()->height(); }));
+}
+
+// The results are reached with Down from the field (Up walks back to it), and how many there are is read
+// out each time the outcome changes.
+TEST_F(MainFrameTest, SearchResultsAreReachedWithDownAndTheirCountIsRead) {
+    frame->setLoaded(true);
+    QStringList read;
+    const auto previous = watchAnnouncements([&](QWidget* w, QAccessible::Event type, int) {
+        if (type == QAccessible::NameChanged)
+            read << w->accessibleName();
+    });
+    auto* field = find<QLineEdit>("searchField");
+    click("searchToggle");
+    QTest::keyClicks(field, QStringLiteral("wa"));
+    QList<SearchResultItem> results;
+    for (int i = 0; i < 3; ++i)
+        results << SearchResultItem{QString::number(i), QStringLiteral("2026-03-04"), QStringLiteral("09:30"),
+                                    QStringLiteral("Walk %1").arg(i), QStringLiteral("life")};
+    frame->setSearchResults(results);
+    frame->setSearchResults(results);
+    frame->setSearchResults({});
+    watchAnnouncements(previous);
+    EXPECT_EQ(read, (QStringList{"No matching events", "3 results", "No matching events"}));
+
+    frame->setSearchResults(results);
+    const QList<QWidget*> shown = visibleChildren(find("searchResults"), "searchResult");
+    ASSERT_EQ(shown.size(), 3);
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_TRUE(shown[0]->hasFocus());
+    QTest::keyClick(shown[0], Qt::Key_Down);
+    EXPECT_TRUE(shown[1]->hasFocus());
+    QTest::keyClick(shown[1], Qt::Key_Up);
+    QTest::keyClick(shown[0], Qt::Key_Up);
+    EXPECT_TRUE(field->hasFocus());
+}
+
+// The sidebar's items are page tabs, the current one selected; the avatars are read by the profile's name.
+TEST_F(MainFrameTest, NavigationItemsArePageTabsAndAvatarsSayWhoItIs) {
+    frame->setLoaded(true);
+    frame->setProfileName(QStringLiteral("Ada"));
+    for (const char* name : {"navCalendar", "navProjects", "navInsights", "navSettings"}) {
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(find(name));
+        ASSERT_TRUE(item) << name;
+        EXPECT_EQ(item->role(), QAccessible::PageTab) << name;
+        EXPECT_FALSE(item->text(QAccessible::Name).isEmpty()) << name;
+        EXPECT_EQ(item->state().selected, find<QPushButton>(name)->isChecked()) << name;
+    }
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(find("navCalendar"))->state().selected);
+    for (const char* name : {"avatar", "profileBadge"})
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(find(name))->text(QAccessible::Name), "Ada") << name;
+    // An icon button's tooltip is its name, not a second reading of it.
+    QAccessibleInterface* search = QAccessible::queryAccessibleInterface(find("searchToggle"));
+    EXPECT_EQ(search->text(QAccessible::Name), "Search");
+    EXPECT_TRUE(search->text(QAccessible::Description).isEmpty());
 }
 
 TEST_F(MainFrameTest, SearchKeepsItsQueryOnlyWhenAResultIsChosen) {

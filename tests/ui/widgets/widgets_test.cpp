@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -82,6 +83,46 @@ TEST_F(WidgetsTest, TimeFieldKeepsAnOddMinuteVisibleUntilTheHourChanges) {
     EXPECT_EQ(field->hourList()->accessibleName(), loc.text("hour"));
     field->setValue(QStringLiteral("10:07"));
     EXPECT_EQ(field->minuteList()->itemText(0), QStringLiteral("07（原分钟）"));
+}
+
+// On Linux a list is read by the labels whose buddy it is (Qt 6.4 ignores its own accessible name there):
+// each list of a time field has one saying the field's label and which part it is, in the language.
+TEST_F(WidgetsTest, TimeFieldListsAreLabelledForAssistiveTechnology) {
+    auto* field = new TimeField(loc, &window);
+    layout->addWidget(field);
+    field->setLabel({});
+    field->setSpokenLabel(QStringLiteral("Start time"));
+    showActive();
+    auto labels = [](QWidget* list) {
+        QStringList names;
+        for (const auto& [label, relation] :
+             QAccessible::queryAccessibleInterface(list)->relations(QAccessible::Label))
+            names << label->text(QAccessible::Name);
+        return names;
+    };
+    EXPECT_EQ(labels(field->hourList()), QStringList{"Start time Hour"});
+    EXPECT_EQ(labels(field->minuteList()), QStringList{"Start time Minute"});
+    loc.setLanguage(Language::SimplifiedChinese);
+    EXPECT_EQ(labels(field->minuteList()), QStringList{"Start time " + loc.text("minute")});
+}
+
+// Checkable buttons that choose one of a set are radio buttons to assistive technology, not check boxes.
+TEST_F(WidgetsTest, SegmentedSwitchReadsAsRadioButtons) {
+    auto* choice = new SegmentedSwitch(&window);
+    layout->addWidget(choice);
+    choice->setTexts(QStringLiteral("Shown as"), QStringLiteral("Hours"), QStringLiteral("Rate"));
+    choice->setCurrentIndex(1);
+    showActive();
+    for (int i : {0, 1}) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(choice->button(i));
+        EXPECT_EQ(button->role(), QAccessible::RadioButton);
+        EXPECT_EQ(button->state().checked, i == 1);
+        EXPECT_EQ(button->text(QAccessible::Name), i == 0 ? "Hours" : "Rate");
+    }
+    QAccessible::queryAccessibleInterface(choice->button(0))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(choice->button(0)->isChecked());
 }
 
 TEST_F(WidgetsTest, TimeFieldEndOfDayGivesTwentyFourAndLocksTheMinute) {
@@ -220,6 +261,22 @@ TEST_F(ModalFrameTest, EveryDismissPathClosesAndReturnsFocus) {
         EXPECT_EQ(dismissed.count(), 1) << int(path);
         EXPECT_TRUE(opener->hasFocus()) << int(path);
     }
+}
+
+// Closing hands the focus straight back: no widget in between takes it (a screen reader would read it
+// out), and the card is read as a modal dialog with its title.
+TEST_F(ModalFrameTest, ClosingMovesTheFocusOnceAndTheCardIsADialog) {
+    frame->open(field);
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(frame->card());
+    EXPECT_EQ(card->role(), QAccessible::Dialog);
+    EXPECT_EQ(card->text(QAccessible::Name), "Title");
+    EXPECT_TRUE(card->state().modal);
+    QList<QWidget*> focused;
+    const auto watching = QObject::connect(qApp, &QApplication::focusChanged, frame,
+                                           [&](QWidget*, QWidget* now) { focused << now; });
+    frame->finish();
+    QObject::disconnect(watching);
+    EXPECT_EQ(focused, QList<QWidget*>{opener});
 }
 
 TEST_F(ModalFrameTest, PressesInsideTheCardAndTabStayInside) {

@@ -45,6 +45,8 @@ SettingsRootPage::SettingsRootPage(const Localization& localization, QWidget* pa
     for (const char* preference : {"system", "zh-CN", "en"})
         languageChoice_->addItem(QString(), QString::fromLatin1(preference));
     languageRow_->actions()->addWidget(languageChoice_, 0, Qt::AlignVCenter);
+    // Assistive technology on Linux names a list by its buddy label, not by its own accessible name.
+    languageRow_->titleLabel()->setBuddy(languageChoice_);
     section_->addRow(languageRow_);
 
     dataRow_ = new SettingsRow;
