@@ -498,9 +498,6 @@ std::optional<std::pair<int, WeekGridView::Stop>> WeekGridView::stopFromKey(int 
             return std::pair{day, *stop};
         return std::nullopt;
     }
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return within(stopNear(at->day, at->minute + (key == Qt::Key_PageUp ? -60 : 60)));
     default:
         break;
     }
@@ -1063,8 +1060,6 @@ void WeekGridView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
     case Qt::Key_Home:
     case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
         if (event->modifiers() == Qt::NoModifier && !cursor()) {
             // Focus that came by a click: the keys start from the week's first block, or Monday's start.
             keyboardRing_ = true;

@@ -154,7 +154,7 @@ class WeekGridView : public QWidget {
     // `now` false: read out once the focus event in progress is handled (see announceFocusedBlockLater).
     void focusBlock(int index, bool now = true);
     void focusStop(int day, const Stop& stop, bool now = true);
-    // Where an arrow key, Home, End, Page Up or Page Down leads from the keyboard's place.
+    // Where an arrow key, Home or End leads from the keyboard's place.
     std::optional<std::pair<int, Stop>> stopFromKey(int key) const;
     void scrollIntoView(const QRectF& rect);
     void paintStatic(QPainter& p);

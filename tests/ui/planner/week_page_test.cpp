@@ -282,7 +282,7 @@ TEST_F(WeekPageTest, TheGridReadsAsItsDaysAndBlocks) {
 }
 
 // Arrows walk the week as it is drawn, blocks and the free time between them: up and down within a day in
-// steps of the snap (a block is one stop), Page Up and Page Down by an hour, left and right to the same
+// steps of the snap (a block is one stop), left and right to the same
 // time of the next day (the block there, or the free slot), Home and End to the day's first and last
 // block; at an edge the focus stays. Each stop is read out by its name.
 TEST_F(WeekPageTest, ArrowKeysWalkBlocksAndTheFreeSlotsBetweenThem) {
@@ -312,12 +312,12 @@ TEST_F(WeekPageTest, ArrowKeysWalkBlocksAndTheFreeSlotsBetweenThem) {
         Qt::Key key;
         const char* lands;
     } steps[] = {
-        {Qt::Key_Down, "0 09:30"},     {Qt::Key_Down, "0 09:35"},   {Qt::Key_Down, "t-mon940"},
-        {Qt::Key_Down, "0 10:10"},     {Qt::Key_Up, "t-mon940"},    {Qt::Key_Up, "0 09:35"},
-        {Qt::Key_Right, "1 09:35"},    {Qt::Key_Right, "t-wed915"}, {Qt::Key_Left, "1 09:15"},
-        {Qt::Key_PageDown, "1 10:15"}, {Qt::Key_Left, "0 10:15"},   {Qt::Key_End, "t-mon18"},
-        {Qt::Key_Home, "t-mon9"},      {Qt::Key_Left, "t-mon9"},    {Qt::Key_Up, "0 08:55"},
-        {Qt::Key_PageUp, "0 08:00"},   {Qt::Key_Up, "0 08:00"},     {Qt::Key_Right, "1 08:00"},
+        {Qt::Key_Down, "0 09:30"},  {Qt::Key_Down, "0 09:35"},   {Qt::Key_Down, "t-mon940"},
+        {Qt::Key_Down, "0 10:10"},  {Qt::Key_Up, "t-mon940"},    {Qt::Key_Up, "0 09:35"},
+        {Qt::Key_Right, "1 09:35"}, {Qt::Key_Right, "t-wed915"}, {Qt::Key_Left, "1 09:15"},
+        {Qt::Key_Down, "1 09:20"},  {Qt::Key_Left, "t-mon9"},    {Qt::Key_End, "t-mon18"},
+        {Qt::Key_Home, "t-mon9"},   {Qt::Key_Left, "t-mon9"},    {Qt::Key_Up, "0 08:55"},
+        {Qt::Key_Up, "0 08:50"},    {Qt::Key_Up, "0 08:45"},     {Qt::Key_Right, "1 08:45"},
         {Qt::Key_Home, "1 08:00"},
     };
     for (const auto& step : steps) {
@@ -485,7 +485,7 @@ TEST(WeekPageScroll, ArrowKeysScrollTheFocusedBlockIntoView) {
     };
     grid->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(scroll->verticalScrollBar()->value(), 0);
-    for (Qt::Key key : {Qt::Key_End, Qt::Key_Right, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_End}) {
+    for (Qt::Key key : {Qt::Key_End, Qt::Key_Right, Qt::Key_Home, Qt::Key_Down, Qt::Key_End}) {
         QTest::keyClick(grid, key);
         QTRY_VERIFY2(inView(), qPrintable(QKeySequence(key).toString()));
     }
