@@ -51,7 +51,7 @@ std::vector<std::string> placeholders(const std::string& text) {
 
 TEST_F(StringTablesTest, EveryNamespaceHasItsKeyCountInBothLanguages) {
     const std::map<std::string_view, std::size_t> expected{
-        {"common", 47}, {"calendar", 128}, {"projects", 23}, {"insights", 66},
+        {"common", 47}, {"calendar", 133}, {"projects", 23}, {"insights", 69},
         {"guides", 38}, {"settings", 121}, {"share", 54},
     };
     ASSERT_EQ(expected.size(), kNamespaces.size());
