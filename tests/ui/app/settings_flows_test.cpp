@@ -216,18 +216,24 @@ TEST(SettingsFlows, ExportWritesTheWholeDocumentWhereTheUserChose) {
     EXPECT_TRUE(u.message().isEmpty());
 }
 
-// The calendar holds the life commitments, and the focus records only when the user includes them; it
-// is stamped with the stored document's time, so it is exactly what the command line prints for the file
-// on disk; a write the host cannot do is reported, not taken for success.
-TEST(SettingsFlows, CalendarExportWritesTheCommitmentsAndFocusRecordsOnlyWhenAsked) {
-    SettingsUser u;
+// A life commitment on a Monday morning, for the calendar exports.
+domain::CalendarEvent morningWalk(std::string title) {
     domain::CalendarEvent walk;
     walk.id = "walk";
     walk.date = "2026-03-02";
     walk.start = "07:30";
     walk.duration = 40;
-    walk.title = "Walk; then tea";
+    walk.title = std::move(title);
     walk.type = domain::EventType::Life;
+    return walk;
+}
+
+// The calendar holds the life commitments, and the focus records only when the user includes them; it
+// is stamped with the stored document's time, so it is exactly what the command line prints for the file
+// on disk; a write the host cannot do is reported, not taken for success.
+TEST(SettingsFlows, CalendarExportWritesTheCommitmentsAndFocusRecordsOnlyWhenAsked) {
+    SettingsUser u;
+    domain::CalendarEvent walk = morningWalk("Walk; then tea");
     domain::CalendarEvent focus = walk;
     focus.id = "deep-work";
     focus.start = "09:00";
@@ -280,13 +286,7 @@ TEST(SettingsFlows, CalendarTextIsBuiltAwayFromTheWindowsThread) {
     ui::provideOnDemandCode(code);
     calendarWriterRanOn = nullptr;
     SettingsUser u;
-    domain::CalendarEvent walk;
-    walk.id = "walk";
-    walk.date = "2026-03-02";
-    walk.start = "07:30";
-    walk.duration = 40;
-    walk.title = "Walk";
-    walk.type = domain::EventType::Life;
+    const domain::CalendarEvent walk = morningWalk("Walk");
     u.session().dispatch(domain::action::CalendarCreate{walk});
     u.settle();
     u.openSettings(domain::SettingsPage::Data);

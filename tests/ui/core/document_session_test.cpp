@@ -63,14 +63,7 @@ struct SessionFixture : ::testing::Test {
     }
 };
 
-DocumentEnvelope storedEnvelope(const std::string& revision) {
-    DocumentEnvelope e;
-    e.appVersion = "0.1.1-beta.2";
-    e.savedAt = "2026-01-05T10:00:00.000Z";
-    e.revision = revision;
-    e.data = calmora::domain::newCompleteData("Ada");
-    return e;
-}
+using calmora::testing::storedEnvelope;
 
 TEST_F(SessionFixture, FirstStartSavesOnceWithNoExpectedRevision) {
     auto& s = started();

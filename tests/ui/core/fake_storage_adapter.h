@@ -9,12 +9,23 @@
 #include <memory>
 
 #include "domain/document/envelope.h"
+#include "domain/guide/guide_rules.h"
 #include "domain/session/storage_adapter.h"
 #include "ui/domain_names.h"
 
 namespace calmora::testing {
 
 using namespace calmora::core;
+
+// A document as if another session (or another machine) had stored it: a new profile under `revision`.
+inline DocumentEnvelope storedEnvelope(const std::string& revision, std::string profileName = "Ada") {
+    DocumentEnvelope e;
+    e.appVersion = "0.1.1-beta.2";
+    e.savedAt = "2026-01-05T10:00:00.000Z";
+    e.revision = revision;
+    e.data = calmora::domain::newCompleteData(std::move(profileName));
+    return e;
+}
 
 class FakeStorageAdapter final : public StorageAdapter {
   public:

@@ -25,15 +25,6 @@ Project project(const std::string& id, const std::string& name) {
     return Project{id, name, "", "#6a9f80", false, "2026-01-02T08:00:00.000Z", Json::object()};
 }
 
-DocumentEnvelope storedEnvelopeFor(const std::string& revision) {
-    DocumentEnvelope e;
-    e.appVersion = "0.1.1-beta.2";
-    e.savedAt = "2026-01-05T10:00:00.000Z";
-    e.revision = revision;
-    e.data = calmora::domain::newCompleteData("Guest");
-    return e;
-}
-
 struct SyncFixture : ::testing::Test {
     std::shared_ptr<FakeStorageAdapter::State> disk = std::make_shared<FakeStorageAdapter::State>();
     int uuid = 0;
@@ -241,7 +232,7 @@ TEST_F(SyncFixture, AConflictCopyOfAnOwnWriteMergesThreeWayAndIsSetAside) {
 // A copy nobody here wrote is left for the session that wrote it while running, and one that does not
 // validate is left alone; at the next start both sides' records of a valid one are kept.
 TEST_F(SyncFixture, CopiesOfUnknownBaseWaitForTheStartAndInvalidOnesStay) {
-    DocumentEnvelope other = storedEnvelopeFor("other-machine");
+    DocumentEnvelope other = calmora::testing::storedEnvelope("other-machine", "Guest");
     other.data.appData.projects.push_back(project("p9", "Garden"));
     disk->copies[kCopy] = other;
     disk->copies["calmora-data (conflicted copy 2026-01-05).json"] = std::nullopt;
