@@ -34,10 +34,13 @@ class ConnectionRelay::Tunnel : public QObject {
     }
 
   private:
-    enum class Stage { Greeting, Request, Connecting, Relaying };
+    // Refused: whatever the client still sends is dropped; there is no other side.
+    enum class Stage { Greeting, Request, Connecting, Relaying, Refused };
 
     void readClient() {
         pending_ += client_->readAll();
+        if (stage_ == Stage::Refused)
+            return pending_.clear();
         if (stage_ == Stage::Greeting)
             greet();
         if (stage_ == Stage::Request)
@@ -127,7 +130,7 @@ class ConnectionRelay::Tunnel : public QObject {
     }
 
     void refuse() {
-        stage_ = Stage::Relaying;
+        stage_ = Stage::Refused;
         client_->disconnectFromHost();
         if (upstream_)
             upstream_->abort();

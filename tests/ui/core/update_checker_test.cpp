@@ -300,7 +300,7 @@ TEST(ConnectionRelay, LeadsOnlyToTheOrigin) {
     TinyHttpServer origin, other;
     ConnectionRelay relay(QStringLiteral("127.0.0.1"), origin.port());
     ASSERT_TRUE(relay.listening());
-    const auto connectThrough = [&](QByteArray host, quint16 port) {
+    const auto connectThrough = [&](QByteArray host, quint16 port, QByteArray then = {}) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, relay.proxy().port());
         EXPECT_TRUE(socket.waitForConnected(5000));
@@ -309,7 +309,7 @@ TEST(ConnectionRelay, LeadsOnlyToTheOrigin) {
         request += char(host.size()) + host;
         request += char(port >> 8);
         request += char(port & 0xff);
-        socket.write(request);
+        socket.write(request + then);
         QByteArray answer;
         (void)QTest::qWaitFor(
             [&] {
@@ -323,6 +323,9 @@ TEST(ConnectionRelay, LeadsOnlyToTheOrigin) {
     EXPECT_EQ(connectThrough("127.0.0.1", origin.port()), 0);
     EXPECT_EQ(connectThrough("127.0.0.1", other.port()), 2) << "another port";
     EXPECT_EQ(connectThrough("localhost.example", origin.port()), 2) << "another host";
+    // A refused client that goes on talking is ignored, and the relay still answers the next one.
+    EXPECT_EQ(connectThrough("127.0.0.1", other.port(), "GET / HTTP/1.1\r\n\r\n"), 2);
+    EXPECT_EQ(connectThrough("127.0.0.1", origin.port()), 0);
 }
 
 // The server's cookies are neither kept nor sent: not on a redirect within one check, nor in the next
