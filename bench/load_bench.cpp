@@ -138,6 +138,22 @@ void BM_Step_ValidateEnvelope(benchmark::State& state) {
         benchmark::DoNotOptimize(domain::validateEnvelope(document));
 }
 
+// As the storage adapter does it: the reply is its own, so the envelope takes the parsed strings over.
+void BM_Step_ValidateEnvelopeTakingTheValue(benchmark::State& state) {
+    const auto document = parse_json_text(bytes()).value();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = document;
+        state.ResumeTiming();
+        auto envelope = domain::validateEnvelope(std::move(copy));
+        benchmark::DoNotOptimize(envelope);
+        state.PauseTiming();
+        envelope = std::unexpected(std::string()); // the model and what is left of the value go untimed
+        copy = nullptr;
+        state.ResumeTiming();
+    }
+}
+
 void BM_Step_LoadThroughSession(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(fixture().loadThroughSession() / 1000.0);
@@ -149,6 +165,7 @@ BENCHMARK(BM_Step_Simdjson)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_StrictNlohmannParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_HostRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_ValidateEnvelope)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step_ValidateEnvelopeTakingTheValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_LoadThroughSession)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

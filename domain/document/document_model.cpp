@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cmath>
-#include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 namespace calmora::domain {
@@ -44,31 +44,9 @@ constexpr Names<TaskStatus, 4> kTaskStatuses{{{{TaskStatus::NotStarted, "not_sta
                                                {TaskStatus::Completed, "completed"},
                                                {TaskStatus::Skipped, "skipped"}}}};
 
-Json extraOf(const Json& j, std::initializer_list<std::string_view> known) {
-    Json extra = Json::object();
-    for (const auto& [key, value] : j.items()) {
-        bool isKnown = false;
-        for (auto k : known)
-            if (k == key) {
-                isKnown = true;
-                break;
-            }
-        if (!isKnown)
-            extra[key] = value;
-    }
-    return extra;
-}
-
 // Known members are written over the unknown ones, so a stale copy in `extra` never wins.
 Json startWith(const Json& extra) {
     return extra.is_object() ? extra : Json::object();
-}
-
-std::optional<std::string> optString(const Json& j, const char* key) {
-    auto it = j.find(key);
-    if (it == j.end())
-        return std::nullopt;
-    return it->get<std::string>();
 }
 
 // An absent optional is also removed from what came from `extra`, so it is never written.
@@ -302,147 +280,319 @@ Json toJson(const BackupSummary& v) {
                 {"priorities", v.priorities}};
 }
 
+namespace {
+
 // ---- readers ----
+//
+// One reader per record serves both a value the caller keeps (copied from) and one it gives up (moved
+// from: a loaded document's strings and unknown members change owner instead of being copied). `V` is
+// `const Json` or `Json`; std::move on a const value copies, so the same code does both. Each reader
+// walks its object's members once, taking the known ones and keeping the rest in `extra`.
+
+template <class V>
+using Object = std::conditional_t<std::is_const_v<V>, const Json::object_t, Json::object_t>;
+
+template <class V> std::string text(V& v) {
+    using S = std::conditional_t<std::is_const_v<V>, const std::string, std::string>;
+    return std::move(v.template get_ref<S&>());
+}
+
+template <class V> std::vector<std::string> texts(V& v) {
+    std::vector<std::string> out;
+    out.reserve(v.size());
+    for (auto& item : v)
+        out.push_back(text(item));
+    return out;
+}
+
+// Calls `take(name, value)` for every member; members it does not take (returns false for) go to the
+// returned `extra`, in order, so they are appended without a search.
+template <class V, class Take> Json readMembers(V& j, Take&& take) {
+    Json extra = Json::object();
+    auto& kept = extra.get_ref<Json::object_t&>();
+    for (auto& [name, value] : j.template get_ref<Object<V>&>())
+        if (!take(std::string_view(name), value))
+            kept.emplace_hint(kept.end(), name, std::move(value));
+    return extra;
+}
+
+template <class V> Recurrence readRecurrence(V& j) {
+    Recurrence v;
+    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+        if (name == "frequency")
+            v.frequency = *parseFrequency(value.template get_ref<const std::string&>());
+        else if (name == "monthEndFallback")
+            v.monthEndFallback = value.template get<bool>();
+        else if (name == "excludedDates")
+            v.excludedDates = texts(value);
+        else if (name == "endsBefore")
+            v.endsBefore = text(value);
+        else
+            return false;
+        return true;
+    });
+    return v;
+}
+
+// Reads an event's members; its "id" goes to `id` when one is asked for, and is never kept in `extra`.
+template <class V> EventContent readEventContent(V& j, std::string* id) {
+    EventContent v;
+    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+        if (name == "id") {
+            if (id)
+                *id = text(value);
+        } else if (name == "date")
+            v.date = text(value);
+        else if (name == "start")
+            v.start = text(value);
+        else if (name == "duration")
+            v.duration = value.template get<double>();
+        else if (name == "title")
+            v.title = text(value);
+        else if (name == "type")
+            v.type = *parseEventType(value.template get_ref<const std::string&>());
+        else if (name == "note")
+            v.note = text(value);
+        else if (name == "projectId")
+            v.projectId = text(value);
+        else if (name == "recurrence")
+            v.recurrence = readRecurrence(value);
+        else if (name == "recurrenceSourceId")
+            v.recurrenceSourceId = text(value);
+        else if (name == "recurrenceOriginalDate")
+            v.recurrenceOriginalDate = text(value);
+        else
+            return false;
+        return true;
+    });
+    return v;
+}
+
+template <class V> CalendarEvent readCalendarEvent(V& j) {
+    CalendarEvent v;
+    static_cast<EventContent&>(v) = readEventContent(j, &v.id);
+    return v;
+}
+
+template <class V> Project readProject(V& j) {
+    Project v;
+    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+        if (name == "id")
+            v.id = text(value);
+        else if (name == "name")
+            v.name = text(value);
+        else if (name == "description")
+            v.description = text(value);
+        else if (name == "color")
+            v.color = text(value);
+        else if (name == "archived")
+            v.archived = value.template get<bool>();
+        else if (name == "createdAt")
+            v.createdAt = text(value);
+        else
+            return false;
+        return true;
+    });
+    return v;
+}
+
+template <class V> WeeklyPriority readWeeklyPriority(V& j) {
+    WeeklyPriority v;
+    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+        if (name == "weekStart")
+            v.weekStart = text(value);
+        else if (name == "title")
+            v.title = text(value);
+        else if (name == "completed")
+            v.completed = value.template get<bool>();
+        else if (name == "projectId")
+            v.projectId = text(value);
+        else
+            return false;
+        return true;
+    });
+    return v;
+}
+
+template <class V> FocusSession readFocusSession(V& j) {
+    FocusSession v;
+    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+        if (name == "status")
+            v.status = *parseFocusStatus(value.template get_ref<const std::string&>());
+        else if (name == "startedAt")
+            v.startedAt = text(value);
+        else if (name == "endedAt")
+            v.endedAt = text(value);
+        else if (name == "projectId")
+            v.projectId = text(value);
+        else if (name == "title")
+            v.title = text(value);
+        else
+            return false;
+        return true;
+    });
+    return v;
+}
+
+template <class V> CalendarDisplay readCalendarDisplay(V& j) {
+    CalendarDisplay v;
+    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+        if (name == "start")
+            v.start = text(value);
+        else if (name == "end")
+            v.end = text(value);
+        else
+            return false;
+        return true;
+    });
+    return v;
+}
+
+template <class V> AppData readAppData(V& j) {
+    AppData v;
+    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+        if (name == "events") {
+            v.events.reserve(value.size());
+            for (auto& e : value)
+                v.events.push_back(readCalendarEvent(e));
+        } else if (name == "projects") {
+            v.projects.reserve(value.size());
+            for (auto& p : value)
+                v.projects.push_back(readProject(p));
+        } else if (name == "priorities") {
+            v.priorities.reserve(value.size());
+            for (auto& p : value)
+                v.priorities.push_back(readWeeklyPriority(p));
+        } else if (name == "profileName")
+            v.profileName = text(value);
+        else if (name == "calendarDisplay")
+            v.calendarDisplay = readCalendarDisplay(value);
+        else if (name == "focusSession")
+            v.focusSession = readFocusSession(value);
+        else
+            return false;
+        return true;
+    });
+    return v;
+}
+
+template <class V> GuideRun readGuideRun(V& j) {
+    GuideRun v;
+    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+        if (name == "version")
+            v.version = value.template get<double>();
+        else if (name == "welcomed")
+            v.welcomed = value.template get<bool>();
+        else if (name == "exited")
+            v.exited = value.template get<bool>();
+        else if (name == "taskStatuses") {
+            for (const auto& [task, status] : value.template get_ref<const Json::object_t&>())
+                v.taskStatuses.emplace_hint(v.taskStatuses.end(), task,
+                                            *parseTaskStatus(status.template get_ref<const std::string&>()));
+        } else if (name == "activeTaskId")
+            v.activeTaskId = text(value);
+        else if (name == "activeStepIndex")
+            v.activeStepIndex = value.template get<double>();
+        else
+            return false;
+        return true;
+    });
+    return v;
+}
+
+template <class V> GuideState readGuideState(V& j) {
+    GuideState v;
+    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+        if (name == "runs") {
+            for (auto& [id, run] : value.template get_ref<Object<V>&>())
+                v.runs.emplace_hint(v.runs.end(), id, readGuideRun(run));
+        } else if (name == "dismissedInvites")
+            v.dismissedInvites = texts(value);
+        else
+            return false;
+        return true;
+    });
+    return v;
+}
+
+template <class V> CompleteData readCompleteData(V& j) {
+    CompleteData v;
+    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+        if (name == "appData")
+            v.appData = readAppData(value);
+        else if (name == "guideState")
+            v.guideState = readGuideState(value);
+        else if (name == "languagePreference")
+            v.languagePreference = *parseLanguagePreference(value.template get_ref<const std::string&>());
+        else
+            return false;
+        return true;
+    });
+    return v;
+}
+
+template <class V> DocumentEnvelope readEnvelope(V& j) {
+    DocumentEnvelope v;
+    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+        if (name == "formatVersion")
+            v.formatVersion = value.template get<double>();
+        else if (name == "appVersion")
+            v.appVersion = text(value);
+        else if (name == "documentType")
+            v.documentType = *parseDocumentType(value.template get_ref<const std::string&>());
+        else if (name == "savedAt")
+            v.savedAt = text(value);
+        else if (name == "revision")
+            v.revision = text(value);
+        else if (name == "data")
+            v.data = readCompleteData(value);
+        else
+            return false;
+        return true;
+    });
+    return v;
+}
+
+} // namespace
 
 Recurrence recurrenceFromJson(const Json& j) {
-    Recurrence v;
-    v.frequency = *parseFrequency(j.at("frequency").get<std::string>());
-    if (auto it = j.find("monthEndFallback"); it != j.end())
-        v.monthEndFallback = it->get<bool>();
-    if (auto it = j.find("excludedDates"); it != j.end())
-        v.excludedDates = it->get<std::vector<std::string>>();
-    v.endsBefore = optString(j, "endsBefore");
-    v.extra = extraOf(j, {"frequency", "monthEndFallback", "excludedDates", "endsBefore"});
-    return v;
+    return readRecurrence(j);
 }
-
 EventContent eventContentFromJson(const Json& j) {
-    EventContent v;
-    v.date = j.at("date").get<std::string>();
-    v.start = j.at("start").get<std::string>();
-    v.duration = j.at("duration").get<double>();
-    v.title = j.at("title").get<std::string>();
-    v.type = *parseEventType(j.at("type").get<std::string>());
-    v.note = j.at("note").get<std::string>();
-    v.projectId = optString(j, "projectId");
-    if (auto it = j.find("recurrence"); it != j.end())
-        v.recurrence = recurrenceFromJson(*it);
-    v.recurrenceSourceId = optString(j, "recurrenceSourceId");
-    v.recurrenceOriginalDate = optString(j, "recurrenceOriginalDate");
-    v.extra = extraOf(j, {"id", "date", "start", "duration", "title", "type", "note", "projectId",
-                          "recurrence", "recurrenceSourceId", "recurrenceOriginalDate"});
-    return v;
+    return readEventContent(j, nullptr);
 }
-
 CalendarEvent calendarEventFromJson(const Json& j) {
-    CalendarEvent v{eventContentFromJson(j)};
-    v.id = j.at("id").get<std::string>();
-    return v;
+    return readCalendarEvent(j);
 }
-
 Project projectFromJson(const Json& j) {
-    Project v;
-    v.id = j.at("id").get<std::string>();
-    v.name = j.at("name").get<std::string>();
-    v.description = j.at("description").get<std::string>();
-    v.color = j.at("color").get<std::string>();
-    v.archived = j.at("archived").get<bool>();
-    v.createdAt = j.at("createdAt").get<std::string>();
-    v.extra = extraOf(j, {"id", "name", "description", "color", "archived", "createdAt"});
-    return v;
+    return readProject(j);
 }
-
 WeeklyPriority weeklyPriorityFromJson(const Json& j) {
-    WeeklyPriority v;
-    v.weekStart = j.at("weekStart").get<std::string>();
-    v.title = j.at("title").get<std::string>();
-    v.completed = j.at("completed").get<bool>();
-    v.projectId = optString(j, "projectId");
-    v.extra = extraOf(j, {"weekStart", "title", "completed", "projectId"});
-    return v;
+    return readWeeklyPriority(j);
 }
-
 FocusSession focusSessionFromJson(const Json& j) {
-    FocusSession v;
-    v.status = *parseFocusStatus(j.at("status").get<std::string>());
-    v.startedAt = j.at("startedAt").get<std::string>();
-    v.endedAt = optString(j, "endedAt");
-    v.projectId = optString(j, "projectId");
-    v.title = optString(j, "title");
-    v.extra = extraOf(j, {"status", "startedAt", "endedAt", "projectId", "title"});
-    return v;
+    return readFocusSession(j);
 }
-
 CalendarDisplay calendarDisplayFromJson(const Json& j) {
-    CalendarDisplay v;
-    v.start = j.at("start").get<std::string>();
-    v.end = j.at("end").get<std::string>();
-    v.extra = extraOf(j, {"start", "end"});
-    return v;
+    return readCalendarDisplay(j);
 }
-
 AppData appDataFromJson(const Json& j) {
-    AppData v;
-    const auto& events = j.at("events");
-    v.events.reserve(events.size());
-    for (const auto& e : events)
-        v.events.push_back(calendarEventFromJson(e));
-    for (const auto& p : j.at("projects"))
-        v.projects.push_back(projectFromJson(p));
-    for (const auto& p : j.at("priorities"))
-        v.priorities.push_back(weeklyPriorityFromJson(p));
-    v.profileName = j.at("profileName").get<std::string>();
-    v.calendarDisplay = calendarDisplayFromJson(j.at("calendarDisplay"));
-    if (auto it = j.find("focusSession"); it != j.end())
-        v.focusSession = focusSessionFromJson(*it);
-    v.extra =
-        extraOf(j, {"events", "projects", "priorities", "profileName", "calendarDisplay", "focusSession"});
-    return v;
+    return readAppData(j);
 }
-
 GuideRun guideRunFromJson(const Json& j) {
-    GuideRun v;
-    v.version = j.at("version").get<double>();
-    v.welcomed = j.at("welcomed").get<bool>();
-    v.exited = j.at("exited").get<bool>();
-    for (const auto& [task, status] : j.at("taskStatuses").items())
-        v.taskStatuses[task] = *parseTaskStatus(status.get<std::string>());
-    v.activeTaskId = optString(j, "activeTaskId");
-    if (auto it = j.find("activeStepIndex"); it != j.end())
-        v.activeStepIndex = it->get<double>();
-    v.extra =
-        extraOf(j, {"version", "welcomed", "exited", "taskStatuses", "activeTaskId", "activeStepIndex"});
-    return v;
+    return readGuideRun(j);
 }
-
 GuideState guideStateFromJson(const Json& j) {
-    GuideState v;
-    for (const auto& [id, run] : j.at("runs").items())
-        v.runs[id] = guideRunFromJson(run);
-    v.dismissedInvites = j.at("dismissedInvites").get<std::vector<std::string>>();
-    v.extra = extraOf(j, {"runs", "dismissedInvites"});
-    return v;
+    return readGuideState(j);
 }
-
 CompleteData completeDataFromJson(const Json& j) {
-    CompleteData v;
-    v.appData = appDataFromJson(j.at("appData"));
-    v.guideState = guideStateFromJson(j.at("guideState"));
-    v.languagePreference = *parseLanguagePreference(j.at("languagePreference").get<std::string>());
-    v.extra = extraOf(j, {"appData", "guideState", "languagePreference"});
-    return v;
+    return readCompleteData(j);
 }
-
 DocumentEnvelope envelopeFromJson(const Json& j) {
-    DocumentEnvelope v;
-    v.formatVersion = j.at("formatVersion").get<double>();
-    v.appVersion = j.at("appVersion").get<std::string>();
-    v.documentType = *parseDocumentType(j.at("documentType").get<std::string>());
-    v.savedAt = j.at("savedAt").get<std::string>();
-    v.revision = j.at("revision").get<std::string>();
-    v.data = completeDataFromJson(j.at("data"));
-    v.extra = extraOf(j, {"formatVersion", "appVersion", "documentType", "savedAt", "revision", "data"});
-    return v;
+    return readEnvelope(j);
+}
+DocumentEnvelope envelopeFromJson(Json&& j) {
+    return readEnvelope(j);
 }
 
 } // namespace calmora::domain

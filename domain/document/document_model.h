@@ -297,6 +297,8 @@ GuideRun guideRunFromJson(const Json& j);
 GuideState guideStateFromJson(const Json& j);
 CompleteData completeDataFromJson(const Json& j);
 DocumentEnvelope envelopeFromJson(const Json& j);
+// The same record, taking the strings and unknown members out of `j` instead of copying them.
+DocumentEnvelope envelopeFromJson(Json&& j);
 
 // A JSON number for a double: integral values are written as integers, as every writer of the
 // format does, so that 45 stays 45 and not 45.0 after a round trip.

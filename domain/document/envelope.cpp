@@ -19,8 +19,11 @@ DocumentEnvelope buildEnvelope(CompleteData data, Instant now, const UuidGenerat
     return envelope;
 }
 
-std::expected<DocumentEnvelope, std::string> validateEnvelope(const Json& value) {
-    auto fail = [](std::string_view code) { return std::unexpected(std::string(code)); };
+namespace {
+
+// The first rule `value` breaks, or nullopt for a valid document.
+std::optional<std::string_view> envelopeError(const Json& value) {
+    auto fail = [](std::string_view code) { return std::optional<std::string_view>(code); };
     if (!value.is_object())
         return fail(INVALID_DOCUMENT);
     auto version = value.find("formatVersion");
@@ -58,7 +61,21 @@ std::expected<DocumentEnvelope, std::string> validateEnvelope(const Json& value)
     auto guide = data->find("guideState");
     if (guide == data->end() || !isValidGuideState(*guide))
         return fail(INVALID_DOCUMENT);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::expected<DocumentEnvelope, std::string> validateEnvelope(const Json& value) {
+    if (auto error = envelopeError(value))
+        return std::unexpected(std::string(*error));
     return envelopeFromJson(value);
+}
+
+std::expected<DocumentEnvelope, std::string> validateEnvelope(Json&& value) {
+    if (auto error = envelopeError(value))
+        return std::unexpected(std::string(*error));
+    return envelopeFromJson(std::move(value));
 }
 
 BackupSummary summarizeBackup(const DocumentEnvelope& envelope) {

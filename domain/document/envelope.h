@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "domain/document/document_model.h"
-#include "domain/time/local_time.h"
 #include "domain/document/uuid.h"
+#include "domain/time/local_time.h"
 
 namespace calmora::domain {
 
@@ -24,6 +24,9 @@ DocumentEnvelope buildEnvelope(CompleteData data, Instant now, const UuidGenerat
 // Checks in a fixed order and stops at the first failure; never repairs. A document of a newer
 // format is reported as such before anything else in it is looked at.
 std::expected<DocumentEnvelope, std::string> validateEnvelope(const Json& value);
+// The same checks; a valid `value` is taken apart into the envelope rather than copied (a loaded
+// document is several MB of strings).
+std::expected<DocumentEnvelope, std::string> validateEnvelope(Json&& value);
 
 BackupSummary summarizeBackup(const DocumentEnvelope& envelope);
 

@@ -11,7 +11,7 @@ namespace calmora::domain {
 namespace {
 
 // The member `name` of an object, or nullptr when `value` is no object or lacks it.
-const Json* member(const Json& value, const char* name) {
+Json* member(Json& value, const char* name) {
     if (!value.is_object())
         return nullptr;
     auto it = value.find(name);
@@ -23,11 +23,12 @@ bool isWholeNumber(const Json& value) {
     return value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0);
 }
 
-// A document that comes with a reply: absent or null is none; anything else must validate.
-Result<std::optional<DocumentEnvelope>> documentIn(const Json* value) {
+// A document that comes with a reply: absent or null is none; anything else must validate. The reply
+// is the adapter's own, so a valid document is taken out of it rather than copied.
+Result<std::optional<DocumentEnvelope>> documentIn(Json* value) {
     if (!value || value->is_null())
         return std::nullopt;
-    auto valid = validateEnvelope(*value);
+    auto valid = validateEnvelope(std::move(*value));
     if (!valid)
         return std::unexpected(codeFailure(valid.error()));
     return std::optional<DocumentEnvelope>(std::move(*valid));
@@ -251,7 +252,7 @@ void DesktopStorageAdapter::readConflictCopy(const std::string& fileName, Callba
     call("read_conflict_copy", {{"fileName", fileName}}, [done = std::move(done)](Result<Json> r) {
         if (!r)
             return done(std::unexpected(std::move(r.error())));
-        auto valid = validateEnvelope(*r);
+        auto valid = validateEnvelope(std::move(*r));
         if (!valid)
             return done(std::unexpected(codeFailure(valid.error())));
         done(std::move(*valid));

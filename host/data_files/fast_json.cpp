@@ -30,12 +30,18 @@ void convert(element from, json& to) {
     case element_type::OBJECT: {
         to = json::object();
         auto& members = to.get_ref<json::object_t&>();
-        // Assigned in order, so a repeated name keeps its last value, as in nlohmann's own parse.
+        // Assigned in order, so a repeated name keeps its last value, as in nlohmann's own parse. Names
+        // in a file Calmora wrote come in ascending order: each goes in at the end without a search.
         simdjson::dom::object object;
         if (from.get_object().get(object) != simdjson::SUCCESS)
             return; // never: the type says it is one
-        for (auto field : object)
-            convert(field.value, members[std::string(field.key)]);
+        for (auto field : object) {
+            const std::string_view name = field.key;
+            if (members.empty() || std::string_view(members.rbegin()->first) < name)
+                convert(field.value, members.emplace_hint(members.end(), name, nullptr)->second);
+            else
+                convert(field.value, members[std::string(name)]);
+        }
         return;
     }
     case element_type::STRING:

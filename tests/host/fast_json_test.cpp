@@ -52,6 +52,7 @@ TEST(FastJson, GivesTheStrictReadersValueOrRefusal) {
          R"({"u":7,"zero":0,"minusZero":-0,"neg":-3,"big":18446744073709551615,"huge":18446744073709551616,
              "low":-9223372036854775809,"float":1.0,"exp":1E2,"tiny":1e-400,"negZeroFloat":-0.0,"pi":3.14159})"},
         {"repeated names keep the last", R"({"a":1,"b":{"c":true},"a":{"x":[1,2]},"b":null})"},
+        {"a repeated name right after itself", R"({"a":{"x":1},"b":[],"b":{"y":2}})"},
         {"escapes and text", R"(["\u00e9\ud83d\ude00", "tab\tnew\nline", "\u0000", "\/", "休息"])"},
         {"top-level scalar", "\"just text\""},
         {"whitespace around", " \r\n\t{} \n"},

@@ -52,6 +52,9 @@ TEST_P(ValidateEnvelope, GivesTheExpectedCode) {
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error(), GetParam().expected);
     }
+    // A loaded document is taken apart instead of copied; that path must reach the same verdict and
+    // the same envelope.
+    EXPECT_EQ(validateEnvelope(Json(doc)), result);
 }
 
 Json& app(Json& d) {
@@ -149,11 +152,12 @@ TEST(Envelope, ReadAndWrittenAgainKeepsUnknownMembers) {
     doc["data"]["guideState"]["runs"]["tour"] = {
         {"version", 1}, {"welcomed", false}, {"exited", false}, {"taskStatuses", Json::object()}};
 
-    auto envelope = validateEnvelope(doc);
-    ASSERT_TRUE(envelope.has_value()) << envelope.error();
-    EXPECT_EQ(toJson(*envelope), doc);
-    // And in the file format, byte for byte the same as writing the input directly.
-    EXPECT_EQ(write_document_json(toJson(*envelope)), write_document_json(doc));
+    for (auto envelope : {validateEnvelope(doc), validateEnvelope(Json(doc))}) {
+        ASSERT_TRUE(envelope.has_value()) << envelope.error();
+        EXPECT_EQ(toJson(*envelope), doc);
+        // And in the file format, byte for byte the same as writing the input directly.
+        EXPECT_EQ(write_document_json(toJson(*envelope)), write_document_json(doc));
+    }
 }
 
 TEST(Envelope, OptionalFieldsAreLeftOutNeverNull) {
