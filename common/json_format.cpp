@@ -42,6 +42,14 @@ struct Writer {
         const auto* p = reinterpret_cast<const unsigned char*>(s.data());
         const auto* end = p + s.size();
         while (p < end) {
+            // Most text goes out as it is: copied a run at a time, not a byte at a time (a document of
+            // 3 MB is nearly all such runs).
+            const auto* run = p;
+            while (p < end && *p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\')
+                ++p;
+            out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+            if (p == end)
+                break;
             unsigned char c = *p;
             if (c < 0x80) {
                 switch (c) {
@@ -66,15 +74,12 @@ struct Writer {
                 case '\t':
                     out += "\\t";
                     break;
-                default:
-                    if (c < 0x20) {
-                        static const char* hex = "0123456789abcdef";
-                        out += "\\u00";
-                        out.push_back(hex[c >> 4]);
-                        out.push_back(hex[c & 0xF]);
-                    } else {
-                        out.push_back(static_cast<char>(c));
-                    }
+                default: {
+                    static const char* hex = "0123456789abcdef";
+                    out += "\\u00";
+                    out.push_back(hex[c >> 4]);
+                    out.push_back(hex[c & 0xF]);
+                }
                 }
                 ++p;
                 continue;
@@ -172,7 +177,7 @@ struct Writer {
             const bool indent = indented(depth);
             out.push_back('{');
             bool first = true;
-            for (const auto& [key, member] : v.items()) {
+            for (const auto& [key, member] : v.get_ref<const nlohmann::json::object_t&>()) {
                 if (!first)
                     out.push_back(',');
                 first = false;

@@ -57,6 +57,26 @@ TEST(DocumentJson, RefusesWhatJsonCannotCarry) {
             << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+TEST(DocumentJson, EscapesStringsAsJsonDoes) {
+    // Characters that need escaping at the start, inside and at the end of a text, beside runs that
+    // go out as they are and multi-byte characters.
+    const std::string cases[] = {
+        "",
+        "plain text",
+        "\"quoted\"",
+        "back\\slash\\",
+        std::string("nul\0inside", 10),
+        "\x01\x1f\x7f",
+        "line\nbreak\r\n\ttab\b\f",
+        "caf\xC3\xA9 \xE6\x97\xA5\xE5\xB8\xB8 \xF0\x9F\x8C\xB1\n",
+        "\xE6\x97\xA5\"",
+    };
+    for (const auto& text : cases) {
+        const nlohmann::json value{{text, text}};
+        EXPECT_EQ(calmora::write_compact_json(value).value(), value.dump()) << value.dump();
+    }
+}
+
 // A value nested `depth` deep whose innermost array holds `width` small numbers, each level also
 // carrying a sibling member, so that both deep lines and many lines are measured.
 nlohmann::json deepAndWide(int depth, int width) {
