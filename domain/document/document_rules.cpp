@@ -63,25 +63,48 @@ bool isDateTime(const Json& j, const char* key) {
     return it != j.end() && it->is_string() && parseDateTime(it->get_ref<const std::string&>()).has_value();
 }
 
+// One walk over the members instead of a search per rule: events are most of a document, and a
+// search compares names at every level of the member tree. Every rule must hold, so the order in
+// which they are checked does not change the verdict.
 bool eventFields(const Json& j, bool needsId) {
     if (!j.is_object())
         return false;
-    if (needsId && !isString(j, "id"))
-        return false;
-    if (!isString(j, "date") || !isString(j, "start") || !isString(j, "title") || !isString(j, "note"))
-        return false;
-    if (!isNumber(j, "duration"))
-        return false;
-    const double duration = j["duration"].get<double>();
-    if (!std::isfinite(duration) || duration < 0)
-        return false;
-    if (!isOneOf(j, "type", {"rest", "health", "life", "focus"}))
-        return false;
-    if (!isOptString(j, "projectId") || !isOptString(j, "recurrenceSourceId") ||
-        !isOptString(j, "recurrenceOriginalDate"))
-        return false;
-    auto rec = j.find("recurrence");
-    return rec == j.end() || isValidRecurrence(*rec);
+    enum : unsigned { Id = 1, Date = 2, Start = 4, Title = 8, Note = 16, Duration = 32, Type = 64 };
+    unsigned seen = 0;
+    for (const auto& [key, value] : j.get_ref<const Json::object_t&>()) {
+        const std::string_view name = key;
+        if (name == "id") {
+            if (needsId && !value.is_string())
+                return false;
+            seen |= Id;
+        } else if (name == "date" || name == "start" || name == "title" || name == "note") {
+            if (!value.is_string())
+                return false;
+            seen |= name == "date" ? Date : name == "start" ? Start : name == "title" ? Title : Note;
+        } else if (name == "duration") {
+            if (!value.is_number())
+                return false;
+            const double duration = value.get<double>();
+            if (!std::isfinite(duration) || duration < 0)
+                return false;
+            seen |= Duration;
+        } else if (name == "type") {
+            if (!value.is_string())
+                return false;
+            const auto& type = value.get_ref<const std::string&>();
+            if (type != "rest" && type != "health" && type != "life" && type != "focus")
+                return false;
+            seen |= Type;
+        } else if (name == "projectId" || name == "recurrenceSourceId" || name == "recurrenceOriginalDate") {
+            if (!value.is_string())
+                return false;
+        } else if (name == "recurrence") {
+            if (!isValidRecurrence(value))
+                return false;
+        }
+    }
+    const unsigned required = Date | Start | Title | Note | Duration | Type | (needsId ? Id : 0u);
+    return (seen & required) == required;
 }
 
 } // namespace

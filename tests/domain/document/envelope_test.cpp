@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/json_format.h"
+#include "domain/document/document_rules.h"
 #include "domain/document/envelope.h"
 #include "domain/guide/guide_rules.h"
 
@@ -106,6 +107,13 @@ const ValidationCase kValidationCases[] = {
      [](Json& d) { app(d)["focusSession"]["endedAt"] = "2026-01-05T10:15:00+01:00"; }, nullptr},
     {"PendingWithoutEnd", [](Json& d) { app(d)["focusSession"].erase("endedAt"); }, "invalid-document"},
     {"EventWithoutNote", [](Json& d) { firstEvent(d).erase("note"); }, "invalid-document"},
+    {"EventWithoutId", [](Json& d) { firstEvent(d).erase("id"); }, "invalid-document"},
+    {"EventIdNumber", [](Json& d) { firstEvent(d)["id"] = 7; }, "invalid-document"},
+    {"EventWithoutType", [](Json& d) { firstEvent(d).erase("type"); }, "invalid-document"},
+    {"TitleNumber", [](Json& d) { firstEvent(d)["title"] = 1; }, "invalid-document"},
+    {"DurationText", [](Json& d) { firstEvent(d)["duration"] = "60"; }, "invalid-document"},
+    {"SourceIdNumber", [](Json& d) { firstEvent(d)["recurrenceSourceId"] = 1; }, "invalid-document"},
+    {"EventUnknownMemberOfAnyType", [](Json& d) { firstEvent(d)["colour"] = Json::array({1}); }, nullptr},
     {"NegativeDuration", [](Json& d) { firstEvent(d)["duration"] = -1; }, "invalid-document"},
     {"ZeroDuration", [](Json& d) { firstEvent(d)["duration"] = 0; }, nullptr},
     {"WorkType", [](Json& d) { firstEvent(d)["type"] = "work"; }, "invalid-document"},
@@ -158,6 +166,19 @@ TEST(Envelope, ReadAndWrittenAgainKeepsUnknownMembers) {
         // And in the file format, byte for byte the same as writing the input directly.
         EXPECT_EQ(write_document_json(toJson(*envelope)), write_document_json(doc));
     }
+}
+
+TEST(Envelope, DraftsAreEventsWhoseIdIsNotLookedAt) {
+    Json doc = validDocument();
+    Json event = firstEvent(doc);
+    EXPECT_TRUE(isValidCalendarEvent(event));
+    event["id"] = 7;
+    EXPECT_FALSE(isValidCalendarEvent(event));
+    EXPECT_TRUE(isValidEventDraft(event));
+    event.erase("id");
+    EXPECT_TRUE(isValidEventDraft(event));
+    event.erase("start");
+    EXPECT_FALSE(isValidEventDraft(event));
 }
 
 TEST(Envelope, OptionalFieldsAreLeftOutNeverNull) {
