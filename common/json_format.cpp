@@ -7,6 +7,7 @@
 
 #include "common/json_read.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -20,6 +21,15 @@ namespace {
 // indent stopping here, no element costs more than a line break and 2 * kIndentedLevels spaces
 // beyond its compact form. Documents themselves never nest this deep.
 constexpr int kIndentedLevels = 10;
+
+// Bytes written as they are: printable ASCII other than the quote and the backslash (a table, so the
+// scan over a run costs one look-up a byte).
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 
 struct Writer {
     std::string out;
@@ -45,7 +55,7 @@ struct Writer {
             // Most text goes out as it is: copied a run at a time, not a byte at a time (a document of
             // 3 MB is nearly all such runs).
             const auto* run = p;
-            while (p < end && *p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\')
+            while (p < end && kPlain[*p])
                 ++p;
             out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
             if (p == end)
