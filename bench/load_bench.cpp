@@ -154,6 +154,13 @@ void BM_Step_ValidateEnvelopeTakingTheValue(benchmark::State& state) {
     }
 }
 
+// What a save costs the interface's thread before the host gets the document: its JSON value.
+void BM_Step_SaveArgumentOnGuiThread(benchmark::State& state) {
+    const auto envelope = domain::validateEnvelope(parse_json_text(bytes()).value()).value();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(domain::toJson(envelope));
+}
+
 void BM_Step_LoadThroughSession(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(fixture().loadThroughSession() / 1000.0);
@@ -166,6 +173,7 @@ BENCHMARK(BM_Step_StrictNlohmannParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_HostRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_ValidateEnvelope)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_ValidateEnvelopeTakingTheValue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step_SaveArgumentOnGuiThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_LoadThroughSession)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
