@@ -178,7 +178,7 @@ TEST(CalendarAccessibility, ThePageBehindADialogLeavesTheTree) {
         EXPECT_FALSE(open.contains(behind)) << behind->objectName().toStdString();
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(!editor->isOpen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isOpen(); }));
     const QList<QObject*> closed = reachable(window);
     EXPECT_TRUE(closed.contains(s.grid));
     EXPECT_TRUE(closed.contains(sidebar));
@@ -186,7 +186,7 @@ TEST(CalendarAccessibility, ThePageBehindADialogLeavesTheTree) {
     QWidget* displayButton = s.b.find<QWidget>("weekDisplayOptions");
     ASSERT_NE(displayButton, nullptr);
     QTest::mouseClick(displayButton, Qt::LeftButton);
-    QTRY_VERIFY(s.b.app()->frame()->dialogLayer()->hasVisibleOverlay());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.b.app()->frame()->dialogLayer()->hasVisibleOverlay(); }));
     EXPECT_TRUE(reachable(window).contains(s.grid)) << "a popover is no dialog";
 }
 
