@@ -31,9 +31,18 @@ Point coachmarkPosition(const Box& rect, WindowSize window) {
     Point p;
     if (rect.right + kCoachmarkWidth + 24 < w) {
         p = {rect.right + 16, rect.top};
-    } else {
+    } else if (rect.bottom + kCoachmarkReserve < h || rect.top - 220 >= 16) {
         p.x = std::max(16, std::min(rect.left, w - kCoachmarkWidth - 16));
         p.y = rect.bottom + kCoachmarkReserve < h ? rect.bottom + 14 : rect.top - 220;
+    } else {
+        // A target as tall as the window (the event editor in a small window) leaves no room above or below:
+        // the card stood over its title and first field. Beside it on the roomier side, pinned inside the
+        // window, it covers at most the target's edge.
+        const int roomRight = w - rect.right;
+        const int roomLeft = rect.left;
+        p.x = roomRight >= roomLeft ? std::min(rect.right + 16, w - kCoachmarkWidth - 16)
+                                    : std::max(16, rect.left - 16 - kCoachmarkWidth);
+        p.y = rect.top;
     }
     p.y = std::max(16, std::min(p.y, h - kCoachmarkReserve));
     return p;

@@ -47,8 +47,9 @@ Box spotlightRect(const Box& target, WindowSize window);
 std::array<Box, 4> spotlightMasks(const Box& rect, WindowSize window);
 
 // The top-left corner of the 310 px coachmark card: right of the rectangle when it fits there, otherwise
-// below it, or above it when the rectangle is near the window's bottom; never closer than 16 px to the
-// window's top and left, and never lower than 230 px above its bottom.
+// below it, or above it when the rectangle is near the window's bottom; when it fits neither below nor
+// above, beside the rectangle on the side with more room, kept 16 px inside the window. Never closer than
+// 16 px to the window's top and left, and never lower than 230 px above its bottom.
 Point coachmarkPosition(const Box& rect, WindowSize window);
 
 } // namespace calmora::domain

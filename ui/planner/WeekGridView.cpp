@@ -395,7 +395,11 @@ void WeekGridView::scrollIntoView(const QRectF& rect) {
     if (!scrollArea_)
         return;
     const QRect r = rect.toAlignedRect();
-    scrollArea_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 24);
+    // The area scrolls its content widget, in which the grid sits below the day heads: its point, not
+    // the grid's own.
+    QWidget* content = scrollArea_->widget();
+    const QPoint centre = content && content->isAncestorOf(this) ? mapTo(content, r.center()) : r.center();
+    scrollArea_->ensureVisible(centre.x(), centre.y(), r.width() / 2 + 8, r.height() / 2 + 24);
 }
 
 void WeekGridView::focusBlock(int index, bool now) {

@@ -35,7 +35,13 @@ FatalRecoveryScreen::FatalRecoveryScreen(const Localization& localization, QWidg
     card->setObjectName(QStringLiteral("fatalCard"));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setFixedWidth(520);
-    outer->addWidget(card, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by an alignment flag: an aligned item is asked its height for the whole
+    // window's width, so the wrapped copy was given one line and its second line was cut off.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card);
+    row->addStretch(1);
+    outer->addLayout(row);
     outer->addStretch(2);
 
     auto* layout = new QVBoxLayout(card);

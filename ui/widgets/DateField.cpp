@@ -54,28 +54,11 @@ DateField::DateField(const Localization& localization, QWidget* parent)
     pickerButton_->setIconSize(17);
     layout->addWidget(pickerButton_);
 
-    popup_ = new QFrame(this, Qt::Popup);
-    popup_->setObjectName(QStringLiteral("dateFieldPopup"));
-    // A popup is a window, and fonts and locales stop at windows unless asked to go on.
-    popup_->setAttribute(Qt::WA_WindowPropagation);
-    auto* popupLayout = new QVBoxLayout(popup_);
-    popupLayout->setContentsMargins(8, 8, 8, 8);
-    calendar_ = new QCalendarWidget(popup_);
-    calendar_->setObjectName(QStringLiteral("dateFieldCalendar"));
-    calendar_->setFirstDayOfWeek(Qt::Monday);
-    calendar_->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-    calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar_->setGridVisible(false);
-    popupLayout->addWidget(calendar_);
-
     connect(entry_, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         if (date != kEmptySentinel && date.isValid())
             emit dateKeyChanged(date.toString(Qt::ISODate));
     });
     connect(pickerButton_, &IconButton::clicked, this, &DateField::openPicker);
-    // clicked covers the mouse, activated the keyboard (Enter on a day).
-    connect(calendar_, &QCalendarWidget::clicked, this, &DateField::choose);
-    connect(calendar_, &QCalendarWidget::activated, this, &DateField::choose);
     connect(&loc_, &Localization::languageChanged, this, &DateField::retranslate);
     retranslate();
 }
@@ -91,7 +74,30 @@ void DateField::setDateKey(const QString& key) {
     entry_->setDate(date.isValid() ? date : kEmptySentinel);
 }
 
+void DateField::buildPicker() {
+    popup_ = new QFrame(this, Qt::Popup);
+    popup_->setObjectName(QStringLiteral("dateFieldPopup"));
+    // A popup is a window, and fonts and locales stop at windows unless asked to go on.
+    popup_->setAttribute(Qt::WA_WindowPropagation);
+    auto* popupLayout = new QVBoxLayout(popup_);
+    popupLayout->setContentsMargins(8, 8, 8, 8);
+    calendar_ = new QCalendarWidget(popup_);
+    calendar_->setObjectName(QStringLiteral("dateFieldCalendar"));
+    calendar_->setFirstDayOfWeek(Qt::Monday);
+    calendar_->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar_->setGridVisible(false);
+    popupLayout->addWidget(calendar_);
+
+    // clicked covers the mouse, activated the keyboard (Enter on a day).
+    connect(calendar_, &QCalendarWidget::clicked, this, &DateField::choose);
+    connect(calendar_, &QCalendarWidget::activated, this, &DateField::choose);
+    retranslate();
+}
+
 void DateField::openPicker() {
+    if (!calendar_)
+        buildPicker();
     const QDate current = entry_->date();
     calendar_->setSelectedDate(current == kEmptySentinel ? QDate::currentDate() : current);
     popup_->adjustSize();
@@ -102,7 +108,7 @@ void DateField::openPicker() {
 }
 
 bool DateField::pickerOpen() const {
-    return popup_->isVisible();
+    return popup_ && popup_->isVisible();
 }
 
 void DateField::choose(const QDate& date) {
@@ -122,9 +128,11 @@ void DateField::choose(const QDate& date) {
 void DateField::retranslate() {
     // QLocale::setDefault does not reach widgets that already exist.
     entry_->setLocale(QLocale());
-    calendar_->setLocale(QLocale());
     entry_->setAccessibleName(loc_.text("date", "calendar"));
     pickerButton_->setLabel(loc_.text("openDatePicker"));
+    if (!calendar_)
+        return;
+    calendar_->setLocale(QLocale());
     if (auto* previous = calendar_->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))) {
         previous->setAccessibleName(loc_.text("previousMonth"));
         previous->setToolTip(loc_.text("previousMonth"));

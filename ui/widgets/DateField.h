@@ -33,6 +33,7 @@ class DateField : public QWidget {
     bool pickerOpen() const;
 
     QDateEdit* entry() const { return entry_; }
+    // Null until the picker first opens (see buildPicker).
     QCalendarWidget* calendar() const { return calendar_; }
     IconButton* pickerButton() const { return pickerButton_; }
 
@@ -41,14 +42,18 @@ class DateField : public QWidget {
     void dateKeyChanged(const QString& key);
 
   private:
+    // The month calendar is made on first use: a calendar's day table sends focus events for its current
+    // cell whenever that cell changes, hidden or not, and a screen reader would hear days of a calendar
+    // nobody opened each time a form with a date field is built.
+    void buildPicker();
     void choose(const QDate& date);
     void retranslate();
 
     const Localization& loc_;
     QDateEdit* entry_;
     IconButton* pickerButton_;
-    QFrame* popup_;
-    QCalendarWidget* calendar_;
+    QFrame* popup_ = nullptr;
+    QCalendarWidget* calendar_ = nullptr;
 };
 
 // "YYYY-MM-DD" of a real calendar date, else an invalid QDate.

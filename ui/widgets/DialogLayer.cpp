@@ -1,8 +1,15 @@
 // Keeps the layer over its host and visible exactly while an overlay is.
 #include "ui/widgets/DialogLayer.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QChildEvent>
 #include <QEvent>
+
+#include <algorithm>
+#include <mutex>
+
+#include "ui/widgets/ModalFrame.h"
 
 #include "ui/domain_names.h"
 
@@ -12,13 +19,51 @@ namespace {
 
 constexpr const char* kOrderProperty = "dialogOrder";
 
+constexpr const char* kHostProperty = "calmoraDialogHost";
+
 int orderOf(const QWidget* overlay) {
     return overlay->property(kOrderProperty).toInt();
+}
+
+// The host as assistive technology reads it: Qt's children of the widget, less those the layer keeps out
+// of the tree while a modal card is open. The layer is looked up on every question, so a host whose layer
+// went away (a page handing its dialogs to the shell's layer) reads as a plain widget again.
+class DialogHostAccessible final : public QAccessibleWidget {
+  public:
+    explicit DialogHostAccessible(QWidget* host) : QAccessibleWidget(host) {}
+
+    int childCount() const override { return shown().size(); }
+    QAccessibleInterface* child(int index) const override { return shown().value(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return shown().indexOf(const_cast<QAccessibleInterface*>(child));
+    }
+
+  private:
+    QList<QAccessibleInterface*> shown() const {
+        const auto* layer = widget()->findChild<DialogLayer*>(QString(), Qt::FindDirectChildrenOnly);
+        QList<QAccessibleInterface*> children;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* child = QAccessibleWidget::child(i);
+            if (child &&
+                (!layer || layer->keepsInAccessibleTree(qobject_cast<const QWidget*>(child->object()))))
+                children.append(child);
+        }
+        return children;
+    }
+};
+
+QAccessibleInterface* hostFactory(const QString&, QObject* object) {
+    if (object && object->isWidgetType() && object->property(kHostProperty).toBool())
+        return new DialogHostAccessible(static_cast<QWidget*>(object));
+    return nullptr;
 }
 
 } // namespace
 
 DialogLayer::DialogLayer(QWidget* host) : QWidget(host) {
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(hostFactory); });
+    host->setProperty(kHostProperty, true);
     setObjectName(QStringLiteral("dialogLayer"));
     setAttribute(Qt::WA_NoSystemBackground);
     host->installEventFilter(this);
@@ -59,6 +104,22 @@ bool DialogLayer::hasVisibleOverlay() const {
     return false;
 }
 
+bool DialogLayer::hasVisibleModal() const {
+    for (QObject* child : children()) {
+        auto* frame = qobject_cast<ModalFrame*>(child);
+        if (frame && !frame->isHidden())
+            return true;
+    }
+    return false;
+}
+
+bool DialogLayer::keepsInAccessibleTree(const QWidget* child) const {
+    if (!modalShown_ || child == this)
+        return true;
+    return std::any_of(above_.begin(), above_.end(),
+                       [child](const QPointer<QWidget>& w) { return w == child; });
+}
+
 bool DialogLayer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget()) {
         if (event->type() == QEvent::Resize)
@@ -79,6 +140,12 @@ void DialogLayer::syncVisibility() {
         raiseLayer();
     }
     setVisible(wanted);
+    if (const bool modal = hasVisibleModal(); modal != modalShown_) {
+        modalShown_ = modal;
+        // The host's children changed for assistive technology: the page behind went or came back.
+        QAccessibleEvent event(parentWidget(), QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void DialogLayer::raiseLayer() {

@@ -6,6 +6,10 @@
 // Above the layer lie the widgets it is told to keep above itself (the guide's pieces): they are the host's
 // own children, not the layer's, because the guide's spotlight leaves a hole that must pass the pointer
 // through to whatever lies below, and a layer covering the host would take it.
+//
+// While a modal card is open, assistive technology meets only the layer and the widgets kept above it
+// among the host's children: the page, the sidebar and the rest behind the card leave the accessible tree
+// and come back when the card closes, as a modal dialog on a web page hides the page behind it.
 #pragma once
 
 #include <QList>
@@ -46,6 +50,10 @@ class DialogLayer : public QWidget {
     void keepAbove(QWidget* widget);
 
     bool hasVisibleOverlay() const;
+    // An open modal card (a ModalFrame), as opposed to a popover that leaves the page usable.
+    bool hasVisibleModal() const;
+    // Whether assistive technology meets `child`, a child of the host, now.
+    bool keepsInAccessibleTree(const QWidget* child) const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +63,7 @@ class DialogLayer : public QWidget {
     void raiseLayer();
 
     QList<QPointer<QWidget>> above_;
+    bool modalShown_ = false;
 };
 
 // Where a controller's dialogs go when it makes them on first need: over `host` until a dialog layer is

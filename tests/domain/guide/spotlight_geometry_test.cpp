@@ -74,7 +74,16 @@ TEST(SpotlightGeometry, CoachmarkGoesBesideBelowOrAboveTheRectangle) {
         {"at the right edge: left edge at W − 326", {1233, 30, 1280, 80}, kWindow, {954, 94}},
         {"wide target at the left: never left of 16", {0, 100, 1280, 300}, kWindow, {16, 314}},
         {"near the bottom: 220 above the rectangle's top", {1000, 700, 1200, 760}, kWindow, {954, 480}},
-        {"near the bottom and the top: never higher than 16", {1000, 100, 1200, 700}, kWindow, {954, 16}},
+        {"just room above: 16 from the top", {1000, 236, 1200, 700}, kWindow, {954, 16}},
+        // Neither below nor above fits: beside it on the roomier side, over its edge at most, level with its
+        // top.
+        {"as tall as the window, more room left", {1000, 100, 1200, 700}, kWindow, {674, 100}},
+        {"as tall as the window, more room right", {200, 60, 1000, 800}, kWindow, {954, 60}},
+        {"the editor in the smallest window: pinned 16 px inside, its title left clear",
+         {313, 68, 867, 696},
+         {1180, 760},
+         {854, 68}},
+        {"the editor a little left of centre: the left side", {330, 68, 860, 696}, {1180, 760}, {16, 68}},
         {"beside, but low in the window: never lower than H − 230",
          {200, 800, 260, 840},
          kWindow,

@@ -135,6 +135,61 @@ TEST(CalendarAccessibility, TheTreeNamesEveryBlockAndEveryStop) {
     EXPECT_GT(focusable, grid->blockCount() + 10);
 }
 
+// Every object a screen reader reaches from the window, each widget checked to sit where its parent says.
+QList<QObject*> reachable(QWidget* window) {
+    QList<QObject*> objects;
+    std::function<void(QAccessibleInterface*, int)> visit = [&](QAccessibleInterface* node, int depth) {
+        if (node->object())
+            objects << node->object();
+        for (int i = 0; depth < 40 && i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            // Widgets only: the items of Qt's own lists (a combo box's) do not answer for their place.
+            if (child->object() && child->object()->isWidgetType()) {
+                EXPECT_EQ(node->indexOfChild(child), i) << child->object()->objectName().toStdString();
+            }
+            visit(child, depth + 1);
+        }
+    };
+    visit(QAccessible::queryAccessibleInterface(window), 0);
+    return objects;
+}
+
+// While a modal card is open the page, the sidebar and the top bar behind it are out of the tree (a screen
+// reader's review cannot wander off behind the dialog); they come back when it closes. A popover leaves
+// the page where it is.
+TEST(CalendarAccessibility, ThePageBehindADialogLeavesTheTree) {
+    Shown s;
+    QWidget* window = s.b.window.get();
+    QWidget* sidebar = s.b.find<QWidget>("sidebar");
+    ASSERT_NE(sidebar, nullptr);
+    ASSERT_TRUE(reachable(window).contains(s.grid));
+    EXPECT_TRUE(reachable(window).contains(sidebar));
+
+    s.grid->setFocus(Qt::TabFocusReason);
+    while (!s.grid->blockAccessibleName(s.grid->focusedBlock()).startsWith("Family dinner"))
+        QTest::keyClick(s.grid, Qt::Key_Tab);
+    EventEditorController* editor = s.b.app()->calendar()->editor();
+    QTest::keyClick(s.grid, Qt::Key_Return);
+    ASSERT_TRUE(editor->isOpen());
+    const QList<QObject*> open = reachable(window);
+    EXPECT_TRUE(open.contains(editor->form()->nameField()));
+    for (QObject* behind : {static_cast<QObject*>(s.grid), static_cast<QObject*>(sidebar),
+                            static_cast<QObject*>(s.b.find<QWidget>("topBar"))})
+        EXPECT_FALSE(open.contains(behind)) << behind->objectName().toStdString();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isOpen(); }));
+    const QList<QObject*> closed = reachable(window);
+    EXPECT_TRUE(closed.contains(s.grid));
+    EXPECT_TRUE(closed.contains(sidebar));
+
+    QWidget* displayButton = s.b.find<QWidget>("weekDisplayOptions");
+    ASSERT_NE(displayButton, nullptr);
+    QTest::mouseClick(displayButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.b.app()->frame()->dialogLayer()->hasVisibleOverlay(); }));
+    EXPECT_TRUE(reachable(window).contains(s.grid)) << "a popover is no dialog";
+}
+
 // The week planned with the keyboard: Down and Right (then Home) reach every block in the grid's order,
 // each stop read out by its name; Enter opens the dinner, Delete asks before it goes, and Enter on the
 // free slot after it opens the editor there.

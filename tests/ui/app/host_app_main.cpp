@@ -2,6 +2,8 @@
 // code the program loads on demand.
 #include <gtest/gtest.h>
 
+#include "tests/support/qtest_checks.h"
+
 #include "host/lib/HostApplication.h"
 #include "ui/app/on_demand_linked.h"
 
@@ -12,5 +14,6 @@ int main(int argc, char** argv) {
     // Linked here: the program loads this code from its module.
     calmora::ui::provideOnDemandCode(calmora::ui::linkedOnDemandCode());
     ::testing::InitGoogleTest(&argc, argv);
+    calmora::testing::reportQTestChecks();
     return RUN_ALL_TESTS();
 }

@@ -487,7 +487,8 @@ TEST(WeekPageScroll, ArrowKeysScrollTheFocusedBlockIntoView) {
     ASSERT_EQ(scroll->verticalScrollBar()->value(), 0);
     for (Qt::Key key : {Qt::Key_End, Qt::Key_Right, Qt::Key_Home, Qt::Key_Down, Qt::Key_End}) {
         QTest::keyClick(grid, key);
-        QTRY_VERIFY2(inView(), qPrintable(QKeySequence(key).toString()));
+        // Scrolled at once, no wait: and a failed QTRY_ inside a gtest test returns without failing it.
+        EXPECT_TRUE(inView()) << QKeySequence(key).toString().toStdString();
     }
     EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
 }

@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList families = loadShippedFonts();
+    // The program sets the text face as the application's font before it builds a window; without it,
+    // buttons, check boxes and plain texts here were drawn in the system's fallback face.
+    QApplication::setFont(textFont(14));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/frame-shots");
     QDir().mkpath(out);
 

@@ -85,5 +85,25 @@ TEST_F(StateViewsTest, FatalScreenSaysSoOnlyAfterAnExportWasWritten) {
     EXPECT_EQ(restarts.count(), 1);
 }
 
+// The card has a fixed width in a wide window: its wrapped copy must be as tall as its text needs at the
+// card's width, not at the window's (where the English copy fits one line and the second was cut off).
+TEST_F(StateViewsTest, FatalScreenCopyIsNeverCutOffInAWideWindow) {
+    for (Language language : {Language::English, Language::SimplifiedChinese}) {
+        loc.setLanguage(language);
+        for (QSize size : {QSize(1180, 760), QSize(1280, 860), QSize(1920, 1080)}) {
+            SCOPED_TRACE(size.width());
+            FatalRecoveryScreen screen(loc);
+            screen.resize(size);
+            screen.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+            for (const char* name : {"fatalTitle", "fatalCopy"}) {
+                auto* label = screen.findChild<QLabel*>(QString::fromLatin1(name));
+                ASSERT_NE(label, nullptr);
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace calmora::ui

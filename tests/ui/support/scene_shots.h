@@ -1,6 +1,8 @@
 // PNGs of the whole program in named scenes, for a person to look at: each scene in a fresh program
 // (the real interface over the real host in process, on a fake clock from `start`), past the guide's
 // welcome, in both languages at 1280 × 860 and 1180 × 760, saved as <out>/<language>-<w>x<h>-<name>.png.
+// CALMORA_SHOT_SIZE=1180x760 keeps one of the sizes (with QT_SCALE_FACTOR, to look at a scaled display at
+// the smallest window without shooting everything twice).
 #pragma once
 
 #include <functional>
@@ -27,6 +29,10 @@ inline int shootScenes(const QString& out, const QList<Scene>& scenes, domain::I
     int written = 0;
     for (domain::Language language : {domain::Language::English, domain::Language::SimplifiedChinese}) {
         for (QSize size : {QSize(1280, 860), QSize(1180, 760)}) {
+            const QByteArray only = qgetenv("CALMORA_SHOT_SIZE");
+            if (!only.isEmpty() &&
+                only != QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toLatin1())
+                continue;
             for (const Scene& scene : scenes) {
                 Booted b({}, start);
                 b.interface->localization().setLanguage(language);
