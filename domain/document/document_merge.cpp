@@ -475,6 +475,72 @@ std::expected<MergeResult, std::string> mergeWithoutBase(const CompleteData& our
     return finish(merger, merger.content(ours, theirs));
 }
 
+namespace {
+
+// Whether `later` carries the changes of records from `before` to `after` (see commonVersion), or
+// nullopt when the step added and changed nothing: a deletion alone is no sign, since a version that
+// never had the record lacks it too (and a base that still holds a deleted record only deletes it again).
+// A record changed and then deleted by the other writer does not count as carried: a base too old can
+// only keep a record, one too new deletes what it does not know.
+template <class T, class Range, class KeyOf>
+std::optional<bool> carriesRecords(const Range& before, const Range& after, const Range& later, KeyOf keyOf) {
+    if (after == before)
+        return std::nullopt;
+    const auto kb = keyed<T>(before, keyOf), ka = keyed<T>(after, keyOf), kl = keyed<T>(later, keyOf);
+    bool sign = false;
+    auto carried = [&](const std::string& key) {
+        const T* b = kb.find(key);
+        const T* a = ka.find(key);
+        const T* l = kl.find(key);
+        if (a == b || (a && b && *a == *b))
+            return true;
+        if (!a)
+            return l == nullptr;
+        sign = true;
+        return l && !(b && *l == *b);
+    };
+    const bool all = std::ranges::all_of(kb.order, carried) && std::ranges::all_of(ka.order, carried);
+    return sign ? std::optional(all) : std::nullopt;
+}
+
+// Everything but the three lists, compared as one value.
+bool sameSingles(const CompleteData& x, const CompleteData& y) {
+    const AppData &a = x.appData, &b = y.appData;
+    return a.profileName == b.profileName && a.calendarDisplay == b.calendarDisplay &&
+           a.focusSession == b.focusSession && a.extra == b.extra && x.guideState == y.guideState &&
+           x.languagePreference == y.languagePreference;
+}
+
+std::optional<bool> carries(const CompleteData& before, const CompleteData& after,
+                            const CompleteData& later) {
+    const auto byId = [](const auto& r) { return r.id; };
+    const auto byWeek = [](const WeeklyPriority& p) { return p.weekStart; };
+    const std::optional<bool> parts[] = {
+        carriesRecords<CalendarEvent>(before.appData.events, after.appData.events, later.appData.events,
+                                      byId),
+        carriesRecords<Project>(before.appData.projects, after.appData.projects, later.appData.projects,
+                                byId),
+        carriesRecords<WeeklyPriority>(before.appData.priorities, after.appData.priorities,
+                                       later.appData.priorities, byWeek),
+        sameSingles(before, after) ? std::nullopt : std::optional(!sameSingles(before, later))};
+    std::optional<bool> result;
+    for (const auto& part : parts)
+        if (part)
+            result = result.value_or(true) && *part;
+    return result;
+}
+
+} // namespace
+
+std::size_t commonVersion(const std::vector<const CompleteData*>& lineage, const CompleteData& theirs) {
+    for (std::size_t i = lineage.size(); i-- > 1;) {
+        // A version that only deleted (or changed nothing) says nothing; the one before it decides.
+        if (carries(*lineage[i - 1], *lineage[i], theirs).value_or(false))
+            return i;
+    }
+    return 0;
+}
+
 std::string conflictFileName(Instant at) {
     // 2026-01-05T08:30:12.345Z gives 20260105-083012-345.
     std::string text = formatInstant(at);

@@ -53,6 +53,17 @@ std::expected<MergeResult, std::string> mergeDocuments(const CompleteData& base,
 std::expected<MergeResult, std::string> mergeWithoutBase(const CompleteData& ours,
                                                          const CompleteData& theirs);
 
+// Which version another writer's `theirs` was made from, when it does not say. `lineage` holds the
+// versions one writer went through, oldest first (what it loaded, wrote and took in). A sync program
+// that saw both machines write while apart keeps one of them as the document and the other as a
+// copy, so the other machine's version may stem from any of them, not only from the last. The answer
+// is the newest version whose own changes (to the records, over the version before it) `theirs`
+// carries: each record it changed is no longer as it was before, each it added is there, each it
+// deleted is gone. A version that only deleted records is no sign either way and the one before it
+// decides (as a base it differs only in records both sides then lack). The oldest (0) when none
+// fits. An empty lineage gives 0 too.
+std::size_t commonVersion(const std::vector<const CompleteData*>& lineage, const CompleteData& theirs);
+
 // calmora-conflict-YYYYMMDD-HHMMSS-mmm.json, in UTC to the millisecond.
 std::string conflictFileName(Instant at);
 

@@ -104,8 +104,10 @@ void DocumentSession::finishStart(Result<LoadResult> loaded, Result<LegacyData> 
     }
     expectedRevision_ = merged->expectedRevision;
     storedSavedAt_ = loaded->document ? loaded->document->savedAt : std::string();
-    if (loaded->document)
+    if (loaded->document) {
         base_ = loaded->document->data;
+        remember(loaded->document->revision, *base_, false);
+    }
     storageDirectory_ = loaded->directory;
     content_ = std::move(merged->content);
     services_.applyLanguage(content_.languagePreference);
@@ -296,15 +298,33 @@ void DocumentSession::finishSave(std::shared_ptr<SaveStep> step, Result<Done> r)
 }
 
 void DocumentSession::written(const DocumentEnvelope& envelope, bool ours) {
-    // What this session's writes were made from: a conflict copy of one of them merges three-way.
-    if (ours && base_) {
-        parents_.emplace_back(envelope.revision, *base_);
-        if (parents_.size() > kRememberedWrites)
-            parents_.pop_front();
-    }
     expectedRevision_ = envelope.revision;
     storedSavedAt_ = envelope.savedAt;
     base_ = envelope.data;
+    remember(envelope.revision, envelope.data, ours);
+}
+
+void DocumentSession::remember(const std::string& revision, const CompleteData& data, bool ours) {
+    lineage_.push_back({revision, data, ours});
+    if (lineage_.size() > kRememberedVersions)
+        lineage_.pop_front();
+}
+
+const CompleteData* DocumentSession::baseFor(const DocumentEnvelope& theirs) const {
+    if (lineage_.empty())
+        return base_ ? &*base_ : nullptr;
+    // A version this session knows by its revision is its own base (a sync program brought an older
+    // one back).
+    for (const auto& version : lineage_)
+        if (version.revision == theirs.revision)
+            return &version.data;
+    // The other machine may have made it from an older version than the last one here: the sync
+    // program kept this session's last writes as a conflict copy and this one as the document.
+    std::vector<const CompleteData*> versions;
+    versions.reserve(lineage_.size());
+    for (const auto& version : lineage_)
+        versions.push_back(&version.data);
+    return versions[domain::commonVersion(versions, theirs.data)];
 }
 
 void DocumentSession::watch() {
@@ -356,7 +376,10 @@ void DocumentSession::takeOutsideChange(Callback<Done> done) {
                 pump();
                 return done(r ? Result<Done>(Done{}) : std::unexpected(std::move(r.error())));
             }
-            if (!changedSinceStored()) {
+            // Adopted only when it was made from what this session has: otherwise this session's
+            // writes since its base were set aside by the sync program and are merged back in.
+            const CompleteData* base = baseFor(*r->document);
+            if (!changedSinceStored() && base && base_ && *base == *base_) {
                 saving_ = false;
                 adoptDocument(std::move(*r->document),
                               guarded([this, done = std::move(done)](Result<Done> adopted) mutable {
@@ -395,34 +418,36 @@ void DocumentSession::takeNextCopy(std::shared_ptr<std::deque<std::string>> name
     const std::string name = names->front();
     names->pop_front();
     auto next = [this, names, starting, done](Result<Done>) { takeNextCopy(names, starting, done); };
-    adapter_->readConflictCopy(name, guarded([this, name, starting, next](Result<DocumentEnvelope> copy) {
-                                   if (!copy) // one that does not validate is left alone
-                                       return next(Done{});
-                                   auto parent =
-                                       std::find_if(parents_.begin(), parents_.end(),
-                                                    [&](const auto& p) { return p.first == copy->revision; });
-                                   if (parent == parents_.end() && !starting)
-                                       return next(Done{});
-                                   auto merged =
-                                       parent != parents_.end()
-                                           ? domain::mergeDocuments(parent->second, content_, copy->data)
-                                           : domain::mergeWithoutBase(content_, copy->data);
-                                   if (!merged)
-                                       return next(Done{});
-                                   // The copy itself stays whole, moved aside: nothing of the losing side of
-                                   // a clash is lost.
-                                   syncCounts_.clashes += static_cast<int>(!merged->clashes.empty());
-                                   ++syncCounts_.copiesMerged;
-                                   if (!(merged->merged == content_)) {
-                                       setContent(std::move(merged->merged));
-                                       clearHistory();
-                                   }
-                                   flush(guarded([this, name, next](Result<Done> saved) {
-                                       if (!saved) // kept where it is until the merge is stored
-                                           return next(Done{});
-                                       adapter_->setAsideConflictCopy(name, next);
-                                   }));
-                               }));
+    adapter_->readConflictCopy(
+        name, guarded([this, name, starting, next](Result<DocumentEnvelope> copy) {
+            if (!copy) // one that does not validate is left alone
+                return next(Done{});
+            // One of this session's own writes: the content went on from it and holds all of it, since
+            // another machine's version is merged against what both have in common. It is its own
+            // base: what was deleted or changed here since stays so. (Its predecessor as the base would
+            // bring back what this session deleted after it, when that predecessor was the other
+            // machine's version.)
+            auto own = std::find_if(lineage_.begin(), lineage_.end(),
+                                    [&](const Version& v) { return v.ours && v.revision == copy->revision; });
+            if (own == lineage_.end() && !starting)
+                return next(Done{});
+            auto merged = own != lineage_.end() ? domain::mergeDocuments(own->data, content_, copy->data)
+                                                : domain::mergeWithoutBase(content_, copy->data);
+            if (!merged)
+                return next(Done{});
+            // The copy itself stays whole, moved aside: nothing of the losing side of a clash is lost.
+            syncCounts_.clashes += static_cast<int>(!merged->clashes.empty());
+            ++syncCounts_.copiesMerged;
+            if (!(merged->merged == content_)) {
+                setContent(std::move(merged->merged));
+                clearHistory();
+            }
+            flush(guarded([this, name, next](Result<Done> saved) {
+                if (!saved) // kept where it is until the merge is stored
+                    return next(Done{});
+                adapter_->setAsideConflictCopy(name, next);
+            }));
+        }));
 }
 
 void DocumentSession::reloadAndMerge(int attempts, Callback<Done> done) {
@@ -436,8 +461,9 @@ void DocumentSession::reloadAndMerge(int attempts, Callback<Done> done) {
 }
 
 void DocumentSession::mergeStored(DocumentEnvelope theirs, int attempts, Callback<Done> done) {
-    auto merged = base_ ? domain::mergeDocuments(*base_, content_, theirs.data)
-                        : domain::mergeWithoutBase(content_, theirs.data);
+    const CompleteData* base = baseFor(theirs);
+    auto merged = base ? domain::mergeDocuments(*base, content_, theirs.data)
+                       : domain::mergeWithoutBase(content_, theirs.data);
     // A merge that would not make a valid document merges nothing: the user chooses, as before.
     if (!merged)
         return done(std::unexpected(codeFailure(REVISION_CONFLICT)));
@@ -446,6 +472,7 @@ void DocumentSession::mergeStored(DocumentEnvelope theirs, int attempts, Callbac
         expectedRevision_ = theirs.revision;
         storedSavedAt_ = theirs.savedAt;
         base_ = theirs.data;
+        remember(theirs.revision, theirs.data, false);
         // The merged content holds every change made so far; it is written right here.
         saveTimer_->stop();
         setContent(std::move(result->merged), Autosave::Skip);
@@ -684,6 +711,7 @@ void DocumentSession::startOver(Callback<Done> done) {
     expectedRevision_.reset();
     storedSavedAt_.clear();
     base_.reset();
+    lineage_.clear();
     setContent(domain::newCompleteData(services_.defaultProfileName()), Autosave::Skip);
     clearHistory();
     saveConflict_ = false;

@@ -392,5 +392,76 @@ TEST(Merge, ConflictCopyIsABackupOfTheirsThatRestoreAccepts) {
     EXPECT_EQ(restored->data, theirs);
 }
 
+// The versions one machine went through while the other machine, apart from it, went on from one of
+// them: v3 saved v2 again unchanged, and the other machine's version says nothing of where it came from.
+PlannerAction retitleAdded(const char* id, const char* title) {
+    CalendarEvent e = event(id, "2025-03-06");
+    e.title = title;
+    return action::CalendarUpdate{e};
+}
+
+struct Lineage {
+    std::vector<CompleteData> versions{
+        content(baseAppData()),
+        content(applied({create("x")})),
+        content(applied({create("x"), retitle("a", "A mine")})),
+        content(applied({create("x"), retitle("a", "A mine")})),
+        content(applied({create("x"), retitle("a", "A mine"), remove("b")})),
+    };
+    std::vector<const CompleteData*> pointers() const {
+        std::vector<const CompleteData*> out;
+        for (const auto& v : versions)
+            out.push_back(&v);
+        return out;
+    }
+};
+
+TEST(CommonVersion, IsTheNewestWhoseChangesTheOtherVersionCarries) {
+    const Lineage lineage;
+    struct VersionCase {
+        const char* name;
+        std::vector<PlannerAction> theirs;
+        std::size_t expected;
+    };
+    const std::vector<VersionCase> cases{
+        {"from the last, with a change of its own: the last only deleted, the one before decides",
+         {create("x"), retitle("a", "A mine"), remove("b"), create("y")},
+         2},
+        {"from the one saved twice", {create("x"), retitle("a", "A mine"), create("y")}, 2},
+        {"from the first change, the record it added edited there",
+         {create("x"), retitleAdded("x", "X theirs")},
+         1},
+        {"from the first change, a record it changed changed again there",
+         {create("x"), retitle("a", "A mine"), retitle("a", "A again")},
+         2},
+        {"from the start", {create("y"), remove("a")}, 0},
+        {"from the start, having deleted what the last version deleted", {remove("b")}, 0},
+        {"a record it added deleted there: taken as not seen", {create("x"), remove("x")}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(commonVersion(lineage.pointers(), content(applied(c.theirs))), c.expected);
+    }
+    EXPECT_EQ(commonVersion({}, lineage.versions[0]), 0u);
+}
+
+// The fault this guards: merged against the last version, a version made from an older one takes back
+// every change since that one (records added here deleted, edits undone, deletions undone).
+TEST(CommonVersion, MergingAgainstItKeepsEveryChangeOfBothSides) {
+    const Lineage lineage;
+    const CompleteData& ours = lineage.versions.back();
+    const CompleteData theirs = content(applied({create("x"), create("y")}));
+    const auto wrong = mergeDocuments(ours, ours, theirs);
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->merged, theirs) << "the base the fault used";
+
+    const auto right =
+        mergeDocuments(lineage.versions[commonVersion(lineage.pointers(), theirs)], ours, theirs);
+    ASSERT_TRUE(right);
+    EXPECT_EQ(unordered(right->merged.appData),
+              unordered(applied({create("x"), retitle("a", "A mine"), remove("b"), create("y")})));
+    EXPECT_TRUE(right->clashes.empty());
+}
+
 } // namespace
 } // namespace calmora::domain
