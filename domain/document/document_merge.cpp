@@ -477,30 +477,38 @@ std::expected<MergeResult, std::string> mergeWithoutBase(const CompleteData& our
 
 namespace {
 
-// Whether `later` carries the changes of records from `before` to `after` (see commonVersion), or
-// nullopt when the step added and changed nothing: a deletion alone is no sign, since a version that
-// never had the record lacks it too (and a base that still holds a deleted record only deletes it again).
-// A record changed and then deleted by the other writer does not count as carried: a base too old can
-// only keep a record, one too new deletes what it does not know.
+// What a later version tells of a step from `before` to `after` (see commonVersion). A record the
+// step added that is there, or one it changed that is as the step left it, is a sign the later version
+// went on from the step; a record the step changed, or deleted, that is still as before, a sign it did
+// not. A record missing from the later version tells nothing (never seen there, or deleted there
+// since), nor does one changed to a third version (changed there since, or an older version still).
+struct Signs {
+    int carried = 0;
+    int missed = 0;
+};
+
 template <class T, class Range, class KeyOf>
-std::optional<bool> carriesRecords(const Range& before, const Range& after, const Range& later, KeyOf keyOf) {
+void weigh(Signs& signs, const Range& before, const Range& after, const Range& later, KeyOf keyOf) {
     if (after == before)
-        return std::nullopt;
+        return;
     const auto kb = keyed<T>(before, keyOf), ka = keyed<T>(after, keyOf), kl = keyed<T>(later, keyOf);
-    bool sign = false;
-    auto carried = [&](const std::string& key) {
+    auto look = [&](const std::string& key) {
         const T* b = kb.find(key);
         const T* a = ka.find(key);
         const T* l = kl.find(key);
-        if (a == b || (a && b && *a == *b))
-            return true;
+        if (a == b || (a && b && *a == *b) || !l)
+            return;
         if (!a)
-            return l == nullptr;
-        sign = true;
-        return l && !(b && *l == *b);
+            signs.missed += *l == *b;
+        else if (!b || *l == *a)
+            ++signs.carried;
+        else
+            signs.missed += *l == *b;
     };
-    const bool all = std::ranges::all_of(kb.order, carried) && std::ranges::all_of(ka.order, carried);
-    return sign ? std::optional(all) : std::nullopt;
+    for (const auto& key : kb.order)
+        if (!ka.items.contains(key))
+            look(key);
+    std::ranges::for_each(ka.order, look);
 }
 
 // Everything but the three lists, compared as one value.
@@ -511,31 +519,27 @@ bool sameSingles(const CompleteData& x, const CompleteData& y) {
            x.languagePreference == y.languagePreference;
 }
 
-std::optional<bool> carries(const CompleteData& before, const CompleteData& after,
-                            const CompleteData& later) {
+Signs weighAll(const CompleteData& before, const CompleteData& after, const CompleteData& later) {
     const auto byId = [](const auto& r) { return r.id; };
     const auto byWeek = [](const WeeklyPriority& p) { return p.weekStart; };
-    const std::optional<bool> parts[] = {
-        carriesRecords<CalendarEvent>(before.appData.events, after.appData.events, later.appData.events,
-                                      byId),
-        carriesRecords<Project>(before.appData.projects, after.appData.projects, later.appData.projects,
-                                byId),
-        carriesRecords<WeeklyPriority>(before.appData.priorities, after.appData.priorities,
-                                       later.appData.priorities, byWeek),
-        sameSingles(before, after) ? std::nullopt : std::optional(!sameSingles(before, later))};
-    std::optional<bool> result;
-    for (const auto& part : parts)
-        if (part)
-            result = result.value_or(true) && *part;
-    return result;
+    Signs signs;
+    weigh<CalendarEvent>(signs, before.appData.events, after.appData.events, later.appData.events, byId);
+    weigh<Project>(signs, before.appData.projects, after.appData.projects, later.appData.projects, byId);
+    weigh<WeeklyPriority>(signs, before.appData.priorities, after.appData.priorities,
+                          later.appData.priorities, byWeek);
+    if (!sameSingles(before, after)) {
+        signs.carried += sameSingles(after, later);
+        signs.missed += sameSingles(before, later);
+    }
+    return signs;
 }
 
 } // namespace
 
-std::size_t commonVersion(const std::vector<const CompleteData*>& lineage, const CompleteData& theirs) {
+std::size_t commonVersion(const std::vector<KnownVersion>& lineage, const CompleteData& theirs) {
     for (std::size_t i = lineage.size(); i-- > 1;) {
-        // A version that only deleted (or changed nothing) says nothing; the one before it decides.
-        if (carries(*lineage[i - 1], *lineage[i], theirs).value_or(false))
+        const Signs signs = weighAll(*lineage[i - 1].data, *lineage[i].data, theirs);
+        if (signs.missed == 0 && (signs.carried > 0 || lineage[i].theirs))
             return i;
     }
     return 0;

@@ -320,11 +320,11 @@ const CompleteData* DocumentSession::baseFor(const DocumentEnvelope& theirs) con
             return &version.data;
     // The other machine may have made it from an older version than the last one here: the sync
     // program kept this session's last writes as a conflict copy and this one as the document.
-    std::vector<const CompleteData*> versions;
+    std::vector<domain::KnownVersion> versions;
     versions.reserve(lineage_.size());
     for (const auto& version : lineage_)
-        versions.push_back(&version.data);
-    return versions[domain::commonVersion(versions, theirs.data)];
+        versions.push_back({&version.data, !version.ours});
+    return versions[domain::commonVersion(versions, theirs.data)].data;
 }
 
 void DocumentSession::watch() {
