@@ -272,7 +272,11 @@ void DocumentSession::pump() {
     adapter_->save(*envelope, expectedRevision_, step->force, guarded([this, step, envelope](Result<Done> r) {
         if (r)
             written(*envelope, true);
-        else if (!step->force && r.error().is(REVISION_CONFLICT))
+        else if (!r.error().is(REVISION_CONFLICT)) {
+            unconfirmed_.push_back({envelope->revision, envelope->data, true});
+            if (unconfirmed_.size() > kMergeAttempts)
+                unconfirmed_.pop_front();
+        } else if (!step->force)
             // Another writer stored its document since: both sides' changes are kept.
             return reloadAndMerge(kMergeAttempts, guarded([this, step](Result<Done> merged) {
                                       finishSave(step, std::move(merged));
@@ -427,12 +431,15 @@ void DocumentSession::takeNextCopy(std::shared_ptr<std::deque<std::string>> name
             // base: what was deleted or changed here since stays so. (Its predecessor as the base would
             // bring back what this session deleted after it, when that predecessor was the other
             // machine's version.)
-            auto own = std::find_if(lineage_.begin(), lineage_.end(),
-                                    [&](const Version& v) { return v.ours && v.revision == copy->revision; });
-            if (own == lineage_.end() && !starting)
+            const auto isOwn = [&](const Version& v) { return v.ours && v.revision == copy->revision; };
+            const Version* own = nullptr;
+            for (const auto* versions : {&lineage_, &unconfirmed_})
+                if (auto it = std::find_if(versions->begin(), versions->end(), isOwn); it != versions->end())
+                    own = &*it;
+            if (!own && !starting)
                 return next(Done{});
-            auto merged = own != lineage_.end() ? domain::mergeDocuments(own->data, content_, copy->data)
-                                                : domain::mergeWithoutBase(content_, copy->data);
+            auto merged = own ? domain::mergeDocuments(own->data, content_, copy->data)
+                              : domain::mergeWithoutBase(content_, copy->data);
             if (!merged)
                 return next(Done{});
             // The copy itself stays whole, moved aside: nothing of the losing side of a clash is lost.
@@ -712,6 +719,7 @@ void DocumentSession::startOver(Callback<Done> done) {
     storedSavedAt_.clear();
     base_.reset();
     lineage_.clear();
+    unconfirmed_.clear();
     setContent(domain::newCompleteData(services_.defaultProfileName()), Autosave::Skip);
     clearHistory();
     saveConflict_ = false;

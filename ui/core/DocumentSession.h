@@ -234,6 +234,9 @@ class DocumentSession : public QObject {
         bool ours = false; // written by this session
     };
     std::deque<Version> lineage_;
+    // Writes whose save failed after the write itself may have happened (the check of what was written
+    // failed: a sync program replaced the file at once). A conflict copy of one is this session's own.
+    std::deque<Version> unconfirmed_;
     SyncCounts syncCounts_;
     std::unique_ptr<Timer> saveTimer_;
     std::deque<SaveStep> queue_;

@@ -295,6 +295,32 @@ TEST_F(SyncFixture, ACopyOfAnOwnMergeBringsNothingDeletedSinceBack) {
     EXPECT_EQ(s.data(), stored);
 }
 
+// A save whose write went through but whose check failed (the sync program replaced the file at once and
+// kept the write as a copy) is still this session's own: its copy is set aside, and what the session
+// deleted since stays deleted.
+TEST_F(SyncFixture, ACopyOfAWriteWhoseCheckFailedIsTheSessionsOwn) {
+    auto& s = started();
+    s.dispatch(action::CalendarCreate{test::event("mine", "2026-01-06")});
+    ASSERT_TRUE(flushAfter(DocumentSession::kSaveDelay));
+    DocumentEnvelope copy = *disk->stored;
+    disk->saveError = "写入后的数据校验失败";
+    s.dispatch(action::ProfileRename{"Ada"});
+    flushAfter(DocumentSession::kSaveDelay); // the save fails
+    copy.data.appData.profileName = "Ada";
+    copy.revision = disk->saves.back().revision;
+    disk->saveError.reset();
+    s.dispatch(action::CalendarDelete{"mine"});
+    ASSERT_TRUE(flushAfter(DocumentSession::kSaveDelay));
+
+    disk->copies[kCopy] = copy;
+    disk->notifyOutsideChange();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !disk->setAside.empty(); }, 5000));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(disk->stored->data.appData.events.indexOf("mine"));
+    EXPECT_EQ(disk->stored->data.appData.profileName, "Ada");
+    EXPECT_EQ(s.data(), disk->stored->data.appData);
+}
+
 // A copy nobody here wrote is left for the session that wrote it while running, and one that does not
 // validate is left alone; at the next start both sides' records of a valid one are kept.
 TEST_F(SyncFixture, CopiesOfUnknownBaseWaitForTheStartAndInvalidOnesStay) {
