@@ -157,13 +157,12 @@ class Writer:
         return "\n".join(lines) + "\n", actions
 
     def lost(self, app_data):
-        """Actions whose effect is not in the document: records missing, extra or different."""
-        events = {e["id"]: e["title"] for e in app_data["events"] if e["id"].startswith(self.prefix)}
-        projects = {p["id"]: p["name"] for p in app_data["projects"] if p["id"].startswith(self.prefix)}
-        expected_events = {i: e["title"] for i, e in self.events.items()}
-        lost = sum(1 for i in set(events) | set(expected_events) if events.get(i) != expected_events.get(i))
-        lost += sum(1 for i in set(projects) | set(self.projects) if projects.get(i) != self.projects.get(i))
-        return lost
+        """Actions whose effect is not in the document: the ids of records missing, extra or different."""
+        found = {e["id"]: e["title"] for e in app_data["events"] if e["id"].startswith(self.prefix)}
+        found.update({p["id"]: p["name"] for p in app_data["projects"] if p["id"].startswith(self.prefix)})
+        expected = {i: e["title"] for i, e in self.events.items()}
+        expected.update(self.projects)
+        return sorted(i for i in set(found) | set(expected) if found.get(i) != expected.get(i))
 
 
 def is_conflict_copy(name):
@@ -235,8 +234,8 @@ def main():
                         invalid.append(side.name + "/" + name)
         if documents[0]["revision"] != documents[1]["revision"]:
             failures.append("the folders hold different documents")
-        if sum(lost):
-            failures.append("lost actions: %d" % sum(lost))
+        if any(lost):
+            failures.append("lost actions: %d (%s)" % (sum(map(len, lost)), " ".join(sum(lost, [])[:40])))
         if left_copies:
             failures.append("conflict copies left: %d" % left_copies)
         if invalid:
@@ -251,7 +250,7 @@ def main():
             "conflictCopiesMerged": sum(s.get("copiesMerged", 0) for s in summaries),
             "conflictCopiesSetAside": set_aside,
             "conflictCopiesLeft": left_copies,
-            "lostActions": sum(lost),
+            "lostActions": sum(map(len, lost)),
             "invalidFiles": invalid,
             "events": len(final["data"]["appData"]["events"]),
             "failures": failures,

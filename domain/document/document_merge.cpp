@@ -475,6 +475,76 @@ std::expected<MergeResult, std::string> mergeWithoutBase(const CompleteData& our
     return finish(merger, merger.content(ours, theirs));
 }
 
+namespace {
+
+// What a later version tells of a step from `before` to `after` (see commonVersion). A record the
+// step added that is there, or one it changed that is as the step left it, is a sign the later version
+// went on from the step; a record the step changed, or deleted, that is still as before, a sign it did
+// not. A record missing from the later version tells nothing (never seen there, or deleted there
+// since), nor does one changed to a third version (changed there since, or an older version still).
+struct Signs {
+    int carried = 0;
+    int missed = 0;
+};
+
+template <class T, class Range, class KeyOf>
+void weigh(Signs& signs, const Range& before, const Range& after, const Range& later, KeyOf keyOf) {
+    if (after == before)
+        return;
+    const auto kb = keyed<T>(before, keyOf), ka = keyed<T>(after, keyOf), kl = keyed<T>(later, keyOf);
+    auto look = [&](const std::string& key) {
+        const T* b = kb.find(key);
+        const T* a = ka.find(key);
+        const T* l = kl.find(key);
+        if (a == b || (a && b && *a == *b) || !l)
+            return;
+        if (!a)
+            signs.missed += *l == *b;
+        else if (!b || *l == *a)
+            ++signs.carried;
+        else
+            signs.missed += *l == *b;
+    };
+    for (const auto& key : kb.order)
+        if (!ka.items.contains(key))
+            look(key);
+    std::ranges::for_each(ka.order, look);
+}
+
+// Everything but the three lists, compared as one value.
+bool sameSingles(const CompleteData& x, const CompleteData& y) {
+    const AppData &a = x.appData, &b = y.appData;
+    return a.profileName == b.profileName && a.calendarDisplay == b.calendarDisplay &&
+           a.focusSession == b.focusSession && a.extra == b.extra && x.guideState == y.guideState &&
+           x.languagePreference == y.languagePreference;
+}
+
+Signs weighAll(const CompleteData& before, const CompleteData& after, const CompleteData& later) {
+    const auto byId = [](const auto& r) { return r.id; };
+    const auto byWeek = [](const WeeklyPriority& p) { return p.weekStart; };
+    Signs signs;
+    weigh<CalendarEvent>(signs, before.appData.events, after.appData.events, later.appData.events, byId);
+    weigh<Project>(signs, before.appData.projects, after.appData.projects, later.appData.projects, byId);
+    weigh<WeeklyPriority>(signs, before.appData.priorities, after.appData.priorities,
+                          later.appData.priorities, byWeek);
+    if (!sameSingles(before, after)) {
+        signs.carried += sameSingles(after, later);
+        signs.missed += sameSingles(before, later);
+    }
+    return signs;
+}
+
+} // namespace
+
+std::size_t commonVersion(const std::vector<KnownVersion>& lineage, const CompleteData& theirs) {
+    for (std::size_t i = lineage.size(); i-- > 1;) {
+        const Signs signs = weighAll(*lineage[i - 1].data, *lineage[i].data, theirs);
+        if (signs.missed == 0 && (signs.carried > 0 || lineage[i].theirs))
+            return i;
+    }
+    return 0;
+}
+
 std::string conflictFileName(Instant at) {
     // 2026-01-05T08:30:12.345Z gives 20260105-083012-345.
     std::string text = formatInstant(at);

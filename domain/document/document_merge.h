@@ -53,6 +53,25 @@ std::expected<MergeResult, std::string> mergeDocuments(const CompleteData& base,
 std::expected<MergeResult, std::string> mergeWithoutBase(const CompleteData& ours,
                                                          const CompleteData& theirs);
 
+// Which version another writer's `theirs` was made from, when it does not say. `lineage` holds the
+// versions one writer went through, oldest first (what it loaded, wrote and took in). A sync program
+// that saw both machines write while apart keeps one of them as the document and the other as a
+// copy, so the other machine's version may stem from any of them, not only from the last. The answer
+// is the newest version that `theirs` shows signs of having gone on from, and none of not having:
+// of the records that version added over the one before it, some are in `theirs`, or of those it
+// changed, some are as it left them; and none it changed or deleted is still as before. A record
+// missing from `theirs` is no sign either way (deleted there since), nor is one in a third version
+// (changed there since, or an older version still), so a version that only deleted records leaves
+// the decision to the one before it (as a base it differs only in records both sides then lack).
+// A version the other machine stored and this writer took in needs no sign, only none of the
+// contrary: the other machine's later versions went on from its earlier ones (its only sign may be a
+// record it deleted since). The oldest (0) when none fits, and for an empty lineage.
+struct KnownVersion {
+    const CompleteData* data = nullptr;
+    bool theirs = false; // stored by the other machine, taken in here
+};
+std::size_t commonVersion(const std::vector<KnownVersion>& lineage, const CompleteData& theirs);
+
 // calmora-conflict-YYYYMMDD-HHMMSS-mmm.json, in UTC to the millisecond.
 std::string conflictFileName(Instant at);
 

@@ -104,8 +104,10 @@ void DocumentSession::finishStart(Result<LoadResult> loaded, Result<LegacyData> 
     }
     expectedRevision_ = merged->expectedRevision;
     storedSavedAt_ = loaded->document ? loaded->document->savedAt : std::string();
-    if (loaded->document)
+    if (loaded->document) {
         base_ = loaded->document->data;
+        remember(loaded->document->revision, *base_, false);
+    }
     storageDirectory_ = loaded->directory;
     content_ = std::move(merged->content);
     services_.applyLanguage(content_.languagePreference);
@@ -270,7 +272,11 @@ void DocumentSession::pump() {
     adapter_->save(*envelope, expectedRevision_, step->force, guarded([this, step, envelope](Result<Done> r) {
         if (r)
             written(*envelope, true);
-        else if (!step->force && r.error().is(REVISION_CONFLICT))
+        else if (!r.error().is(REVISION_CONFLICT)) {
+            unconfirmed_.push_back({envelope->revision, envelope->data, true});
+            if (unconfirmed_.size() > kMergeAttempts)
+                unconfirmed_.pop_front();
+        } else if (!step->force)
             // Another writer stored its document since: both sides' changes are kept.
             return reloadAndMerge(kMergeAttempts, guarded([this, step](Result<Done> merged) {
                                       finishSave(step, std::move(merged));
@@ -296,15 +302,33 @@ void DocumentSession::finishSave(std::shared_ptr<SaveStep> step, Result<Done> r)
 }
 
 void DocumentSession::written(const DocumentEnvelope& envelope, bool ours) {
-    // What this session's writes were made from: a conflict copy of one of them merges three-way.
-    if (ours && base_) {
-        parents_.emplace_back(envelope.revision, *base_);
-        if (parents_.size() > kRememberedWrites)
-            parents_.pop_front();
-    }
     expectedRevision_ = envelope.revision;
     storedSavedAt_ = envelope.savedAt;
     base_ = envelope.data;
+    remember(envelope.revision, envelope.data, ours);
+}
+
+void DocumentSession::remember(const std::string& revision, const CompleteData& data, bool ours) {
+    lineage_.push_back({revision, data, ours});
+    if (lineage_.size() > kRememberedVersions)
+        lineage_.pop_front();
+}
+
+const CompleteData* DocumentSession::baseFor(const DocumentEnvelope& theirs) const {
+    if (lineage_.empty())
+        return base_ ? &*base_ : nullptr;
+    // A version this session knows by its revision is its own base (a sync program brought an older
+    // one back).
+    for (const auto& version : lineage_)
+        if (version.revision == theirs.revision)
+            return &version.data;
+    // The other machine may have made it from an older version than the last one here: the sync
+    // program kept this session's last writes as a conflict copy and this one as the document.
+    std::vector<domain::KnownVersion> versions;
+    versions.reserve(lineage_.size());
+    for (const auto& version : lineage_)
+        versions.push_back({&version.data, !version.ours});
+    return versions[domain::commonVersion(versions, theirs.data)].data;
 }
 
 void DocumentSession::watch() {
@@ -356,7 +380,10 @@ void DocumentSession::takeOutsideChange(Callback<Done> done) {
                 pump();
                 return done(r ? Result<Done>(Done{}) : std::unexpected(std::move(r.error())));
             }
-            if (!changedSinceStored()) {
+            // Adopted only when it was made from what this session has: otherwise this session's
+            // writes since its base were set aside by the sync program and are merged back in.
+            const CompleteData* base = baseFor(*r->document);
+            if (!changedSinceStored() && base && base_ && *base == *base_) {
                 saving_ = false;
                 adoptDocument(std::move(*r->document),
                               guarded([this, done = std::move(done)](Result<Done> adopted) mutable {
@@ -395,34 +422,39 @@ void DocumentSession::takeNextCopy(std::shared_ptr<std::deque<std::string>> name
     const std::string name = names->front();
     names->pop_front();
     auto next = [this, names, starting, done](Result<Done>) { takeNextCopy(names, starting, done); };
-    adapter_->readConflictCopy(name, guarded([this, name, starting, next](Result<DocumentEnvelope> copy) {
-                                   if (!copy) // one that does not validate is left alone
-                                       return next(Done{});
-                                   auto parent =
-                                       std::find_if(parents_.begin(), parents_.end(),
-                                                    [&](const auto& p) { return p.first == copy->revision; });
-                                   if (parent == parents_.end() && !starting)
-                                       return next(Done{});
-                                   auto merged =
-                                       parent != parents_.end()
-                                           ? domain::mergeDocuments(parent->second, content_, copy->data)
-                                           : domain::mergeWithoutBase(content_, copy->data);
-                                   if (!merged)
-                                       return next(Done{});
-                                   // The copy itself stays whole, moved aside: nothing of the losing side of
-                                   // a clash is lost.
-                                   syncCounts_.clashes += static_cast<int>(!merged->clashes.empty());
-                                   ++syncCounts_.copiesMerged;
-                                   if (!(merged->merged == content_)) {
-                                       setContent(std::move(merged->merged));
-                                       clearHistory();
-                                   }
-                                   flush(guarded([this, name, next](Result<Done> saved) {
-                                       if (!saved) // kept where it is until the merge is stored
-                                           return next(Done{});
-                                       adapter_->setAsideConflictCopy(name, next);
-                                   }));
-                               }));
+    adapter_->readConflictCopy(
+        name, guarded([this, name, starting, next](Result<DocumentEnvelope> copy) {
+            if (!copy) // one that does not validate is left alone
+                return next(Done{});
+            // One of this session's own writes: the content went on from it and holds all of it, since
+            // another machine's version is merged against what both have in common. It is its own
+            // base: what was deleted or changed here since stays so. (Its predecessor as the base would
+            // bring back what this session deleted after it, when that predecessor was the other
+            // machine's version.)
+            const auto isOwn = [&](const Version& v) { return v.ours && v.revision == copy->revision; };
+            const Version* own = nullptr;
+            for (const auto* versions : {&lineage_, &unconfirmed_})
+                if (auto it = std::find_if(versions->begin(), versions->end(), isOwn); it != versions->end())
+                    own = &*it;
+            if (!own && !starting)
+                return next(Done{});
+            auto merged = own ? domain::mergeDocuments(own->data, content_, copy->data)
+                              : domain::mergeWithoutBase(content_, copy->data);
+            if (!merged)
+                return next(Done{});
+            // The copy itself stays whole, moved aside: nothing of the losing side of a clash is lost.
+            syncCounts_.clashes += static_cast<int>(!merged->clashes.empty());
+            ++syncCounts_.copiesMerged;
+            if (!(merged->merged == content_)) {
+                setContent(std::move(merged->merged));
+                clearHistory();
+            }
+            flush(guarded([this, name, next](Result<Done> saved) {
+                if (!saved) // kept where it is until the merge is stored
+                    return next(Done{});
+                adapter_->setAsideConflictCopy(name, next);
+            }));
+        }));
 }
 
 void DocumentSession::reloadAndMerge(int attempts, Callback<Done> done) {
@@ -436,8 +468,9 @@ void DocumentSession::reloadAndMerge(int attempts, Callback<Done> done) {
 }
 
 void DocumentSession::mergeStored(DocumentEnvelope theirs, int attempts, Callback<Done> done) {
-    auto merged = base_ ? domain::mergeDocuments(*base_, content_, theirs.data)
-                        : domain::mergeWithoutBase(content_, theirs.data);
+    const CompleteData* base = baseFor(theirs);
+    auto merged = base ? domain::mergeDocuments(*base, content_, theirs.data)
+                       : domain::mergeWithoutBase(content_, theirs.data);
     // A merge that would not make a valid document merges nothing: the user chooses, as before.
     if (!merged)
         return done(std::unexpected(codeFailure(REVISION_CONFLICT)));
@@ -446,6 +479,7 @@ void DocumentSession::mergeStored(DocumentEnvelope theirs, int attempts, Callbac
         expectedRevision_ = theirs.revision;
         storedSavedAt_ = theirs.savedAt;
         base_ = theirs.data;
+        remember(theirs.revision, theirs.data, false);
         // The merged content holds every change made so far; it is written right here.
         saveTimer_->stop();
         setContent(std::move(result->merged), Autosave::Skip);
@@ -684,6 +718,8 @@ void DocumentSession::startOver(Callback<Done> done) {
     expectedRevision_.reset();
     storedSavedAt_.clear();
     base_.reset();
+    lineage_.clear();
+    unconfirmed_.clear();
     setContent(domain::newCompleteData(services_.defaultProfileName()), Autosave::Skip);
     clearHistory();
     saveConflict_ = false;

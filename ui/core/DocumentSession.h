@@ -43,8 +43,9 @@ class DocumentSession : public QObject {
     static constexpr std::size_t kHistorySteps = 100;
     // Merges in a row before a save that keeps meeting another writer's newer document gives up.
     static constexpr int kMergeAttempts = 5;
-    // Own writes whose base is remembered, for conflict copies of them.
-    static constexpr std::size_t kRememberedWrites = 64;
+    // Stored versions remembered: the bases of merges with another machine's versions and of conflict
+    // copies of this session's own writes.
+    static constexpr std::size_t kRememberedVersions = 128;
 
     // What the session did with documents another writer stored (another machine on a synced folder).
     struct SyncCounts {
@@ -167,6 +168,10 @@ class DocumentSession : public QObject {
     // A document this session wrote (or now knows to be stored) is the base of the next merge.
     // `ours`: written by this session, from the current base.
     void written(const DocumentEnvelope& envelope, bool ours);
+    void remember(const std::string& revision, const CompleteData& data, bool ours);
+    // What `theirs` was made from, of the versions this session went through: the base to merge it
+    // against (null when nothing is known).
+    const CompleteData* baseFor(const DocumentEnvelope& theirs) const;
 
     // Another writer: the host's watch, the stored document read again, then adopted or merged.
     void watch();
@@ -222,8 +227,16 @@ class DocumentSession : public QObject {
     std::vector<std::string> besideFiles_;
     // The first look after the start, when copies of unknown base are merged too.
     bool firstLook_ = false;
-    // Revision written by this session -> the stored document it was made from.
-    std::deque<std::pair<std::string, CompleteData>> parents_;
+    // The stored versions this session went through, oldest first; the last is `base_`.
+    struct Version {
+        std::string revision;
+        CompleteData data;
+        bool ours = false; // written by this session
+    };
+    std::deque<Version> lineage_;
+    // Writes whose save failed after the write itself may have happened (the check of what was written
+    // failed: a sync program replaced the file at once). A conflict copy of one is this session's own.
+    std::deque<Version> unconfirmed_;
     SyncCounts syncCounts_;
     std::unique_ptr<Timer> saveTimer_;
     std::deque<SaveStep> queue_;

@@ -392,5 +392,92 @@ TEST(Merge, ConflictCopyIsABackupOfTheirsThatRestoreAccepts) {
     EXPECT_EQ(restored->data, theirs);
 }
 
+// The versions one machine went through while the other machine, apart from it, went on from one of
+// them: v3 saved v2 again unchanged, and the other machine's version says nothing of where it came from.
+PlannerAction retitleAdded(const char* id, const char* title) {
+    CalendarEvent e = event(id, "2025-03-06");
+    e.title = title;
+    return action::CalendarUpdate{e};
+}
+
+struct Lineage {
+    std::vector<CompleteData> versions{
+        content(baseAppData()),
+        content(applied({create("x"), create("z")})),
+        content(applied({create("x"), create("z"), retitle("a", "A mine")})),
+        content(applied({create("x"), create("z"), retitle("a", "A mine")})),
+        content(applied({create("x"), create("z"), retitle("a", "A mine"), remove("b")})),
+    };
+    // `theirs`: the index of a version the other machine stored.
+    std::vector<KnownVersion> pointers(std::size_t theirs = 0) const {
+        std::vector<KnownVersion> out;
+        for (std::size_t i = 0; i < versions.size(); ++i)
+            out.push_back({&versions[i], i == theirs && theirs > 0});
+        return out;
+    }
+};
+
+TEST(CommonVersion, IsTheNewestWhoseChangesTheOtherVersionCarries) {
+    const Lineage lineage;
+    struct VersionCase {
+        const char* name;
+        std::vector<PlannerAction> theirs;
+        std::size_t expected;
+    };
+    const std::vector<VersionCase> cases{
+        {"from the last, with a change of its own: the last only deleted, the one before decides",
+         {create("x"), create("z"), retitle("a", "A mine"), remove("b"), create("y")},
+         2},
+        {"from the one saved twice", {create("x"), create("z"), retitle("a", "A mine"), create("y")}, 2},
+        {"from the first change, a record it added edited there",
+         {create("x"), create("z"), retitleAdded("x", "X theirs")},
+         1},
+        {"from the first change, one of the two records it added deleted there", {create("x")}, 1},
+        {"from the second change, the record it changed changed again there: no sign, the one before "
+         "decides",
+         {create("x"), create("z"), retitle("a", "A mine"), retitle("a", "A again")},
+         1},
+        {"from the first change, the record the second changed changed there: no sign",
+         {create("x"), create("z"), retitle("a", "A theirs")},
+         1},
+        {"from the start", {create("y"), remove("a")}, 0},
+        {"from the start, having deleted what the last version deleted", {remove("b")}, 0},
+        {"every record it added deleted there: taken as not seen",
+         {create("x"), create("z"), remove("x"), remove("z")},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(commonVersion(lineage.pointers(), content(applied(c.theirs))), c.expected);
+    }
+    EXPECT_EQ(commonVersion({}, lineage.versions[0]), 0u);
+
+    // The other machine stored the first change (it added x and z) and deleted both since: no sign is
+    // left, and its later version still went on from it; one that still holds b as before did not go on
+    // from a version without it.
+    const CompleteData deletedSince = content(applied({create("x"), create("z"), remove("x"), remove("z")}));
+    EXPECT_EQ(commonVersion(lineage.pointers(1), deletedSince), 1u);
+    EXPECT_EQ(commonVersion(lineage.pointers(4), deletedSince), 0u);
+}
+
+// The fault this guards: merged against the last version, a version made from an older one takes back
+// every change since that one (records added here deleted, edits undone, deletions undone).
+TEST(CommonVersion, MergingAgainstItKeepsEveryChangeOfBothSides) {
+    const Lineage lineage;
+    const CompleteData& ours = lineage.versions.back();
+    const CompleteData theirs = content(applied({create("x"), create("z"), create("y")}));
+    const auto wrong = mergeDocuments(ours, ours, theirs);
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->merged, theirs) << "the base the fault used";
+
+    const auto right =
+        mergeDocuments(lineage.versions[commonVersion(lineage.pointers(), theirs)], ours, theirs);
+    ASSERT_TRUE(right);
+    EXPECT_EQ(
+        unordered(right->merged.appData),
+        unordered(applied({create("x"), create("z"), retitle("a", "A mine"), remove("b"), create("y")})));
+    EXPECT_TRUE(right->clashes.empty());
+}
+
 } // namespace
 } // namespace calmora::domain

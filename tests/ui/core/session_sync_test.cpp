@@ -229,6 +229,98 @@ TEST_F(SyncFixture, AConflictCopyOfAnOwnWriteMergesThreeWayAndIsSetAside) {
     EXPECT_EQ(s.data(), disk->stored->data.appData);
 }
 
+// The sync program kept only this session's last write aside, and the other machine's version was made
+// from the document before this session's two writes: merged against the last write (or adopted,
+// with nothing pending), the first write's record would be taken for one the other machine deleted.
+TEST_F(SyncFixture, AVersionMadeFromAnOlderDocumentKeepsEveryWriteSinceThen) {
+    for (const bool pending : {false, true}) {
+        SCOPED_TRACE(pending ? "a change waits for its save" : "nothing pending");
+        disk = std::make_shared<FakeStorageAdapter::State>();
+        auto& s = started();
+        const DocumentEnvelope before = *disk->stored;
+        s.dispatch(action::CalendarCreate{test::event("first", "2026-01-06")});
+        ASSERT_TRUE(flushAfter(DocumentSession::kSaveDelay));
+        s.dispatch(action::CalendarCreate{test::event("second", "2026-01-07")});
+        ASSERT_TRUE(flushAfter(DocumentSession::kSaveDelay));
+        disk->copies[kCopy] = *disk->stored;
+        DocumentEnvelope theirs = before;
+        theirs.data.appData.projects.push_back(project("p9", "Garden"));
+        theirs.revision = "laptop";
+        disk->stored = theirs;
+        if (pending)
+            s.dispatch(action::ProfileRename{"Ada"});
+        disk->notifyOutsideChange();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !disk->setAside.empty(); }, 5000));
+        ASSERT_TRUE(flushAfter(DocumentSession::kSaveDelay));
+        ASSERT_TRUE(settled());
+        const auto& stored = disk->stored->data.appData;
+        EXPECT_TRUE(stored.events.indexOf("first"));
+        EXPECT_TRUE(stored.events.indexOf("second"));
+        EXPECT_EQ(stored.projects.size(), 1u);
+        EXPECT_EQ(stored.profileName, pending ? "Ada" : "Guest");
+        EXPECT_EQ(s.syncCounts().clashes, 0);
+        EXPECT_EQ(s.data(), stored);
+    }
+}
+
+// A copy of this session's merge of the other machine's version, once the session has deleted a record
+// of its own since: merged against what it was made from (the other machine's version, which never had
+// the record), the copy would bring the record back.
+TEST_F(SyncFixture, ACopyOfAnOwnMergeBringsNothingDeletedSinceBack) {
+    auto& s = started();
+    DocumentEnvelope theirs = *disk->stored;
+    s.dispatch(action::CalendarCreate{test::event("mine", "2026-01-06")});
+    ASSERT_TRUE(flushAfter(DocumentSession::kSaveDelay));
+    theirs.data.appData.projects.push_back(project("p9", "Garden"));
+    theirs.revision = "laptop";
+    disk->stored = theirs;
+    s.dispatch(action::ProfileRename{"Ada"});
+    disk->notifyOutsideChange();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.syncCounts().merged == 1; }, 5000));
+    ASSERT_TRUE(settled());
+    const DocumentEnvelope merge = *disk->stored;
+    ASSERT_TRUE(merge.data.appData.events.indexOf("mine"));
+
+    s.dispatch(action::CalendarDelete{"mine"});
+    ASSERT_TRUE(flushAfter(DocumentSession::kSaveDelay));
+    disk->copies[kCopy] = merge;
+    disk->notifyOutsideChange();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !disk->setAside.empty(); }, 5000));
+    ASSERT_TRUE(flushAfter(DocumentSession::kSaveDelay));
+    ASSERT_TRUE(settled());
+    const auto& stored = disk->stored->data.appData;
+    EXPECT_FALSE(stored.events.indexOf("mine"));
+    EXPECT_EQ(stored.projects.size(), 1u);
+    EXPECT_EQ(stored.profileName, "Ada");
+    EXPECT_EQ(s.data(), stored);
+}
+
+// A save whose write went through but whose check failed (the sync program replaced the file at once and
+// kept the write as a copy) is still this session's own: its copy is set aside, and what the session
+// deleted since stays deleted.
+TEST_F(SyncFixture, ACopyOfAWriteWhoseCheckFailedIsTheSessionsOwn) {
+    auto& s = started();
+    s.dispatch(action::CalendarCreate{test::event("mine", "2026-01-06")});
+    ASSERT_TRUE(flushAfter(DocumentSession::kSaveDelay));
+    DocumentEnvelope copy = *disk->stored;
+    disk->saveError = "写入后的数据校验失败";
+    s.dispatch(action::ProfileRename{"Ada"});
+    flushAfter(DocumentSession::kSaveDelay); // the save fails
+    copy.data.appData.profileName = "Ada";
+    copy.revision = disk->saves.back().revision;
+    disk->saveError.reset();
+    s.dispatch(action::CalendarDelete{"mine"});
+    ASSERT_TRUE(flushAfter(DocumentSession::kSaveDelay));
+
+    disk->copies[kCopy] = copy;
+    disk->notifyOutsideChange();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !disk->setAside.empty(); }, 5000));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(disk->stored->data.appData.events.indexOf("mine"));
+    EXPECT_EQ(disk->stored->data.appData.profileName, "Ada");
+    EXPECT_EQ(s.data(), disk->stored->data.appData);
+}
+
 // A copy nobody here wrote is left for the session that wrote it while running, and one that does not
 // validate is left alone; at the next start both sides' records of a valid one are kept.
 TEST_F(SyncFixture, CopiesOfUnknownBaseWaitForTheStartAndInvalidOnesStay) {
