@@ -185,8 +185,13 @@ void WeekGridView::setView(std::shared_ptr<const WeekView> view) {
         }
     }
     tickedNowMinute_ = nowLineMinute();
-    updateGeometry();
-    setFixedHeight(sizeHint().height());
+    // Only a new display range changes the grid's height. Asking for a new layout on every change would
+    // lay out the whole page again (every label's height for its width) after each edit.
+    const int height = sizeHint().height();
+    if (minimumHeight() != height || maximumHeight() != height) {
+        updateGeometry();
+        setFixedHeight(height);
+    }
     update();
 }
 
