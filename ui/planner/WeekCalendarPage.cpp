@@ -328,7 +328,7 @@ void WeekCalendarPage::rebuild() {
     view_ = std::make_shared<const WeekView>(
         buildWeekView(data_, anchor_, query_.toStdString(), now(), summary_.occurrences));
     grid_->setView(view_);
-    heads_->setView(*view_);
+    heads_->setView(view_);
     rangeLabel_->setText(QString::fromStdString(formatWeekRange(view_->dates, languageTag(loc_.language()))));
     // The grid is read out as "Week, Jan 5 — Jan 11", its days and blocks as its children.
     grid_->setAccessibleName(loc_.text("week", "calendar") + QStringLiteral(", ") + rangeLabel_->text());
