@@ -104,29 +104,46 @@ Json numberToJson(double d) {
 }
 
 EventList::EventList(std::initializer_list<CalendarEvent> events) {
-    items_.reserve(events.size());
+    reserve(events.size());
     for (const auto& e : events)
         push_back(e);
 }
 
 EventList::EventList(std::vector<CalendarEvent> events) {
-    items_.reserve(events.size());
+    reserve(events.size());
     for (auto& e : events)
         push_back(std::move(e));
 }
 
+const EventList::Items& EventList::items() const {
+    static const Items none;
+    return items_ ? *items_ : none;
+}
+
+EventList::Items& EventList::own() {
+    // A list that alone owns its entries may change them in place: no copy, on any thread, can see them.
+    if (!items_)
+        items_ = std::make_shared<Items>();
+    else if (items_.use_count() > 1)
+        items_ = std::make_shared<Items>(*items_);
+    return *items_;
+}
+
 std::optional<std::size_t> EventList::indexOf(std::string_view id) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i]->id == id)
+    const Items& list = items();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i]->id == id)
             return i;
     return std::nullopt;
 }
 
 bool operator==(const EventList& a, const EventList& b) {
+    if (a.items_ == b.items_)
+        return true;
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a.items_[i] != b.items_[i] && !(*a.items_[i] == *b.items_[i]))
+        if (a.ptr(i) != b.ptr(i) && !(a[i] == b[i]))
             return false;
     return true;
 }

@@ -137,22 +137,25 @@ class EventList {
     EventList(std::initializer_list<CalendarEvent> events);
     explicit EventList(std::vector<CalendarEvent> events);
 
-    std::size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
-    const CalendarEvent& operator[](std::size_t i) const { return *items_[i]; }
-    const Ptr& ptr(std::size_t i) const { return items_[i]; }
-    const_iterator begin() const { return const_iterator(items_.begin()); }
-    const_iterator end() const { return const_iterator(items_.end()); }
+    std::size_t size() const { return items().size(); }
+    bool empty() const { return items().empty(); }
+    const CalendarEvent& operator[](std::size_t i) const { return *items()[i]; }
+    const Ptr& ptr(std::size_t i) const { return items()[i]; }
+    const_iterator begin() const { return const_iterator(items().begin()); }
+    const_iterator end() const { return const_iterator(items().end()); }
 
-    void push_back(CalendarEvent e) { items_.push_back(std::make_shared<const CalendarEvent>(std::move(e))); }
-    void push_back(Ptr p) { items_.push_back(std::move(p)); }
+    void push_back(CalendarEvent e) { own().push_back(std::make_shared<const CalendarEvent>(std::move(e))); }
+    void push_back(Ptr p) { own().push_back(std::move(p)); }
     void replace(std::size_t i, CalendarEvent e) {
-        items_[i] = std::make_shared<const CalendarEvent>(std::move(e));
+        own()[i] = std::make_shared<const CalendarEvent>(std::move(e));
     }
-    void erase(std::size_t i) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i)); }
-    void reserve(std::size_t n) { items_.reserve(n); }
+    void erase(std::size_t i) {
+        auto& items = own();
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    void reserve(std::size_t n) { own().reserve(n); }
     template <class Pred> std::size_t erase_if(Pred pred) {
-        return std::erase_if(items_, [&](const Ptr& p) { return pred(*p); });
+        return std::erase_if(own(), [&](const Ptr& p) { return pred(*p); });
     }
     // Index of the first event with this id.
     std::optional<std::size_t> indexOf(std::string_view id) const;
@@ -160,7 +163,15 @@ class EventList {
     friend bool operator==(const EventList& a, const EventList& b);
 
   private:
-    std::vector<Ptr> items_;
+    using Items = std::vector<Ptr>;
+    const Items& items() const;
+    // The list itself, no longer shared with any copy.
+    Items& own();
+
+    // Copies of a list share its entries until one of them changes. Every version of the document, the
+    // undo history and each page hold the events; a copy then costs one pointer, not ten thousand
+    // reference counts. Empty (null) for a new or moved-from list.
+    std::shared_ptr<Items> items_;
 };
 
 struct Project {

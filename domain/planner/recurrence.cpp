@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "domain/document/document_rules.h"
 #include "domain/planner/calendar_edges.h"
@@ -319,6 +320,81 @@ std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_v
         else
             out.push_back(toOccurrence(events.ptr(it.event)));
     }
+    return out;
+}
+
+bool occursEarlier(const EventOccurrence& a, const EventOccurrence& b) {
+    const auto dayA = parseDateKey(a.date);
+    const auto dayB = parseDateKey(b.date);
+    if (dayA != dayB)
+        return dayA < dayB;
+    const auto minuteA = toMinutes(a.event->start);
+    const auto minuteB = toMinutes(b.event->start);
+    if (minuteA != minuteB)
+        return minuteA < minuteB;
+    return compareOccurrenceIds(a, b) < 0;
+}
+
+int compareOccurrenceIds(const EventOccurrence& a, const EventOccurrence& b) {
+    return compareIds(a.event->id, a.kind == EventOccurrence::Kind::Generated, a.date, b.event->id,
+                      b.kind == EventOccurrence::Kind::Generated, b.date);
+}
+
+std::vector<EventOccurrence> reexpandEvents(const EventList& before,
+                                            std::span<const EventOccurrence> expanded,
+                                            const EventList& events, local_days from, local_days to) {
+    // Past this many changed entries a full pass is as cheap as sorting them in.
+    constexpr std::size_t kChangedLimit = 256;
+    // The entries both lists share at the start and at the end; what lies between them changed.
+    const std::size_t shorter = std::min(before.size(), events.size());
+    std::size_t head = 0;
+    while (head < shorter && before.ptr(head) == events.ptr(head))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head &&
+           before.ptr(before.size() - 1 - tail) == events.ptr(events.size() - 1 - tail))
+        ++tail;
+    const std::size_t gone = before.size() - head - tail;
+    const std::size_t come = events.size() - head - tail;
+    if (gone + come > kChangedLimit)
+        return expandEvents(events, from, to);
+
+    std::vector<const CalendarEvent*> replaced;
+    replaced.reserve(gone);
+    for (std::size_t i = head; i < head + gone; ++i)
+        replaced.push_back(before.ptr(i).get());
+    std::sort(replaced.begin(), replaced.end());
+    auto isReplaced = [&](const CalendarEvent* e) {
+        return std::binary_search(replaced.begin(), replaced.end(), e);
+    };
+    // Occurrences are told apart by their event's address: one stored event listed twice, once among the
+    // changed entries and once among the kept ones, cannot be, so a full pass decides.
+    if (!replaced.empty()) {
+        for (std::size_t i = 0; i < head; ++i)
+            if (isReplaced(before.ptr(i).get()))
+                return expandEvents(events, from, to);
+        for (std::size_t i = before.size() - tail; i < before.size(); ++i)
+            if (isReplaced(before.ptr(i).get()))
+                return expandEvents(events, from, to);
+    }
+
+    EventList added;
+    added.reserve(come);
+    for (std::size_t i = head; i < head + come; ++i)
+        added.push_back(events.ptr(i));
+    std::vector<EventOccurrence> fresh = expandEvents(added, from, to);
+
+    std::vector<EventOccurrence> out;
+    out.reserve(expanded.size() + fresh.size());
+    auto next = fresh.begin();
+    for (const EventOccurrence& o : expanded) {
+        if (!replaced.empty() && isReplaced(o.event.get()))
+            continue;
+        while (next != fresh.end() && occursEarlier(*next, o))
+            out.push_back(std::move(*next++));
+        out.push_back(o);
+    }
+    std::move(next, fresh.end(), std::back_inserter(out));
     return out;
 }
 

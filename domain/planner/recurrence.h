@@ -95,6 +95,11 @@ EventOccurrence toOccurrence(EventList::Ptr event);
 std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_view fromKey,
                                           std::string_view toKey);
 
+// The order expandEvents sorts by: date, start minute, then occurrence id.
+bool occursEarlier(const EventOccurrence& a, const EventOccurrence& b);
+// Compares the ids of two occurrences as text (below, equal or above zero) without building them.
+int compareOccurrenceIds(const EventOccurrence& a, const EventOccurrence& b);
+
 // The new event list after a scoped change to a series. newId is the only id it may give a new
 // event; when it would need one and newId is empty or already taken, nothing changes. A series that
 // does not exist, or an occurrence date that is not a date key, changes nothing either.

@@ -128,17 +128,38 @@ std::string focusHoursText(double minutes) {
     return text;
 }
 
-WeekSummary weekSummary(const AppData& data, LocalDateTime anchor, std::string defaultPriorityTitle) {
+namespace {
+
+WeekSummary summaryOf(const AppData& data, const std::array<local_days, 7>& week,
+                      std::vector<EventOccurrence> occurrences, std::string defaultPriorityTitle) {
     WeekSummary s;
-    const auto week = weekDates(anchor);
     s.weekStart = toDateKey(week.front());
     s.weekEnd = toDateKey(week.back());
-    s.occurrences = expandEvents(data.events, week.front(), week.back());
+    s.occurrences = std::move(occurrences);
     s.focusMinutes = focusMinutesOf(s.occurrences);
     s.openTime = openTimeOf(s.occurrences, data.calendarDisplay);
     s.priority = shownPriority(data.priorities, s.weekStart, std::move(defaultPriorityTitle));
     s.investment = priorityInvestment(s.priority.priority, data.projects, s.occurrences);
     return s;
+}
+
+} // namespace
+
+WeekSummary weekSummary(const AppData& data, LocalDateTime anchor, std::string defaultPriorityTitle) {
+    const auto week = weekDates(anchor);
+    return summaryOf(data, week, expandEvents(data.events, week.front(), week.back()),
+                     std::move(defaultPriorityTitle));
+}
+
+WeekSummary weekSummary(const AppData& data, LocalDateTime anchor, std::string defaultPriorityTitle,
+                        const EventList& previousEvents, const WeekSummary& previous) {
+    const auto week = weekDates(anchor);
+    if (previous.weekStart != toDateKey(week.front()))
+        return weekSummary(data, anchor, std::move(defaultPriorityTitle));
+    return summaryOf(
+        data, week,
+        reexpandEvents(previousEvents, previous.occurrences, data.events, week.front(), week.back()),
+        std::move(defaultPriorityTitle));
 }
 
 } // namespace calmora::domain

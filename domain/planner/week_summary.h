@@ -65,5 +65,10 @@ struct WeekSummary {
 // `defaultPriorityTitle` is the default priority's text in the interface language, for a week without a
 // stored priority.
 WeekSummary weekSummary(const AppData& data, LocalDateTime anchor, std::string defaultPriorityTitle);
+// The same for a later version of the document, when the summary of the same week is known with the events
+// it was made from: only the events that changed are expanded again (see reexpandEvents). Another week
+// than `previous` is summed up from scratch.
+WeekSummary weekSummary(const AppData& data, LocalDateTime anchor, std::string defaultPriorityTitle,
+                        const EventList& previousEvents, const WeekSummary& previous);
 
 } // namespace calmora::domain

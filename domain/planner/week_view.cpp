@@ -122,14 +122,16 @@ int WeekView::dayIndexOf(std::string_view key) const {
 }
 
 std::vector<EventGroup> groupOverlaps(std::vector<EventOccurrence> occurrences) {
-    // Usually already in this order (expandEvents sorts the same way); stable sort is then linear-ish.
-    std::stable_sort(occurrences.begin(), occurrences.end(), [](const auto& a, const auto& b) {
+    auto earlier = [](const EventOccurrence& a, const EventOccurrence& b) {
         if (a.date != b.date)
             return a.date < b.date;
         if (a.event->start != b.event->start)
             return a.event->start < b.event->start;
-        return a.id() < b.id();
-    });
+        return compareOccurrenceIds(a, b) < 0;
+    };
+    // Usually in this order already, as expandEvents sorts the same way: then nothing is moved.
+    if (!std::is_sorted(occurrences.begin(), occurrences.end(), earlier))
+        std::stable_sort(occurrences.begin(), occurrences.end(), earlier);
     std::vector<EventGroup> groups;
     for (auto& o : occurrences) {
         const double start = startMinuteOf(o);

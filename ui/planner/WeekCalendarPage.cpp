@@ -291,11 +291,14 @@ LocalDateTime WeekCalendarPage::now() const {
 
 void WeekCalendarPage::setData(const AppData& data) {
     const bool rangeChanged = !(data.calendarDisplay == data_.calendarDisplay);
+    // The week's summary was made from the events held until now: only the ones that changed are read
+    // again, which keeps an edit or an undo on a planner of thousands of events from re-reading them all.
+    const EventList previousEvents = std::move(data_.events);
     data_ = data;
     if (rangeChanged)
         displayPopup_->setStored(data_.calendarDisplay);
     editor_->setEvents(data_.events);
-    rebuildWeek();
+    rebuildWeek(&previousEvents);
 }
 
 void WeekCalendarPage::setAnchor(LocalDateTime anchor) {
@@ -303,9 +306,12 @@ void WeekCalendarPage::setAnchor(LocalDateTime anchor) {
     rebuildWeek();
 }
 
-void WeekCalendarPage::rebuildWeek() {
+void WeekCalendarPage::rebuildWeek(const EventList* previousEvents) {
     // One expansion of the week: the summary makes it, and the grid's view is built from it.
-    summary_ = weekSummary(data_, anchor_, loc_.text("priorityDefault", "calendar").toStdString());
+    std::string defaultTitle = loc_.text("priorityDefault", "calendar").toStdString();
+    summary_ = previousEvents
+                   ? weekSummary(data_, anchor_, std::move(defaultTitle), *previousEvents, summary_)
+                   : weekSummary(data_, anchor_, std::move(defaultTitle));
     side_->setSummary(summary_);
     rebuild();
     emit summaryChanged();
@@ -322,7 +328,7 @@ void WeekCalendarPage::rebuild() {
     view_ = std::make_shared<const WeekView>(
         buildWeekView(data_, anchor_, query_.toStdString(), now(), summary_.occurrences));
     grid_->setView(view_);
-    heads_->setView(*view_);
+    heads_->setView(view_);
     rangeLabel_->setText(QString::fromStdString(formatWeekRange(view_->dates, languageTag(loc_.language()))));
     // The grid is read out as "Week, Jan 5 — Jan 11", its days and blocks as its children.
     grid_->setAccessibleName(loc_.text("week", "calendar") + QStringLiteral(", ") + rangeLabel_->text());

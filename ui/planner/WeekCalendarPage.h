@@ -103,7 +103,8 @@ class WeekCalendarPage : public QWidget {
     // The view of the week from the summary's occurrences (the search text changed).
     void rebuild();
     // The summary and the view, after a change of content, anchor or language.
-    void rebuildWeek();
+    // With the events the current summary was made from, when only the document changed.
+    void rebuildWeek(const EventList* previousEvents = nullptr);
     void retranslate();
     void addOverlays(DialogLayer* layer);
     void setWindowWidth(int width);

@@ -28,19 +28,24 @@ WeekDayHeads::WeekDayHeads(const Localization& localization, QWidget* parent)
     retranslate();
 }
 
-void WeekDayHeads::setView(const WeekView& view) {
-    view_ = view;
-    retranslate();
+void WeekDayHeads::setView(std::shared_ptr<const WeekView> view) {
+    if (!view)
+        return;
+    // Every change to the planner brings a new view; the heads change only with the week or the day.
+    const bool sameDays = view->dates == view_->dates && view->todayKey == view_->todayKey;
+    view_ = std::move(view);
+    if (!sameDays)
+        retranslate();
 }
 
 void WeekDayHeads::retranslate() {
     const QString title = loc_.text("addOnDay", "calendar");
     for (std::size_t i = 0; i < 7; ++i) {
-        const std::chrono::year_month_day ymd{view_.dates[i]};
+        const std::chrono::year_month_day ymd{view_->dates[i]};
         const QString weekday =
-            QString::fromStdString(shortWeekdayName(loc_.language(), std::chrono::weekday{view_.dates[i]}));
+            QString::fromStdString(shortWeekdayName(loc_.language(), std::chrono::weekday{view_->dates[i]}));
         heads_[i]->setDay(weekday, static_cast<int>(static_cast<unsigned>(ymd.day())),
-                          !view_.todayKey.empty() && view_.keys[i] == view_.todayKey);
+                          !view_->todayKey.empty() && view_->keys[i] == view_->todayKey);
         heads_[i]->setToolTip(title);
         // Read out whole, with the month, and which one is today: "Wed, Mar 12, Today".
         QString name = QString::fromStdString(weekdayMonthDay(loc_.language(), ymd));
@@ -54,7 +59,7 @@ void WeekDayHeads::retranslate() {
 void WeekDayHeads::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The heads share the grid's width, so its columns are theirs.
-    const WeekGridGeometry grid(width(), view_);
+    const WeekGridGeometry grid(width(), *view_);
     for (int i = 0; i < 7; ++i) {
         const int left = grid.columnEdge(i);
         heads_[static_cast<std::size_t>(i)]->setGeometry(left, 0, grid.columnEdge(i + 1) - left, height());

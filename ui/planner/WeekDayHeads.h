@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include <QWidget>
 
@@ -20,7 +21,8 @@ class WeekDayHeads : public QWidget {
   public:
     explicit WeekDayHeads(const Localization& localization, QWidget* parent = nullptr);
 
-    void setView(const WeekView& view);
+    // Shared with the grid: the heads read only the week's dates.
+    void setView(std::shared_ptr<const WeekView> view);
     DayHeadButton* head(int dayIndex) const { return heads_[static_cast<std::size_t>(dayIndex)]; }
 
   signals:
@@ -35,7 +37,7 @@ class WeekDayHeads : public QWidget {
 
     const Localization& loc_;
     std::array<DayHeadButton*, 7> heads_{};
-    WeekView view_;
+    std::shared_ptr<const WeekView> view_ = std::make_shared<WeekView>();
 };
 
 } // namespace calmora::ui

@@ -170,6 +170,9 @@ void WeekGridView::setView(std::shared_ptr<const WeekView> view) {
     // The keyboard keeps its day and time: a deleted block leaves it on the free slot where the block
     // began, and a commitment made at a free slot takes it over.
     const auto kept = cursor();
+    const QRegion overlayBefore = overlayArea();
+    const bool cacheWasValid = cacheValid_;
+    const std::vector<Block> previous = std::move(blocks_);
     view_ = view ? std::move(view) : std::make_shared<WeekView>();
     // A new week or document may remove the block under the pointer or in focus.
     hoveredBlock_ = -1;
@@ -185,9 +188,79 @@ void WeekGridView::setView(std::shared_ptr<const WeekView> view) {
         }
     }
     tickedNowMinute_ = nowLineMinute();
-    updateGeometry();
-    setFixedHeight(sizeHint().height());
+    // Only a new display range changes the grid's height. Asking for a new layout on every change would
+    // lay out the whole page again (every label's height for its width) after each edit.
+    const int height = sizeHint().height();
+    if (minimumHeight() != height || maximumHeight() != height) {
+        updateGeometry();
+        setFixedHeight(height);
+    }
+    // An edit, an undo or a new commitment changes a block or two: the resting picture is mended where
+    // they were and are, instead of drawing the whole week again.
+    const qreal dpr = devicePixelRatioF();
+    if (cacheWasValid && !background_.isNull() && cache_.size() == size() * dpr &&
+        backgroundKeyOf(size() * dpr) == backgroundKey_) {
+        if (const auto changed = changedArea(previous, blocks_)) {
+            cacheValid_ = true;
+            staleArea_ += *changed;
+            update(*changed + overlayBefore + overlayArea());
+            return;
+        }
+    }
     update();
+}
+
+WeekGridView::BackgroundKey WeekGridView::backgroundKeyOf(const QSize& deviceSize) const {
+    return BackgroundKey{deviceSize, view_->calendarStartMinute, view_->calendarEndMinute, view_->timeMarks};
+}
+
+QRect WeekGridView::pictureArea(const BlockGeometry& g) {
+    // A block's picture reaches a pixel past its rectangle on each side (see paintBlock), and its
+    // antialiased edge one more.
+    return toQtRect(g.rect).adjusted(-2, -2, 3, 3);
+}
+
+std::optional<QRegion> WeekGridView::changedArea(const std::vector<Block>& before,
+                                                 const std::vector<Block>& after) const {
+    // What a resting block's picture depends on: the same as the picture cache's key.
+    auto sameLook = [](const Block& a, const Block& b) {
+        return a.geometry.rect == b.geometry.rect && a.geometry.compact == b.geometry.compact &&
+               a.geometry.startsBefore == b.geometry.startsBefore &&
+               a.geometry.endsAfter == b.geometry.endsAfter && a.single == b.single && a.type == b.type &&
+               a.heading == b.heading && a.span == b.span && a.titles == b.titles;
+    };
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t head = 0;
+    while (head < shorter && sameLook(before[head], after[head]))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head &&
+           sameLook(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
+        ++tail;
+    // Past a handful of blocks, drawing the whole week is as quick as mending it.
+    constexpr std::size_t kMendLimit = 16;
+    if ((before.size() - head - tail) + (after.size() - head - tail) > kMendLimit)
+        return std::nullopt;
+    QRegion changed;
+    for (std::size_t i = head; i < before.size() - tail; ++i)
+        changed += pictureArea(before[i].geometry);
+    for (std::size_t i = head; i < after.size() - tail; ++i)
+        changed += pictureArea(after[i].geometry);
+    return changed;
+}
+
+QRegion WeekGridView::overlayArea() const {
+    // Where the hovered or focused block, the keyboard's free slot and the now line are drawn over the
+    // resting picture.
+    QRegion area;
+    for (int i : {hoveredBlock_, focusedBlock_})
+        if (i >= 0 && i < blockCount())
+            area += pictureArea(shownGeometry(i));
+    if (focusedSlot_)
+        area += slotRect(*focusedSlot_).toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (tickedNowMinute_)
+        area += toQtRect(gridGeometry().strip(*tickedNowMinute_, kNowLineReach)).adjusted(-1, -1, 1, 1);
+    return area;
 }
 
 void WeekGridView::setClock(core::Clock& clock) {
@@ -577,11 +650,38 @@ void WeekGridView::paintEvent(QPaintEvent* event) {
 void WeekGridView::renderInto(QPainter& p, const QRect& clip) {
     const qreal dpr = devicePixelRatioF();
     if (!cacheValid_ || cache_.size() != size() * dpr) {
-        cache_ = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        cache_.setDevicePixelRatio(dpr);
-        QPainter cp(&cache_);
-        paintStatic(cp);
+        // The lines and hours change only with the size and the display range; a changed document draws
+        // its blocks over a copy of them.
+        const BackgroundKey key = backgroundKeyOf(size() * dpr);
+        if (background_.isNull() || !(key == backgroundKey_)) {
+            // Opaque: shown by copying rather than blending.
+            background_ = QImage(size() * dpr, QImage::Format_RGB32);
+            background_.setDevicePixelRatio(dpr);
+            QPainter bp(&background_);
+            paintBackground(bp);
+            backgroundKey_ = key;
+        }
+        cache_ = background_;
+        QPainter cp(&cache_); // a copy of its own from here
+        cp.setRenderHint(QPainter::Antialiasing, true);
+        for (int i = 0; i < blockCount(); ++i)
+            paintBlock(cp, blocks_[static_cast<std::size_t>(i)],
+                       blocks_[static_cast<std::size_t>(i)].geometry, false, false);
         cacheValid_ = true;
+        staleArea_ = QRegion();
+    } else if (!staleArea_.isEmpty()) {
+        // Mend the places where blocks changed: the background there, then every block that reaches
+        // into them, in the order the whole picture is drawn.
+        QPainter cp(&cache_);
+        cp.setClipRegion(staleArea_);
+        cp.setCompositionMode(QPainter::CompositionMode_Source);
+        cp.drawImage(QPointF(0, 0), background_);
+        cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        cp.setRenderHint(QPainter::Antialiasing, true);
+        for (const Block& b : blocks_)
+            if (staleArea_.intersects(pictureArea(b.geometry)))
+                paintBlock(cp, b, b.geometry, false, false);
+        staleArea_ = QRegion();
     }
     p.save();
     p.setClipRect(clip);
@@ -590,7 +690,7 @@ void WeekGridView::renderInto(QPainter& p, const QRect& clip) {
     p.restore();
 }
 
-void WeekGridView::paintStatic(QPainter& p) {
+void WeekGridView::paintBackground(QPainter& p) {
     const WeekView& v = *view_;
     p.fillRect(rect(), theme::kSurface);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -621,10 +721,6 @@ void WeekGridView::paintStatic(QPainter& p) {
         p.drawText(toQt(grid.axisLabel(v.timeMarks[i], labelHeight, placement, 0, 10)),
                    Qt::AlignRight | Qt::AlignVCenter, minutesText(v.timeMarks[i]));
     }
-    p.setRenderHint(QPainter::Antialiasing, true);
-    for (int i = 0; i < blockCount(); ++i)
-        paintBlock(p, blocks_[static_cast<std::size_t>(i)], blocks_[static_cast<std::size_t>(i)].geometry,
-                   false, false);
 }
 
 void WeekGridView::paintBlock(QPainter& p, const Block& b, const BlockGeometry& g, bool grown, bool focused) {
@@ -1029,6 +1125,7 @@ bool WeekGridView::event(QEvent* event) {
         updateFonts();
         blockImages_.clear();
         blocksSeenOnce_.clear();
+        background_ = QImage();
         invalidateCache();
         update();
         break;

@@ -8,11 +8,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QCache>
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollArea>
 #include <QSet>
 #include <QTimer>
@@ -157,7 +159,8 @@ class WeekGridView : public QWidget {
     // Where an arrow key, Home or End leads from the keyboard's place.
     std::optional<std::pair<int, Stop>> stopFromKey(int key) const;
     void scrollIntoView(const QRectF& rect);
-    void paintStatic(QPainter& p);
+    // The surface, day columns, hour lines and the time axis.
+    void paintBackground(QPainter& p);
     void paintBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused);
     void drawBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused) const;
     void updateFonts();
@@ -186,6 +189,28 @@ class WeekGridView : public QWidget {
     QPointer<QScrollArea> scrollArea_;
     std::vector<Block> blocks_;
 
+    // What the background picture was drawn for.
+    struct BackgroundKey {
+        QSize deviceSize;
+        int startMinute = 0;
+        int endMinute = 0;
+        std::vector<int> timeMarks;
+        bool operator==(const BackgroundKey&) const = default;
+    };
+    BackgroundKey backgroundKeyOf(const QSize& deviceSize) const;
+    // Where a block's resting picture lies, its soft edge included.
+    static QRect pictureArea(const BlockGeometry& g);
+    // Where the resting picture differs between two layouts of the same background; none when so much
+    // changed that the whole picture is drawn again.
+    std::optional<QRegion> changedArea(const std::vector<Block>& before,
+                                       const std::vector<Block>& after) const;
+    QRegion overlayArea() const;
+
+    QImage background_;
+    BackgroundKey backgroundKey_;
+    // Places of the resting picture to draw again before it is next shown.
+    QRegion staleArea_;
+    // The background with every block at rest on it.
     QImage cache_;
     bool cacheValid_ = false;
     // Finished pictures of blocks by everything that shapes them (texts, colours, size, state, sub-pixel

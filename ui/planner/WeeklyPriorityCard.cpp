@@ -111,6 +111,15 @@ void WeeklyPriorityCard::setPriority(const ShownPriority& shown, const PriorityI
     refresh();
 }
 
+namespace {
+
+void setSheetIfChanged(QWidget* widget, const QString& sheet) {
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
+} // namespace
+
 void WeeklyPriorityCard::refresh() {
     const bool stored = shown_.stored;
     const bool done = shown_.priority.completed;
@@ -118,10 +127,15 @@ void WeeklyPriorityCard::refresh() {
     hint_->setVisible(!stored);
     tip_->setVisible(!stored);
     title_->setText(QString::fromStdString(shown_.priority.title));
-    QFont font = title_->font();
-    font.setStrikeOut(done);
-    title_->setFont(font);
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(done ? theme::kFaint : theme::kInk)));
+    // The card is refreshed after every change to the planner; a style sheet set again, even the same one,
+    // polishes the label anew and lays out the column again, so only what differs is set.
+    if (title_->font().strikeOut() != done) {
+        QFont font = title_->font();
+        font.setStrikeOut(done);
+        title_->setFont(font);
+    }
+    setSheetIfChanged(title_,
+                      QStringLiteral("color: %1;").arg(theme::css(done ? theme::kFaint : theme::kInk)));
     tick_->setChecked(done);
     tick_->setLabel(loc_.text(done ? "markPriorityOpen" : "markPriorityDone", "calendar"));
 
@@ -131,8 +145,8 @@ void WeeklyPriorityCard::refresh() {
         projectName_->setText(QString::fromStdString(project->name));
         archived_->setVisible(project->archived);
         const QColor colour(QString::fromStdString(project->color));
-        projectDot_->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;")
-                                       .arg(theme::css(colour.isValid() ? colour : theme::kAccent)));
+        setSheetIfChanged(projectDot_, QStringLiteral("background: %1; border-radius: 5px;")
+                                           .arg(theme::css(colour.isValid() ? colour : theme::kAccent)));
         const auto count = static_cast<std::int64_t>(investment_.focusRecords.size());
         sessions_->setText(loc_.text("prioritySegments", "calendar", {{"count", count}}));
         invested_->setText(

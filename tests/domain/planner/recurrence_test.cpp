@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "domain/planner/calendar_edges.h"
 #include "domain/planner/recurrence.h"
 #include "tests/domain/planner/event_builders.h"
 
@@ -193,6 +194,93 @@ TEST(Expand, MalformedStoredTextsSkipOnlyTheirEvent) {
     EXPECT_EQ(ids(expandEvents(events, "2025-03-01", "2025-03-31")), (std::vector<std::string>{"good"}));
     EXPECT_FALSE(eventEndMinute(events[1]).has_value());
     EXPECT_FALSE(eventsOverlap(events[1], events[6]));
+}
+
+// After a change to a list whose week is known, only the changed entries are read again: whatever the
+// change, the result is what a full pass gives, occurrence for occurrence.
+TEST(Reexpand, GivesWhatAFullPassGives) {
+    const local_days from{std::chrono::year{2025} / 3 / 3};
+    const local_days to{std::chrono::year{2025} / 3 / 9};
+    EventList base;
+    const char* starts[] = {"09:00", "09:00", "10:30", "23:45", "00:00"};
+    for (int i = 0; i < 40; ++i) {
+        char date[11];
+        std::snprintf(date, sizeof date, "2025-03-%02d", 1 + i % 12);
+        base.push_back(event("e" + std::to_string(i * 7 % 40), date, starts[i % 5]));
+        if (i % 8 == 0)
+            base.push_back(series("s" + std::to_string(i), "2025-02-20", Frequency::Daily, starts[i % 5]));
+    }
+    base.push_back(detached("d", "s0", "2025-03-05", "2025-03-06", "07:00"));
+    auto excluded = series("w", "2025-02-26", Frequency::Weekly);
+    excluded.recurrence->excludedDates = {{"2025-03-05"}};
+    base.push_back(excluded);
+
+    auto retitled = [](const EventList& l, std::size_t i, std::string date, std::string start) {
+        CalendarEvent e = l[i];
+        e.title += " again";
+        e.date = std::move(date);
+        e.start = std::move(start);
+        EventList out = l;
+        out.replace(i, std::move(e));
+        return out;
+    };
+    auto without = [](EventList l, std::size_t i) {
+        l.erase(i);
+        return l;
+    };
+    auto withAt = [](const EventList& l, std::size_t i, CalendarEvent e) {
+        EventList out;
+        for (std::size_t k = 0; k < l.size(); ++k) {
+            if (k == i)
+                out.push_back(e);
+            out.push_back(l.ptr(k));
+        }
+        if (i >= l.size())
+            out.push_back(std::move(e));
+        return out;
+    };
+    EventList twice = base; // one stored event listed twice, then one of the two changed
+    twice.push_back(base.ptr(3));
+    EventList allNew;
+    for (const auto& e : base)
+        allNew.push_back(e);
+
+    struct Case {
+        const char* name;
+        EventList before;
+        EventList after;
+    };
+    const Case cases[] = {
+        {"nothing changed", base, base},
+        {"a block retitled in place", base, retitled(base, 5, base[5].date, base[5].start)},
+        {"moved into the week's first minute", base, retitled(base, 2, "2025-03-03", "00:00")},
+        {"moved out of the week", base, retitled(base, 4, "2025-04-01", "09:00")},
+        {"a series edited", base, retitled(base, 1, "2025-02-27", "09:00")},
+        {"a start no longer readable", base, retitled(base, 6, base[6].date, "9:00")},
+        {"new at the front", base, withAt(base, 0, event("aa", "2025-03-04", "09:00"))},
+        {"new in the middle", base, withAt(base, 20, series("ns", "2025-03-01", Frequency::Daily))},
+        {"new at the end", base, withAt(base, base.size(), event("zz", "2025-03-09", "23:45"))},
+        {"the first deleted", base, without(base, 0)},
+        {"a series deleted", base, without(base, 1)},
+        {"the last deleted", base, without(base, base.size() - 1)},
+        {"undo of a deletion", without(base, 7), base},
+        {"one event listed twice", twice, retitled(twice, 3, "2025-03-08", "10:30")},
+        {"every entry new", base, allNew},
+        {"from nothing", EventList{}, base},
+        {"to nothing", base, EventList{}},
+    };
+    auto signature = [](const std::vector<EventOccurrence>& list) {
+        std::vector<std::tuple<std::string, std::string, std::string, const CalendarEvent*>> out;
+        for (const auto& o : list)
+            out.emplace_back(o.id(), o.date, o.occurrenceDate, o.event.get());
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto known = expandEvents(c.before, from, to);
+        EXPECT_EQ(signature(reexpandEvents(c.before, known, c.after, from, to)),
+                  signature(expandEvents(c.after, from, to)));
+    }
 }
 
 TEST(Expand, ToOccurrenceOfASeriesIsItsFirstDate) {

@@ -589,6 +589,45 @@ TEST_F(WeekPageTest, BlockPicturesFollowTheDocument) {
     EXPECT_LE(largestDifference(gridPicture(f.grid()), drawn), 2);
 }
 
+// A change to a few blocks mends the resting picture where they were and are; whatever the change, the
+// mended week looks exactly like the same week drawn from scratch.
+TEST_F(WeekPageTest, AMendedWeekLooksLikeOneDrawnAfresh) {
+    std::vector<domain::CalendarEvent> week;
+    for (int i = 0; i < 12; ++i) {
+        auto e = event("e" + std::to_string(i), "2025-03-" + std::to_string(10 + i % 7),
+                       i % 2 ? "09:00" : "09:30", 45 + 15 * (i % 3));
+        e.title = "Block " + std::to_string(i);
+        week.push_back(e);
+    }
+    f.setEvents(week);
+    (void)gridPicture(f.grid()); // the resting picture, as it is before every change below
+
+    struct Change {
+        const char* name;
+        std::function<void(std::vector<domain::CalendarEvent>&)> apply;
+    };
+    const Change changes[] = {
+        {"retitled", [](auto& w) { w[3].title = "A much longer title than before"; }},
+        {"moved to another day", [](auto& w) { w[4].date = "2025-03-16"; }},
+        {"longer", [](auto& w) { w[5].duration = 180; }},
+        {"another kind", [](auto& w) { w[6].type = domain::EventType::Health; }},
+        {"deleted", [](auto& w) { w.erase(w.begin() + 2); }},
+        {"added into a group", [](auto& w) { w.push_back(event("n", "2025-03-12", "09:15", 30)); }},
+        {"group broken up", [](auto& w) { w[0].start = "15:00"; }},
+        {"nothing changed", [](auto&) {}},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply(week);
+        f.setEvents(week);
+        test::WeekPageFixture fresh;
+        fresh.show(1024, 1400);
+        fresh.setEvents(week);
+        ASSERT_EQ(f.grid()->size(), fresh.grid()->size());
+        EXPECT_LE(largestDifference(gridPicture(f.grid()), gridPicture(fresh.grid())), 2);
+    }
+}
+
 TEST_F(WeekPageTest, EarlierAndLaterButtonsCountTheMatchingEvents) {
     f.setEvents({event("e1", "2025-03-11", "06:00", 60), event("e2", "2025-03-12", "05:00", 60),
                  event("l1", "2025-03-12", "21:00", 60)});
