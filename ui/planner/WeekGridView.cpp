@@ -172,6 +172,10 @@ void WeekGridView::setView(std::shared_ptr<const WeekView> view) {
     const auto kept = cursor();
     const QRegion overlayBefore = overlayArea();
     const bool cacheWasValid = cacheValid_;
+    // The lines and hours under the blocks change only with the display range.
+    const bool sameBackground = view && view->calendarStartMinute == view_->calendarStartMinute &&
+                                view->calendarEndMinute == view_->calendarEndMinute &&
+                                view->timeMarks == view_->timeMarks;
     const std::vector<Block> previous = std::move(blocks_);
     view_ = view ? std::move(view) : std::make_shared<WeekView>();
     // A new week or document may remove the block under the pointer or in focus.
@@ -198,8 +202,7 @@ void WeekGridView::setView(std::shared_ptr<const WeekView> view) {
     // An edit, an undo or a new commitment changes a block or two: the resting picture is mended where
     // they were and are, instead of drawing the whole week again.
     const qreal dpr = devicePixelRatioF();
-    if (cacheWasValid && !background_.isNull() && cache_.size() == size() * dpr &&
-        backgroundKeyOf(size() * dpr) == backgroundKey_) {
+    if (cacheWasValid && sameBackground && cache_.size() == size() * dpr) {
         if (const auto changed = changedArea(previous, blocks_)) {
             cacheValid_ = true;
             staleArea_ += *changed;
@@ -208,10 +211,6 @@ void WeekGridView::setView(std::shared_ptr<const WeekView> view) {
         }
     }
     update();
-}
-
-WeekGridView::BackgroundKey WeekGridView::backgroundKeyOf(const QSize& deviceSize) const {
-    return BackgroundKey{deviceSize, view_->calendarStartMinute, view_->calendarEndMinute, view_->timeMarks};
 }
 
 QRect WeekGridView::pictureArea(const BlockGeometry& g) {
@@ -650,23 +649,10 @@ void WeekGridView::paintEvent(QPaintEvent* event) {
 void WeekGridView::renderInto(QPainter& p, const QRect& clip) {
     const qreal dpr = devicePixelRatioF();
     if (!cacheValid_ || cache_.size() != size() * dpr) {
-        // The lines and hours change only with the size and the display range; a changed document draws
-        // its blocks over a copy of them.
-        const BackgroundKey key = backgroundKeyOf(size() * dpr);
-        if (background_.isNull() || !(key == backgroundKey_)) {
-            // Opaque: shown by copying rather than blending.
-            background_ = QImage(size() * dpr, QImage::Format_RGB32);
-            background_.setDevicePixelRatio(dpr);
-            QPainter bp(&background_);
-            paintBackground(bp);
-            backgroundKey_ = key;
-        }
-        cache_ = background_;
-        QPainter cp(&cache_); // a copy of its own from here
-        cp.setRenderHint(QPainter::Antialiasing, true);
-        for (int i = 0; i < blockCount(); ++i)
-            paintBlock(cp, blocks_[static_cast<std::size_t>(i)],
-                       blocks_[static_cast<std::size_t>(i)].geometry, false, false);
+        cache_ = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        cache_.setDevicePixelRatio(dpr);
+        QPainter cp(&cache_);
+        paintStatic(cp);
         cacheValid_ = true;
         staleArea_ = QRegion();
     } else if (!staleArea_.isEmpty()) {
@@ -674,9 +660,7 @@ void WeekGridView::renderInto(QPainter& p, const QRect& clip) {
         // into them, in the order the whole picture is drawn.
         QPainter cp(&cache_);
         cp.setClipRegion(staleArea_);
-        cp.setCompositionMode(QPainter::CompositionMode_Source);
-        cp.drawImage(QPointF(0, 0), background_);
-        cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paintBackground(cp);
         cp.setRenderHint(QPainter::Antialiasing, true);
         for (const Block& b : blocks_)
             if (staleArea_.intersects(pictureArea(b.geometry)))
@@ -688,6 +672,14 @@ void WeekGridView::renderInto(QPainter& p, const QRect& clip) {
     p.drawImage(clip, cache_, QRectF(QPointF(clip.topLeft()) * dpr, QSizeF(clip.size()) * dpr));
     paintOverlay(p);
     p.restore();
+}
+
+void WeekGridView::paintStatic(QPainter& p) {
+    paintBackground(p);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (int i = 0; i < blockCount(); ++i)
+        paintBlock(p, blocks_[static_cast<std::size_t>(i)], blocks_[static_cast<std::size_t>(i)].geometry,
+                   false, false);
 }
 
 void WeekGridView::paintBackground(QPainter& p) {
@@ -1125,7 +1117,6 @@ bool WeekGridView::event(QEvent* event) {
         updateFonts();
         blockImages_.clear();
         blocksSeenOnce_.clear();
-        background_ = QImage();
         invalidateCache();
         update();
         break;

@@ -159,6 +159,8 @@ class WeekGridView : public QWidget {
     // Where an arrow key, Home or End leads from the keyboard's place.
     std::optional<std::pair<int, Stop>> stopFromKey(int key) const;
     void scrollIntoView(const QRectF& rect);
+    // The resting picture: the background and every block at rest.
+    void paintStatic(QPainter& p);
     // The surface, day columns, hour lines and the time axis.
     void paintBackground(QPainter& p);
     void paintBlock(QPainter& p, const Block& block, const BlockGeometry& g, bool grown, bool focused);
@@ -189,15 +191,6 @@ class WeekGridView : public QWidget {
     QPointer<QScrollArea> scrollArea_;
     std::vector<Block> blocks_;
 
-    // What the background picture was drawn for.
-    struct BackgroundKey {
-        QSize deviceSize;
-        int startMinute = 0;
-        int endMinute = 0;
-        std::vector<int> timeMarks;
-        bool operator==(const BackgroundKey&) const = default;
-    };
-    BackgroundKey backgroundKeyOf(const QSize& deviceSize) const;
     // Where a block's resting picture lies, its soft edge included.
     static QRect pictureArea(const BlockGeometry& g);
     // Where the resting picture differs between two layouts of the same background; none when so much
@@ -206,11 +199,9 @@ class WeekGridView : public QWidget {
                                        const std::vector<Block>& after) const;
     QRegion overlayArea() const;
 
-    QImage background_;
-    BackgroundKey backgroundKey_;
     // Places of the resting picture to draw again before it is next shown.
     QRegion staleArea_;
-    // The background with every block at rest on it.
+    // The week with every block at rest on it.
     QImage cache_;
     bool cacheValid_ = false;
     // Finished pictures of blocks by everything that shapes them (texts, colours, size, state, sub-pixel
