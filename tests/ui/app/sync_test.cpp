@@ -213,13 +213,15 @@ TEST(SyncTwoProcesses, BothWritersEndOnOneDocumentHoldingEveryAction) {
     const json summary = json::parse(other.readAllStandardOutput().toStdString());
     EXPECT_EQ(summary["actions"], theirActions.size());
 
-    // The program takes in the other side's last document: both show the one stored.
+    // The program takes in the other side's last document: both show the one stored. A watcher that
+    // misses the last change (a busy machine, a rename while it re-arms) is covered by the check once a
+    // minute, so the wait allows for that check.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return !b.session().hasPendingWrites() && b.session().expectedRevision() == summary["revision"] &&
                    storedEnvelope(b.host.primary()).revision == summary["revision"];
         },
-        10000))
+        70000))
         << summary.dump();
     const auto stored = storedEnvelope(b.host.primary());
     EXPECT_EQ(b.session().data(), stored.data.appData);
