@@ -37,6 +37,21 @@ std::vector<std::string> ids(const EventList& events) {
     return out;
 }
 
+// Events whose dates and starts collide often, `count` of them over the first `days` days of March 2025,
+// with a daily series beside every eighth; ids repeat in a shuffled order.
+std::vector<CalendarEvent> collidingEvents(int count, int days) {
+    std::vector<CalendarEvent> list;
+    const char* starts[] = {"09:00", "09:00", "10:30", "23:45", "00:00"};
+    for (int i = 0; i < count; ++i) {
+        char date[11];
+        std::snprintf(date, sizeof date, "2025-03-%02d", 1 + i % days);
+        list.push_back(event("e" + std::to_string(i * 7 % count), date, starts[i % 5]));
+        if (i % 8 == 0)
+            list.push_back(series("s" + std::to_string(i), "2025-02-20", Frequency::Daily, starts[i % 5]));
+    }
+    return list;
+}
+
 struct SeriesCase {
     const char* name;
     CalendarEvent series;
@@ -135,16 +150,7 @@ TEST(Expand, SortsByDateStartThenIdAsText) {
 TEST(Expand, ManyCollidingOccurrencesSortAlikeOverShortAndLongRanges) {
     // Dates and starts collide often, so the order rests on the ids; a range of over ten years is sorted
     // another way than twelve weeks, and both must agree.
-    std::vector<CalendarEvent> list;
-    const char* starts[] = {"09:00", "09:00", "10:30", "23:45", "00:00"};
-    for (int i = 0; i < 80; ++i) {
-        char date[11];
-        std::snprintf(date, sizeof date, "2025-03-%02d", 1 + i % 28);
-        list.push_back(event("e" + std::to_string(i * 7 % 80), date, starts[i % 5]));
-        if (i % 8 == 0)
-            list.push_back(series("s" + std::to_string(i), "2025-02-20", Frequency::Daily, starts[i % 5]));
-    }
-    const EventList events(std::move(list));
+    const EventList events(collidingEvents(80, 28));
     const auto inOrder = [](const EventOccurrence& a, const EventOccurrence& b) {
         return std::tuple(a.date, a.event->start, a.id()) < std::tuple(b.date, b.event->start, b.id());
     };
@@ -201,15 +207,7 @@ TEST(Expand, MalformedStoredTextsSkipOnlyTheirEvent) {
 TEST(Reexpand, GivesWhatAFullPassGives) {
     const local_days from{std::chrono::year{2025} / 3 / 3};
     const local_days to{std::chrono::year{2025} / 3 / 9};
-    EventList base;
-    const char* starts[] = {"09:00", "09:00", "10:30", "23:45", "00:00"};
-    for (int i = 0; i < 40; ++i) {
-        char date[11];
-        std::snprintf(date, sizeof date, "2025-03-%02d", 1 + i % 12);
-        base.push_back(event("e" + std::to_string(i * 7 % 40), date, starts[i % 5]));
-        if (i % 8 == 0)
-            base.push_back(series("s" + std::to_string(i), "2025-02-20", Frequency::Daily, starts[i % 5]));
-    }
+    EventList base(collidingEvents(40, 12));
     base.push_back(detached("d", "s0", "2025-03-05", "2025-03-06", "07:00"));
     auto excluded = series("w", "2025-02-26", Frequency::Weekly);
     excluded.recurrence->excludedDates = {{"2025-03-05"}};
