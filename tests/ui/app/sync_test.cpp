@@ -213,19 +213,6 @@ TEST(SyncTwoProcesses, BothWritersEndOnOneDocumentHoldingEveryAction) {
     const json summary = json::parse(other.readAllStandardOutput().toStdString());
     EXPECT_EQ(summary["actions"], theirActions.size());
 
-    // The program takes in the other side's last document: both show the one stored. A watcher that
-    // misses the last change (a busy machine, a rename while it re-arms) is covered by the check once a
-    // minute, so the wait allows for that check.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return !b.session().hasPendingWrites() && b.session().expectedRevision() == summary["revision"] &&
-                   storedEnvelope(b.host.primary()).revision == summary["revision"];
-        },
-        70000))
-        << summary.dump();
-    const auto stored = storedEnvelope(b.host.primary());
-    EXPECT_EQ(b.session().data(), stored.data.appData);
-
     // Every action of each side has its effect: each side's records are what its own actions alone make.
     auto replay = [&](const std::vector<domain::PlannerAction>& actions) {
         domain::AppData data = start;
@@ -233,8 +220,33 @@ TEST(SyncTwoProcesses, BothWritersEndOnOneDocumentHoldingEveryAction) {
             data = domain::applyPlannerAction(data, a);
         return data;
     };
-    EXPECT_EQ(ownRecords(stored.data.appData, "a-"), ownRecords(replay(ourActions), "a-"));
-    EXPECT_EQ(ownRecords(stored.data.appData, "b-"), ownRecords(replay(theirActions), "b-"));
+    const json ourRecords = ownRecords(replay(ourActions), "a-");
+    const json theirRecords = ownRecords(replay(theirActions), "b-");
+
+    // The program takes in the other side's last document and ends settled on the stored one, which
+    // holds every action. Usually that is the other side's last write; but when two renames crossed and
+    // this side's last write was replaced unseen, this side merges it back after the other has ended,
+    // so the revision alone does not say it. A watcher that misses the last change (a busy machine, a
+    // rename while it re-arms) is covered by the check once a minute, so the wait allows for that check.
+    domain::DocumentEnvelope stored;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (b.session().hasPendingWrites())
+                return false;
+            stored = storedEnvelope(b.host.primary());
+            return b.session().expectedRevision() == stored.revision &&
+                   ownRecords(stored.data.appData, "a-") == ourRecords &&
+                   ownRecords(stored.data.appData, "b-") == theirRecords;
+        },
+        70000))
+        << "other side: " << summary.dump() << "\nthis side: expects "
+        << b.session().expectedRevision().value_or("(none)") << ", stored " << stored.revision
+        << ", pending writes " << b.session().hasPendingWrites() << ", merged "
+        << b.session().syncCounts().merged << ", adopted " << b.session().syncCounts().adopted
+        << "\nour records: " << ownRecords(stored.data.appData, "a-").dump()
+        << "\nexpected: " << ourRecords.dump() << "\ntheir records: "
+        << ownRecords(stored.data.appData, "b-").dump() << "\nexpected: " << theirRecords.dump();
+    EXPECT_EQ(b.session().data(), stored.data.appData);
     EXPECT_EQ(stored.data.appData.profileName, start.profileName);
 
     // Nothing in the folder is invalid, and nothing half-written is left.
