@@ -14,6 +14,7 @@
 #include "host/platform/file_io.h"
 
 #include <algorithm>
+#include <mutex>
 #include <simdjson.h>
 
 namespace calmora::host {
@@ -39,11 +40,45 @@ std::expected<json, std::string> parse_document(std::string& bytes) {
     return parsed;
 }
 
+// The bytes this process last wrote to a document file, and the revision they carry. Most revision
+// checks find the file as this process left it; comparing the bytes then tells the revision without a
+// parse, which is most of the check's cost on a document of several MB. Any difference at all (another
+// writer, a sync program, a file changed in place) sends the check to the parser as before.
+struct LastWrite {
+    std::mutex mutex;
+    fs::path path;
+    std::string bytes;
+    std::optional<std::string> revision;
+};
+LastWrite& last_write() {
+    static LastWrite last;
+    return last;
+}
+
+void remember_write(const fs::path& path, std::string bytes, std::optional<std::string> revision) {
+    auto& last = last_write();
+    std::lock_guard lock(last.mutex);
+    last.path = path;
+    last.bytes = std::move(bytes);
+    last.revision = std::move(revision);
+}
+
+std::optional<std::optional<std::string>> revision_if_last_written(const fs::path& path,
+                                                                   const std::string& bytes) {
+    auto& last = last_write();
+    std::lock_guard lock(last.mutex);
+    if (last.path == path && last.bytes == bytes)
+        return last.revision;
+    return std::nullopt;
+}
+
 // Reads a document file and returns only its stored revision.
 std::expected<std::optional<std::string>, std::string> read_stored_revision(const fs::path& path) {
     auto bytes = platform::read_whole_file(path);
     if (!bytes)
         return std::unexpected(with_error("无法读取数据文件", bytes.error()));
+    if (auto known = revision_if_last_written(path, *bytes))
+        return *known;
 
     // simdjson stops at neither a NUL byte nor a byte-order mark in the way the strict reader
     // does; such a file goes straight to the authority.
@@ -104,8 +139,10 @@ std::expected<void, std::string> write_document_file(const fs::path& path, const
     if (!back)
         return std::unexpected(with_error("无法读取数据文件", back.error()));
     // Identical bytes parse to the identical value, so the revision check holds without a parse.
-    if (*back == *bytes)
+    if (*back == *bytes) {
+        remember_write(path, std::move(*bytes), stored_revision(document));
         return {};
+    }
     auto reread = parse_document(*back);
     if (!reread)
         return std::unexpected(reread.error());

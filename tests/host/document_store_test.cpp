@@ -1,6 +1,7 @@
 // Loading, revision-checked saving, replacement and automatic backups of the primary document.
 #include "host/data_files/document_store.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -108,6 +109,44 @@ TEST(SavePrimaryDocument, RevisionCheck) {
             EXPECT_TRUE(saved.error().starts_with(c.result)) << c.name << ": " << saved.error();
             EXPECT_EQ(primary_text(p), c.stored.value_or("")) << c.name << ": the file must stay as it was";
         }
+    }
+}
+
+// The check after this process's own save knows the revision from the bytes it wrote; any other
+// content in the file, however alike, is read again.
+TEST(SavePrimaryDocument, RevisionCheckAfterOwnSaveReadsWhatChanged) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> change; // of the text this process wrote
+        std::string result;                                    // "" for success
+    };
+    const auto swapRevision = [](const std::string& text) {
+        std::string changed = text;
+        changed.replace(changed.find("\"A\""), 3, "\"B\"");
+        return changed;
+    };
+    const Case cases[] = {
+        {"left as written", [](const std::string& text) { return text; }, ""},
+        {"another revision of the same length", swapRevision, "REVISION_CONFLICT"},
+        {"cut short", [](const std::string& text) { return text.substr(0, text.size() - 1); },
+         "数据文件不是有效的 JSON: "},
+        {"same revision, other content",
+         [](const std::string& text) {
+             std::string changed = text;
+             changed.replace(changed.find('1'), 1, "2");
+             return changed;
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        TempProfile p;
+        ASSERT_TRUE(save_primary_document(p.folders(), doc("A"), std::nullopt, false)) << c.name;
+        write_file(p.data() / "calmora-data.json", c.change(primary_text(p)));
+        auto saved = save_primary_document(p.folders(), doc("C"), "A", false);
+        if (c.result.empty())
+            EXPECT_TRUE(saved) << c.name << ": " << saved.error();
+        else
+            EXPECT_TRUE(!saved && saved.error().starts_with(c.result)) << c.name;
     }
 }
 
