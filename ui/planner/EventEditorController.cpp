@@ -111,6 +111,10 @@ void EventEditorController::setDialogLayer(DialogLayer* layer) {
 
 void EventEditorController::setEvents(EventList events) {
     events_ = std::move(events);
+    // The record on the form is gone (another device's version taken in): nothing is left to edit,
+    // and a save of the form would silently change nothing.
+    if (state_.editor && !state_.editor->isNew() && !events_.indexOf(state_.editor->initialId))
+        closeEvent();
 }
 
 void EventEditorController::openLifeDraft(const QString& dateKey, const QString& start, int durationMinutes) {

@@ -16,7 +16,10 @@
 #include "tests/domain/planner/event_builders.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/support/booted.h"
+#include "ui/app/AppController.h"
 #include "ui/app/UndoNotice.h"
+#include "ui/planner/EventEditorController.h"
+#include "ui/planner/WeekCalendarPage.h"
 
 using calmora::core::DocumentSession;
 using calmora::testing::Booted;
@@ -108,6 +111,42 @@ TEST(SyncInTheWindow, OwnSavesAreNoOutsideChange) {
     EXPECT_EQ(b.session().syncCounts().merged, 0);
     EXPECT_EQ(b.session().data().profileName, "name 4");
     EXPECT_EQ(b.session().saveState(), calmora::core::SaveState::Saved);
+}
+
+// An editor open while another device's version is taken in stays open on a record that is still
+// there, and closes on one that was deleted there.
+TEST(SyncInTheWindow, AnOpenEditorClosesOnlyWhenItsRecordIsGone) {
+    for (const bool deletedThere : {false, true}) {
+        SCOPED_TRACE(deletedThere ? "deleted on the other device" : "still there");
+        Booted b;
+        ASSERT_TRUE(b.firstSaveWritten());
+        b.session().dispatch(action::CalendarCreate{calmora::test::event("open", "2026-01-07", "10:00")});
+        ASSERT_TRUE(settle(b));
+        // A later change the other device's version carries: it was made after the record was seen.
+        b.session().dispatch(action::CalendarCreate{calmora::test::event("later", "2026-01-08", "10:00")});
+        ASSERT_TRUE(settle(b));
+        auto* page = b.app()->calendar();
+        ASSERT_FALSE(page->weekView().visibleEventGroups.empty());
+        page->editor()->openOccurrence(page->weekView().visibleEventGroups[0].events[0]);
+        ASSERT_TRUE(page->editor()->isOpen());
+        ASSERT_TRUE(settle(b)); // what opening it changed (the guide's progress) is written first
+
+        auto other = storedEnvelope(b.host.primary());
+        if (deletedThere)
+            other.data.appData.events.erase_if([](const auto& e) { return e.id == "open"; });
+        else
+            other.data.appData.profileName = "Renamed there";
+        other.revision = "laptop-1";
+        replaceFromOutside(b.host.primary(), other);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto& data = b.session().data();
+                return deletedThere ? !data.events.indexOf("open") : data.profileName == "Renamed there";
+            },
+            5000));
+        EXPECT_EQ(page->editor()->isOpen(), !deletedThere);
+        EXPECT_TRUE(b.session().data().events.indexOf("later"));
+    }
 }
 
 // One writer's random planner actions on records of its own (ids and names carry its prefix).
@@ -244,8 +283,9 @@ TEST(SyncTwoProcesses, BothWritersEndOnOneDocumentHoldingEveryAction) {
         << ", pending writes " << b.session().hasPendingWrites() << ", merged "
         << b.session().syncCounts().merged << ", adopted " << b.session().syncCounts().adopted
         << "\nour records: " << ownRecords(stored.data.appData, "a-").dump()
-        << "\nexpected: " << ourRecords.dump() << "\ntheir records: "
-        << ownRecords(stored.data.appData, "b-").dump() << "\nexpected: " << theirRecords.dump();
+        << "\nexpected: " << ourRecords.dump()
+        << "\ntheir records: " << ownRecords(stored.data.appData, "b-").dump()
+        << "\nexpected: " << theirRecords.dump();
     EXPECT_EQ(b.session().data(), stored.data.appData);
     EXPECT_EQ(stored.data.appData.profileName, start.profileName);
 
