@@ -1,6 +1,8 @@
 // JSON conversion of the document records (see document_model.h).
 #include "domain/document/document_model.h"
 
+#include "domain/document/document_reading.h"
+
 #include <array>
 #include <cmath>
 #include <type_traits>
@@ -301,49 +303,45 @@ namespace {
 
 // ---- readers ----
 //
-// One reader per record serves both a value the caller keeps (copied from) and one it gives up (moved
-// from: a loaded document's strings and unknown members change owner instead of being copied). `V` is
-// `const Json` or `Json`; std::move on a const value copies, so the same code does both. Each reader
-// walks its object's members once, taking the known ones and keeping the rest in `extra`.
+// One reader per record serves every JSON view (json_view.h): a nlohmann value the caller keeps (copied
+// from) or gives up (its strings and unknown members change owner instead of being copied), and
+// simdjson's parse of a file. Each reader walks its object's members once, taking the known ones and
+// keeping the rest in `extra`.
 
-template <class V>
-using Object = std::conditional_t<std::is_const_v<V>, const Json::object_t, Json::object_t>;
-
-template <class V> std::string text(V& v) {
-    using S = std::conditional_t<std::is_const_v<V>, const std::string, std::string>;
-    return std::move(v.template get_ref<S&>());
-}
-
-template <class V> std::vector<std::string> texts(V& v) {
+template <class V> std::vector<std::string> texts(V v) {
     std::vector<std::string> out;
     out.reserve(v.size());
-    for (auto& item : v)
-        out.push_back(text(item));
+    v.items([&](V item) {
+        out.push_back(item.takeString());
+        return true;
+    });
     return out;
 }
 
 // Calls `take(name, value)` for every member; members it does not take (returns false for) go to the
 // returned `extra`, in order, so they are appended without a search.
-template <class V, class Take> Json readMembers(V& j, Take&& take) {
+template <class V, class Take> Json readMembers(V j, Take&& take) {
     Json extra = Json::object();
     auto& kept = extra.get_ref<Json::object_t&>();
-    for (auto& [name, value] : j.template get_ref<Object<V>&>())
-        if (!take(std::string_view(name), value))
-            kept.emplace_hint(kept.end(), name, std::move(value));
+    j.members([&](std::string_view name, V value) {
+        if (!take(name, value))
+            kept.emplace_hint(kept.end(), name, value.takeJson());
+        return true;
+    });
     return extra;
 }
 
-template <class V> Recurrence readRecurrence(V& j) {
+template <class V> Recurrence readRecurrence(V j) {
     Recurrence v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+    v.extra = readMembers(j, [&](std::string_view name, V value) {
         if (name == "frequency")
-            v.frequency = *parseFrequency(value.template get_ref<const std::string&>());
+            v.frequency = *parseFrequency(value.string());
         else if (name == "monthEndFallback")
-            v.monthEndFallback = value.template get<bool>();
+            v.monthEndFallback = value.boolean();
         else if (name == "excludedDates")
             v.excludedDates = texts(value);
         else if (name == "endsBefore")
-            v.endsBefore = text(value);
+            v.endsBefore = value.takeString();
         else
             return false;
         return true;
@@ -352,32 +350,32 @@ template <class V> Recurrence readRecurrence(V& j) {
 }
 
 // Reads an event's members; its "id" goes to `id` when one is asked for, and is never kept in `extra`.
-template <class V> EventContent readEventContent(V& j, std::string* id) {
+template <class V> EventContent readEventContent(V j, std::string* id) {
     EventContent v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+    v.extra = readMembers(j, [&](std::string_view name, V value) {
         if (name == "id") {
             if (id)
-                *id = text(value);
+                *id = value.takeString();
         } else if (name == "date")
-            v.date = text(value);
+            v.date = value.takeString();
         else if (name == "start")
-            v.start = text(value);
+            v.start = value.takeString();
         else if (name == "duration")
-            v.duration = value.template get<double>();
+            v.duration = value.number();
         else if (name == "title")
-            v.title = text(value);
+            v.title = value.takeString();
         else if (name == "type")
-            v.type = *parseEventType(value.template get_ref<const std::string&>());
+            v.type = *parseEventType(value.string());
         else if (name == "note")
-            v.note = text(value);
+            v.note = value.takeString();
         else if (name == "projectId")
-            v.projectId = text(value);
+            v.projectId = value.takeString();
         else if (name == "recurrence")
             v.recurrence = readRecurrence(value);
         else if (name == "recurrenceSourceId")
-            v.recurrenceSourceId = text(value);
+            v.recurrenceSourceId = value.takeString();
         else if (name == "recurrenceOriginalDate")
-            v.recurrenceOriginalDate = text(value);
+            v.recurrenceOriginalDate = value.takeString();
         else
             return false;
         return true;
@@ -385,27 +383,27 @@ template <class V> EventContent readEventContent(V& j, std::string* id) {
     return v;
 }
 
-template <class V> CalendarEvent readCalendarEvent(V& j) {
+template <class V> CalendarEvent readCalendarEvent(V j) {
     CalendarEvent v;
     static_cast<EventContent&>(v) = readEventContent(j, &v.id);
     return v;
 }
 
-template <class V> Project readProject(V& j) {
+template <class V> Project readProject(V j) {
     Project v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+    v.extra = readMembers(j, [&](std::string_view name, V value) {
         if (name == "id")
-            v.id = text(value);
+            v.id = value.takeString();
         else if (name == "name")
-            v.name = text(value);
+            v.name = value.takeString();
         else if (name == "description")
-            v.description = text(value);
+            v.description = value.takeString();
         else if (name == "color")
-            v.color = text(value);
+            v.color = value.takeString();
         else if (name == "archived")
-            v.archived = value.template get<bool>();
+            v.archived = value.boolean();
         else if (name == "createdAt")
-            v.createdAt = text(value);
+            v.createdAt = value.takeString();
         else
             return false;
         return true;
@@ -413,17 +411,17 @@ template <class V> Project readProject(V& j) {
     return v;
 }
 
-template <class V> WeeklyPriority readWeeklyPriority(V& j) {
+template <class V> WeeklyPriority readWeeklyPriority(V j) {
     WeeklyPriority v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+    v.extra = readMembers(j, [&](std::string_view name, V value) {
         if (name == "weekStart")
-            v.weekStart = text(value);
+            v.weekStart = value.takeString();
         else if (name == "title")
-            v.title = text(value);
+            v.title = value.takeString();
         else if (name == "completed")
-            v.completed = value.template get<bool>();
+            v.completed = value.boolean();
         else if (name == "projectId")
-            v.projectId = text(value);
+            v.projectId = value.takeString();
         else
             return false;
         return true;
@@ -431,19 +429,19 @@ template <class V> WeeklyPriority readWeeklyPriority(V& j) {
     return v;
 }
 
-template <class V> FocusSession readFocusSession(V& j) {
+template <class V> FocusSession readFocusSession(V j) {
     FocusSession v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+    v.extra = readMembers(j, [&](std::string_view name, V value) {
         if (name == "status")
-            v.status = *parseFocusStatus(value.template get_ref<const std::string&>());
+            v.status = *parseFocusStatus(value.string());
         else if (name == "startedAt")
-            v.startedAt = text(value);
+            v.startedAt = value.takeString();
         else if (name == "endedAt")
-            v.endedAt = text(value);
+            v.endedAt = value.takeString();
         else if (name == "projectId")
-            v.projectId = text(value);
+            v.projectId = value.takeString();
         else if (name == "title")
-            v.title = text(value);
+            v.title = value.takeString();
         else
             return false;
         return true;
@@ -451,13 +449,13 @@ template <class V> FocusSession readFocusSession(V& j) {
     return v;
 }
 
-template <class V> CalendarDisplay readCalendarDisplay(V& j) {
+template <class V> CalendarDisplay readCalendarDisplay(V j) {
     CalendarDisplay v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+    v.extra = readMembers(j, [&](std::string_view name, V value) {
         if (name == "start")
-            v.start = text(value);
+            v.start = value.takeString();
         else if (name == "end")
-            v.end = text(value);
+            v.end = value.takeString();
         else
             return false;
         return true;
@@ -465,23 +463,29 @@ template <class V> CalendarDisplay readCalendarDisplay(V& j) {
     return v;
 }
 
-template <class V> AppData readAppData(V& j) {
+template <class V> AppData readAppData(V j) {
     AppData v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+    v.extra = readMembers(j, [&](std::string_view name, V value) {
         if (name == "events") {
             v.events.reserve(value.size());
-            for (auto& e : value)
+            value.items([&](V e) {
                 v.events.push_back(readCalendarEvent(e));
+                return true;
+            });
         } else if (name == "projects") {
             v.projects.reserve(value.size());
-            for (auto& p : value)
+            value.items([&](V p) {
                 v.projects.push_back(readProject(p));
+                return true;
+            });
         } else if (name == "priorities") {
             v.priorities.reserve(value.size());
-            for (auto& p : value)
+            value.items([&](V p) {
                 v.priorities.push_back(readWeeklyPriority(p));
+                return true;
+            });
         } else if (name == "profileName")
-            v.profileName = text(value);
+            v.profileName = value.takeString();
         else if (name == "calendarDisplay")
             v.calendarDisplay = readCalendarDisplay(value);
         else if (name == "focusSession")
@@ -493,23 +497,24 @@ template <class V> AppData readAppData(V& j) {
     return v;
 }
 
-template <class V> GuideRun readGuideRun(V& j) {
+template <class V> GuideRun readGuideRun(V j) {
     GuideRun v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+    v.extra = readMembers(j, [&](std::string_view name, V value) {
         if (name == "version")
-            v.version = value.template get<double>();
+            v.version = value.number();
         else if (name == "welcomed")
-            v.welcomed = value.template get<bool>();
+            v.welcomed = value.boolean();
         else if (name == "exited")
-            v.exited = value.template get<bool>();
+            v.exited = value.boolean();
         else if (name == "taskStatuses") {
-            for (const auto& [task, status] : value.template get_ref<const Json::object_t&>())
-                v.taskStatuses.emplace_hint(v.taskStatuses.end(), task,
-                                            *parseTaskStatus(status.template get_ref<const std::string&>()));
+            value.members([&](std::string_view task, V status) {
+                v.taskStatuses.emplace_hint(v.taskStatuses.end(), task, *parseTaskStatus(status.string()));
+                return true;
+            });
         } else if (name == "activeTaskId")
-            v.activeTaskId = text(value);
+            v.activeTaskId = value.takeString();
         else if (name == "activeStepIndex")
-            v.activeStepIndex = value.template get<double>();
+            v.activeStepIndex = value.number();
         else
             return false;
         return true;
@@ -517,12 +522,14 @@ template <class V> GuideRun readGuideRun(V& j) {
     return v;
 }
 
-template <class V> GuideState readGuideState(V& j) {
+template <class V> GuideState readGuideState(V j) {
     GuideState v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+    v.extra = readMembers(j, [&](std::string_view name, V value) {
         if (name == "runs") {
-            for (auto& [id, run] : value.template get_ref<Object<V>&>())
+            value.members([&](std::string_view id, V run) {
                 v.runs.emplace_hint(v.runs.end(), id, readGuideRun(run));
+                return true;
+            });
         } else if (name == "dismissedInvites")
             v.dismissedInvites = texts(value);
         else
@@ -532,15 +539,15 @@ template <class V> GuideState readGuideState(V& j) {
     return v;
 }
 
-template <class V> CompleteData readCompleteData(V& j) {
+template <class V> CompleteData readCompleteData(V j) {
     CompleteData v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+    v.extra = readMembers(j, [&](std::string_view name, V value) {
         if (name == "appData")
             v.appData = readAppData(value);
         else if (name == "guideState")
             v.guideState = readGuideState(value);
         else if (name == "languagePreference")
-            v.languagePreference = *parseLanguagePreference(value.template get_ref<const std::string&>());
+            v.languagePreference = *parseLanguagePreference(value.string());
         else
             return false;
         return true;
@@ -548,19 +555,23 @@ template <class V> CompleteData readCompleteData(V& j) {
     return v;
 }
 
-template <class V> DocumentEnvelope readEnvelope(V& j) {
+using Const = NlohmannView<const Json>;
+
+} // namespace
+
+template <class V> DocumentEnvelope readEnvelope(V j) {
     DocumentEnvelope v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
+    v.extra = readMembers(j, [&](std::string_view name, V value) {
         if (name == "formatVersion")
-            v.formatVersion = value.template get<double>();
+            v.formatVersion = value.number();
         else if (name == "appVersion")
-            v.appVersion = text(value);
+            v.appVersion = value.takeString();
         else if (name == "documentType")
-            v.documentType = *parseDocumentType(value.template get_ref<const std::string&>());
+            v.documentType = *parseDocumentType(value.string());
         else if (name == "savedAt")
-            v.savedAt = text(value);
+            v.savedAt = value.takeString();
         else if (name == "revision")
-            v.revision = text(value);
+            v.revision = value.takeString();
         else if (name == "data")
             v.data = readCompleteData(value);
         else
@@ -570,46 +581,46 @@ template <class V> DocumentEnvelope readEnvelope(V& j) {
     return v;
 }
 
-} // namespace
+CALMORA_FOR_EACH_JSON_VIEW(CALMORA_INSTANTIATE_READERS)
 
 Recurrence recurrenceFromJson(const Json& j) {
-    return readRecurrence(j);
+    return readRecurrence(Const(j));
 }
 EventContent eventContentFromJson(const Json& j) {
-    return readEventContent(j, nullptr);
+    return readEventContent(Const(j), nullptr);
 }
 CalendarEvent calendarEventFromJson(const Json& j) {
-    return readCalendarEvent(j);
+    return readCalendarEvent(Const(j));
 }
 Project projectFromJson(const Json& j) {
-    return readProject(j);
+    return readProject(Const(j));
 }
 WeeklyPriority weeklyPriorityFromJson(const Json& j) {
-    return readWeeklyPriority(j);
+    return readWeeklyPriority(Const(j));
 }
 FocusSession focusSessionFromJson(const Json& j) {
-    return readFocusSession(j);
+    return readFocusSession(Const(j));
 }
 CalendarDisplay calendarDisplayFromJson(const Json& j) {
-    return readCalendarDisplay(j);
+    return readCalendarDisplay(Const(j));
 }
 AppData appDataFromJson(const Json& j) {
-    return readAppData(j);
+    return readAppData(Const(j));
 }
 GuideRun guideRunFromJson(const Json& j) {
-    return readGuideRun(j);
+    return readGuideRun(Const(j));
 }
 GuideState guideStateFromJson(const Json& j) {
-    return readGuideState(j);
+    return readGuideState(Const(j));
 }
 CompleteData completeDataFromJson(const Json& j) {
-    return readCompleteData(j);
+    return readCompleteData(Const(j));
 }
 DocumentEnvelope envelopeFromJson(const Json& j) {
-    return readEnvelope(j);
+    return readEnvelope(Const(j));
 }
 DocumentEnvelope envelopeFromJson(Json&& j) {
-    return readEnvelope(j);
+    return readEnvelope(NlohmannView<Json>(j));
 }
 
 } // namespace calmora::domain
