@@ -31,6 +31,13 @@ namespace fs = std::filesystem;
 using namespace calmora;
 using Clock = std::chrono::steady_clock;
 
+// CPU time of the calling thread (the session's, as the interface's thread would be), in milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 struct Fixture {
     testing::TempProfile profile;
     std::unique_ptr<host::HostRuntime> runtime;
@@ -46,8 +53,9 @@ struct Fixture {
     }
     fs::path primary() const { return profile.data() / "calmora-data.json"; }
 
-    // One start-up load of a new session, to its content set; in milliseconds.
-    double loadThroughSession() {
+    // One start-up load of a new session, to its content set; in milliseconds. `windowCpu` gets the CPU
+    // time the load took on this thread, the one the session lives on, as the interface's thread would.
+    double loadThroughSession(double* windowCpu = nullptr) {
         auto* bridge = &runtime->bridge();
         domain::HostInvoke invoke = [bridge](const std::string& command, nlohmann::json args,
                                              domain::HostReply reply) {
@@ -58,6 +66,7 @@ struct Fixture {
             [] { return std::string("en"); },
             [] { return std::string("00000000-0000-4000-8000-000000000000"); }};
         QEventLoop loop;
+        const double cpuStart = threadCpuMs();
         const auto start = Clock::now();
         core::DocumentSession session(
             std::make_unique<domain::DesktopStorageAdapter>(invoke, [this] { return clock.now(); }), services,
@@ -69,6 +78,8 @@ struct Fixture {
         session.start();
         loop.exec();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (windowCpu)
+            *windowCpu = threadCpuMs() - cpuStart;
         if (session.data().events.size() != 10000)
             std::abort();
         return ms;
@@ -95,22 +106,15 @@ double simdjsonParse(const std::string& text) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// CPU time of the calling thread (the session's, as the interface's thread would be), in milliseconds.
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
 void BM_SideBySide(benchmark::State& state) {
     const std::string text = bytes();
     double ratio = 0, load = 0, floor = 0;
     double windowCpu = 0;
     for (auto _ : state) {
         const double f = simdjsonParse(text);
-        const double cpuBefore = threadCpuMs();
-        const double l = fixture().loadThroughSession();
-        windowCpu += threadCpuMs() - cpuBefore;
+        double cpu = 0;
+        const double l = fixture().loadThroughSession(&cpu);
+        windowCpu += cpu;
         ratio += l / f;
         load += l;
         floor += f;

@@ -319,28 +319,26 @@ template <class V> std::vector<std::string> texts(V v) {
 }
 
 // Calls `take(name, value)` for every member; members it does not take (returns false for) go to the
-// returned `extra`, in order, so they are appended without a search.
-template <class V, class Take> Json readMembers(V j, Take&& take) {
-    Json extra = Json::object();
+// record's `extra` (a new record's empty object), in order, so they are appended without a search.
+template <class V, class Take> void readMembers(V j, Json& extra, Take&& take) {
     auto& kept = extra.get_ref<Json::object_t&>();
     j.members([&](std::string_view name, V value) {
         if (!take(name, value))
             kept.emplace_hint(kept.end(), name, value.takeJson());
         return true;
     });
-    return extra;
 }
 
 template <class V> Recurrence readRecurrence(V j) {
     Recurrence v;
-    v.extra = readMembers(j, [&](std::string_view name, V value) {
-        if (name == "frequency")
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "frequency"))
             v.frequency = *parseFrequency(value.string());
-        else if (name == "monthEndFallback")
+        else if (named(name, "monthEndFallback"))
             v.monthEndFallback = value.boolean();
-        else if (name == "excludedDates")
+        else if (named(name, "excludedDates"))
             v.excludedDates = texts(value);
-        else if (name == "endsBefore")
+        else if (named(name, "endsBefore"))
             v.endsBefore = value.takeString();
         else
             return false;
@@ -349,60 +347,57 @@ template <class V> Recurrence readRecurrence(V j) {
     return v;
 }
 
-// Reads an event's members; its "id" goes to `id` when one is asked for, and is never kept in `extra`.
-template <class V> EventContent readEventContent(V j, std::string* id) {
-    EventContent v;
-    v.extra = readMembers(j, [&](std::string_view name, V value) {
-        if (name == "id") {
+// Reads an event's members into `v`; its "id" goes to `id` when one is asked for, and is never kept in
+// `extra`. The record is filled where it lives: events are most of a document.
+template <class V> void readEventContent(V j, EventContent& v, std::string* id) {
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "id")) {
             if (id)
                 *id = value.takeString();
-        } else if (name == "date")
+        } else if (named(name, "date"))
             v.date = value.takeString();
-        else if (name == "start")
+        else if (named(name, "start"))
             v.start = value.takeString();
-        else if (name == "duration")
+        else if (named(name, "duration"))
             v.duration = value.number();
-        else if (name == "title")
+        else if (named(name, "title"))
             v.title = value.takeString();
-        else if (name == "type")
+        else if (named(name, "type"))
             v.type = *parseEventType(value.string());
-        else if (name == "note")
+        else if (named(name, "note"))
             v.note = value.takeString();
-        else if (name == "projectId")
+        else if (named(name, "projectId"))
             v.projectId = value.takeString();
-        else if (name == "recurrence")
+        else if (named(name, "recurrence"))
             v.recurrence = readRecurrence(value);
-        else if (name == "recurrenceSourceId")
+        else if (named(name, "recurrenceSourceId"))
             v.recurrenceSourceId = value.takeString();
-        else if (name == "recurrenceOriginalDate")
+        else if (named(name, "recurrenceOriginalDate"))
             v.recurrenceOriginalDate = value.takeString();
         else
             return false;
         return true;
     });
-    return v;
 }
 
-template <class V> CalendarEvent readCalendarEvent(V j) {
-    CalendarEvent v;
-    static_cast<EventContent&>(v) = readEventContent(j, &v.id);
-    return v;
+template <class V> void readCalendarEvent(V j, CalendarEvent& v) {
+    readEventContent(j, v, &v.id);
 }
 
 template <class V> Project readProject(V j) {
     Project v;
-    v.extra = readMembers(j, [&](std::string_view name, V value) {
-        if (name == "id")
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "id"))
             v.id = value.takeString();
-        else if (name == "name")
+        else if (named(name, "name"))
             v.name = value.takeString();
-        else if (name == "description")
+        else if (named(name, "description"))
             v.description = value.takeString();
-        else if (name == "color")
+        else if (named(name, "color"))
             v.color = value.takeString();
-        else if (name == "archived")
+        else if (named(name, "archived"))
             v.archived = value.boolean();
-        else if (name == "createdAt")
+        else if (named(name, "createdAt"))
             v.createdAt = value.takeString();
         else
             return false;
@@ -413,14 +408,14 @@ template <class V> Project readProject(V j) {
 
 template <class V> WeeklyPriority readWeeklyPriority(V j) {
     WeeklyPriority v;
-    v.extra = readMembers(j, [&](std::string_view name, V value) {
-        if (name == "weekStart")
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "weekStart"))
             v.weekStart = value.takeString();
-        else if (name == "title")
+        else if (named(name, "title"))
             v.title = value.takeString();
-        else if (name == "completed")
+        else if (named(name, "completed"))
             v.completed = value.boolean();
-        else if (name == "projectId")
+        else if (named(name, "projectId"))
             v.projectId = value.takeString();
         else
             return false;
@@ -431,16 +426,16 @@ template <class V> WeeklyPriority readWeeklyPriority(V j) {
 
 template <class V> FocusSession readFocusSession(V j) {
     FocusSession v;
-    v.extra = readMembers(j, [&](std::string_view name, V value) {
-        if (name == "status")
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "status"))
             v.status = *parseFocusStatus(value.string());
-        else if (name == "startedAt")
+        else if (named(name, "startedAt"))
             v.startedAt = value.takeString();
-        else if (name == "endedAt")
+        else if (named(name, "endedAt"))
             v.endedAt = value.takeString();
-        else if (name == "projectId")
+        else if (named(name, "projectId"))
             v.projectId = value.takeString();
-        else if (name == "title")
+        else if (named(name, "title"))
             v.title = value.takeString();
         else
             return false;
@@ -451,10 +446,10 @@ template <class V> FocusSession readFocusSession(V j) {
 
 template <class V> CalendarDisplay readCalendarDisplay(V j) {
     CalendarDisplay v;
-    v.extra = readMembers(j, [&](std::string_view name, V value) {
-        if (name == "start")
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "start"))
             v.start = value.takeString();
-        else if (name == "end")
+        else if (named(name, "end"))
             v.end = value.takeString();
         else
             return false;
@@ -465,30 +460,32 @@ template <class V> CalendarDisplay readCalendarDisplay(V j) {
 
 template <class V> AppData readAppData(V j) {
     AppData v;
-    v.extra = readMembers(j, [&](std::string_view name, V value) {
-        if (name == "events") {
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "events")) {
             v.events.reserve(value.size());
             value.items([&](V e) {
-                v.events.push_back(readCalendarEvent(e));
+                auto event = std::make_shared<CalendarEvent>();
+                readCalendarEvent(e, *event);
+                v.events.push_back(EventList::Ptr(std::move(event)));
                 return true;
             });
-        } else if (name == "projects") {
+        } else if (named(name, "projects")) {
             v.projects.reserve(value.size());
             value.items([&](V p) {
                 v.projects.push_back(readProject(p));
                 return true;
             });
-        } else if (name == "priorities") {
+        } else if (named(name, "priorities")) {
             v.priorities.reserve(value.size());
             value.items([&](V p) {
                 v.priorities.push_back(readWeeklyPriority(p));
                 return true;
             });
-        } else if (name == "profileName")
+        } else if (named(name, "profileName"))
             v.profileName = value.takeString();
-        else if (name == "calendarDisplay")
+        else if (named(name, "calendarDisplay"))
             v.calendarDisplay = readCalendarDisplay(value);
-        else if (name == "focusSession")
+        else if (named(name, "focusSession"))
             v.focusSession = readFocusSession(value);
         else
             return false;
@@ -499,21 +496,21 @@ template <class V> AppData readAppData(V j) {
 
 template <class V> GuideRun readGuideRun(V j) {
     GuideRun v;
-    v.extra = readMembers(j, [&](std::string_view name, V value) {
-        if (name == "version")
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "version"))
             v.version = value.number();
-        else if (name == "welcomed")
+        else if (named(name, "welcomed"))
             v.welcomed = value.boolean();
-        else if (name == "exited")
+        else if (named(name, "exited"))
             v.exited = value.boolean();
-        else if (name == "taskStatuses") {
+        else if (named(name, "taskStatuses")) {
             value.members([&](std::string_view task, V status) {
                 v.taskStatuses.emplace_hint(v.taskStatuses.end(), task, *parseTaskStatus(status.string()));
                 return true;
             });
-        } else if (name == "activeTaskId")
+        } else if (named(name, "activeTaskId"))
             v.activeTaskId = value.takeString();
-        else if (name == "activeStepIndex")
+        else if (named(name, "activeStepIndex"))
             v.activeStepIndex = value.number();
         else
             return false;
@@ -524,13 +521,13 @@ template <class V> GuideRun readGuideRun(V j) {
 
 template <class V> GuideState readGuideState(V j) {
     GuideState v;
-    v.extra = readMembers(j, [&](std::string_view name, V value) {
-        if (name == "runs") {
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "runs")) {
             value.members([&](std::string_view id, V run) {
                 v.runs.emplace_hint(v.runs.end(), id, readGuideRun(run));
                 return true;
             });
-        } else if (name == "dismissedInvites")
+        } else if (named(name, "dismissedInvites"))
             v.dismissedInvites = texts(value);
         else
             return false;
@@ -541,12 +538,12 @@ template <class V> GuideState readGuideState(V j) {
 
 template <class V> CompleteData readCompleteData(V j) {
     CompleteData v;
-    v.extra = readMembers(j, [&](std::string_view name, V value) {
-        if (name == "appData")
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "appData"))
             v.appData = readAppData(value);
-        else if (name == "guideState")
+        else if (named(name, "guideState"))
             v.guideState = readGuideState(value);
-        else if (name == "languagePreference")
+        else if (named(name, "languagePreference"))
             v.languagePreference = *parseLanguagePreference(value.string());
         else
             return false;
@@ -561,18 +558,18 @@ using Const = NlohmannView<const Json>;
 
 template <class V> DocumentEnvelope readEnvelope(V j) {
     DocumentEnvelope v;
-    v.extra = readMembers(j, [&](std::string_view name, V value) {
-        if (name == "formatVersion")
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "formatVersion"))
             v.formatVersion = value.number();
-        else if (name == "appVersion")
+        else if (named(name, "appVersion"))
             v.appVersion = value.takeString();
-        else if (name == "documentType")
+        else if (named(name, "documentType"))
             v.documentType = *parseDocumentType(value.string());
-        else if (name == "savedAt")
+        else if (named(name, "savedAt"))
             v.savedAt = value.takeString();
-        else if (name == "revision")
+        else if (named(name, "revision"))
             v.revision = value.takeString();
-        else if (name == "data")
+        else if (named(name, "data"))
             v.data = readCompleteData(value);
         else
             return false;
@@ -587,10 +584,14 @@ Recurrence recurrenceFromJson(const Json& j) {
     return readRecurrence(Const(j));
 }
 EventContent eventContentFromJson(const Json& j) {
-    return readEventContent(Const(j), nullptr);
+    EventContent v;
+    readEventContent(Const(j), v, nullptr);
+    return v;
 }
 CalendarEvent calendarEventFromJson(const Json& j) {
-    return readCalendarEvent(Const(j));
+    CalendarEvent v;
+    readCalendarEvent(Const(j), v);
+    return v;
 }
 Project projectFromJson(const Json& j) {
     return readProject(Const(j));

@@ -78,32 +78,37 @@ template <class V> bool eventFields(V j, bool needsId) {
     enum : unsigned { Id = 1, Date = 2, Start = 4, Title = 8, Note = 16, Duration = 32, Type = 64 };
     unsigned seen = 0;
     const bool valid = j.members([&](std::string_view name, V value) {
-        if (name == "id") {
+        if (named(name, "id")) {
             if (needsId && !value.isString())
                 return false;
             seen |= Id;
-        } else if (name == "date" || name == "start" || name == "title" || name == "note") {
+        } else if (named(name, "date") || named(name, "start") || named(name, "title") ||
+                   named(name, "note")) {
             if (!value.isString())
                 return false;
-            seen |= name == "date" ? Date : name == "start" ? Start : name == "title" ? Title : Note;
-        } else if (name == "duration") {
+            seen |= named(name, "date")    ? Date
+                    : named(name, "start") ? Start
+                    : named(name, "title") ? Title
+                                           : Note;
+        } else if (named(name, "duration")) {
             if (!value.isNumber())
                 return false;
             const double duration = value.number();
             if (!std::isfinite(duration) || duration < 0)
                 return false;
             seen |= Duration;
-        } else if (name == "type") {
+        } else if (named(name, "type")) {
             if (!value.isString())
                 return false;
             const std::string_view type = value.string();
             if (type != "rest" && type != "health" && type != "life" && type != "focus")
                 return false;
             seen |= Type;
-        } else if (name == "projectId" || name == "recurrenceSourceId" || name == "recurrenceOriginalDate") {
+        } else if (named(name, "projectId") || named(name, "recurrenceSourceId") ||
+                   named(name, "recurrenceOriginalDate")) {
             if (!value.isString())
                 return false;
-        } else if (name == "recurrence") {
+        } else if (named(name, "recurrence")) {
             if (!validRecurrence(value))
                 return false;
         }

@@ -13,6 +13,7 @@
 //                                    value given up, copied otherwise
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@
 #include <nlohmann/json.hpp>
 
 namespace calmora::domain {
+
+// Whether a member's name is `literal`. The readers try a name against each known one in turn; with the
+// length known here, the comparison compiles to a few integer compares instead of a call.
+template <std::size_t N> inline bool named(std::string_view name, const char (&literal)[N]) {
+    return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+}
 
 // A view of a nlohmann value; `J` is `const nlohmann::json` to copy from it or `nlohmann::json` to take
 // its strings and unknown members over.
