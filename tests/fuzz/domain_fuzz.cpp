@@ -252,8 +252,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Json& j = *read;
     auto envelope = domain::validateEnvelope(j);
-    check(envelope ? fromText == *envelope
-                   : !fromText && fromText.error() == domain::DocumentTextRefusal{false, envelope.error()},
+    check(envelope ? fromText.has_value() && *fromText == *envelope
+                   : !fromText.has_value() &&
+                         fromText.error() == domain::DocumentTextRefusal{false, envelope.error()},
           "the text path and validation disagree");
     if (!envelope)
         return 0;
