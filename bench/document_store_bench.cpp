@@ -47,7 +47,8 @@ void BM_SavePrimaryDocument(benchmark::State& state) {
             state.SkipWithError("save failed");
         previous = next;
     }
-    state.counters["MB"] = static_cast<double>(fs::file_size(profile.root / "data" / "calmora-data.json")) / 1e6;
+    state.counters["MB"] =
+        static_cast<double>(fs::file_size(profile.root / "data" / "calmora-data.json")) / 1e6;
 }
 
 void BM_SaveFloor_WriteFlushRead(benchmark::State& state) {
@@ -72,6 +73,17 @@ void BM_LoadPrimaryDocument(benchmark::State& state) {
     }
 }
 
+// The host's part of the interface's load: the stored bytes handed over for the interface to parse.
+void BM_LoadPrimaryDocumentAsText(benchmark::State& state) {
+    Profile profile;
+    const auto folders = HostFolders::underRoot(profile.root);
+    (void)save_primary_document(folders, document(), std::nullopt, false);
+    for (auto _ : state) {
+        auto loaded = load_primary_document(folders, true);
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+
 void BM_LoadFloor_ReadBytes(benchmark::State& state) {
     Profile profile;
     const auto folders = HostFolders::underRoot(profile.root);
@@ -86,6 +98,7 @@ void BM_LoadFloor_ReadBytes(benchmark::State& state) {
 BENCHMARK(BM_SavePrimaryDocument)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveFloor_WriteFlushRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadPrimaryDocument)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadPrimaryDocumentAsText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadFloor_ReadBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

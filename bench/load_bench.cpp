@@ -1,12 +1,14 @@
 // The 10,000-event primary document from disk to the session: the host's read through the bridge, the
 // storage adapter's validation and the session's content set, against simdjson alone parsing the same
 // bytes. BM_SideBySide runs both in every iteration and reports the ratio, which stays meaningful on a
-// machine whose load changes during the run. The BM_Step_ benchmarks give where the time of a load goes.
+// machine whose load changes during the run, and the CPU time the load takes on the interface's thread
+// (window_cpu_ms). The BM_Step_ benchmarks give where the time of a load goes.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <chrono>
+#include <ctime>
 #include <simdjson.h>
 
 #include "common/json_format.h"
@@ -29,6 +31,13 @@ namespace fs = std::filesystem;
 using namespace calmora;
 using Clock = std::chrono::steady_clock;
 
+// CPU time of the calling thread (the session's, as the interface's thread would be), in milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 struct Fixture {
     testing::TempProfile profile;
     std::unique_ptr<host::HostRuntime> runtime;
@@ -44,8 +53,9 @@ struct Fixture {
     }
     fs::path primary() const { return profile.data() / "calmora-data.json"; }
 
-    // One start-up load of a new session, to its content set; in milliseconds.
-    double loadThroughSession() {
+    // One start-up load of a new session, to its content set; in milliseconds. `windowCpu` gets the CPU
+    // time the load took on this thread, the one the session lives on, as the interface's thread would.
+    double loadThroughSession(double* windowCpu = nullptr) {
         auto* bridge = &runtime->bridge();
         domain::HostInvoke invoke = [bridge](const std::string& command, nlohmann::json args,
                                              domain::HostReply reply) {
@@ -56,6 +66,7 @@ struct Fixture {
             [] { return std::string("en"); },
             [] { return std::string("00000000-0000-4000-8000-000000000000"); }};
         QEventLoop loop;
+        const double cpuStart = threadCpuMs();
         const auto start = Clock::now();
         core::DocumentSession session(
             std::make_unique<domain::DesktopStorageAdapter>(invoke, [this] { return clock.now(); }), services,
@@ -67,6 +78,8 @@ struct Fixture {
         session.start();
         loop.exec();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (windowCpu)
+            *windowCpu = threadCpuMs() - cpuStart;
         if (session.data().events.size() != 10000)
             std::abort();
         return ms;
@@ -96,9 +109,12 @@ double simdjsonParse(const std::string& text) {
 void BM_SideBySide(benchmark::State& state) {
     const std::string text = bytes();
     double ratio = 0, load = 0, floor = 0;
+    double windowCpu = 0;
     for (auto _ : state) {
         const double f = simdjsonParse(text);
-        const double l = fixture().loadThroughSession();
+        double cpu = 0;
+        const double l = fixture().loadThroughSession(&cpu);
+        windowCpu += cpu;
         ratio += l / f;
         load += l;
         floor += f;
@@ -106,6 +122,7 @@ void BM_SideBySide(benchmark::State& state) {
     }
     using benchmark::Counter;
     state.counters["load_ms"] = Counter(load, Counter::kAvgIterations);
+    state.counters["window_cpu_ms"] = Counter(windowCpu, Counter::kAvgIterations);
     state.counters["simdjson_ms"] = Counter(floor, Counter::kAvgIterations);
     state.counters["ratio"] = Counter(ratio, Counter::kAvgIterations);
 }
@@ -154,6 +171,22 @@ void BM_Step_ValidateEnvelopeTakingTheValue(benchmark::State& state) {
     }
 }
 
+// What a load costs the interface's thread once the host's reply is there: the document's text parsed
+// once by simdjson and read straight into the model, every rule checked.
+void BM_Step_DocumentTextToModel(benchmark::State& state) {
+    const std::string text = bytes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string copy = text;
+        state.ResumeTiming();
+        auto envelope = domain::validateEnvelopeText(copy);
+        benchmark::DoNotOptimize(envelope);
+        state.PauseTiming();
+        envelope = std::unexpected(domain::DocumentTextRefusal{}); // the model goes untimed
+        state.ResumeTiming();
+    }
+}
+
 // What a save costs the interface's thread before the host gets the document: its JSON value.
 void BM_Step_SaveArgumentOnGuiThread(benchmark::State& state) {
     const auto envelope = domain::validateEnvelope(parse_json_text(bytes()).value()).value();
@@ -173,6 +206,7 @@ BENCHMARK(BM_Step_StrictNlohmannParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_HostRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_ValidateEnvelope)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_ValidateEnvelopeTakingTheValue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step_DocumentTextToModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_SaveArgumentOnGuiThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_LoadThroughSession)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -66,4 +66,8 @@ std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text
     }
 }
 
+std::string invalid_data_file_json(std::string_view error) {
+    return "数据文件不是有效的 JSON: " + std::string(error);
+}
+
 } // namespace calmora

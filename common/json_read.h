@@ -20,4 +20,8 @@ namespace calmora {
 // the parser's own text, or one in its form ("parse error at byte N: ...").
 std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text);
 
+// How a data file that is no JSON is reported, with the reader's words; the host's reads and the
+// interface's reading of a loaded document's text say it alike.
+std::string invalid_data_file_json(std::string_view error);
+
 } // namespace calmora

@@ -1,6 +1,8 @@
 // JSON conversion of the document records (see document_model.h).
 #include "domain/document/document_model.h"
 
+#include "domain/document/document_reading.h"
+
 #include <array>
 #include <cmath>
 #include <type_traits>
@@ -301,49 +303,43 @@ namespace {
 
 // ---- readers ----
 //
-// One reader per record serves both a value the caller keeps (copied from) and one it gives up (moved
-// from: a loaded document's strings and unknown members change owner instead of being copied). `V` is
-// `const Json` or `Json`; std::move on a const value copies, so the same code does both. Each reader
-// walks its object's members once, taking the known ones and keeping the rest in `extra`.
+// One reader per record serves every JSON view (json_view.h): a nlohmann value the caller keeps (copied
+// from) or gives up (its strings and unknown members change owner instead of being copied), and
+// simdjson's parse of a file. Each reader walks its object's members once, taking the known ones and
+// keeping the rest in `extra`.
 
-template <class V>
-using Object = std::conditional_t<std::is_const_v<V>, const Json::object_t, Json::object_t>;
-
-template <class V> std::string text(V& v) {
-    using S = std::conditional_t<std::is_const_v<V>, const std::string, std::string>;
-    return std::move(v.template get_ref<S&>());
-}
-
-template <class V> std::vector<std::string> texts(V& v) {
+template <class V> std::vector<std::string> texts(V v) {
     std::vector<std::string> out;
     out.reserve(v.size());
-    for (auto& item : v)
-        out.push_back(text(item));
+    v.items([&](V item) {
+        out.push_back(item.takeString());
+        return true;
+    });
     return out;
 }
 
 // Calls `take(name, value)` for every member; members it does not take (returns false for) go to the
-// returned `extra`, in order, so they are appended without a search.
-template <class V, class Take> Json readMembers(V& j, Take&& take) {
-    Json extra = Json::object();
+// record's `extra` (a new record's empty object), in order, so they are appended without a search.
+template <class V, class Take> void readMembers(V j, Json& extra, Take&& take) {
     auto& kept = extra.get_ref<Json::object_t&>();
-    for (auto& [name, value] : j.template get_ref<Object<V>&>())
-        if (!take(std::string_view(name), value))
-            kept.emplace_hint(kept.end(), name, std::move(value));
-    return extra;
+    j.members([&](std::string_view name, V value) {
+        if (!take(name, value))
+            kept.emplace_hint(kept.end(), name, value.takeJson());
+        return true;
+    });
 }
 
-template <class V> Recurrence readRecurrence(V& j) {
+template <class V> Recurrence readRecurrence(V j) {
     Recurrence v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
-        if (name == "frequency")
-            v.frequency = *parseFrequency(value.template get_ref<const std::string&>());
-        else if (name == "monthEndFallback")
-            v.monthEndFallback = value.template get<bool>();
-        else if (name == "excludedDates")
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "frequency"))
+            v.frequency = *parseFrequency(value.string());
+        else if (named(name, "monthEndFallback"))
+            v.monthEndFallback = value.boolean();
+        else if (named(name, "excludedDates"))
             v.excludedDates = texts(value);
-        else if (name == "endsBefore")
-            v.endsBefore = text(value);
+        else if (named(name, "endsBefore"))
+            v.endsBefore = value.takeString();
         else
             return false;
         return true;
@@ -351,61 +347,58 @@ template <class V> Recurrence readRecurrence(V& j) {
     return v;
 }
 
-// Reads an event's members; its "id" goes to `id` when one is asked for, and is never kept in `extra`.
-template <class V> EventContent readEventContent(V& j, std::string* id) {
-    EventContent v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
-        if (name == "id") {
+// Reads an event's members into `v`; its "id" goes to `id` when one is asked for, and is never kept in
+// `extra`. The record is filled where it lives: events are most of a document.
+template <class V> void readEventContent(V j, EventContent& v, std::string* id) {
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "id")) {
             if (id)
-                *id = text(value);
-        } else if (name == "date")
-            v.date = text(value);
-        else if (name == "start")
-            v.start = text(value);
-        else if (name == "duration")
-            v.duration = value.template get<double>();
-        else if (name == "title")
-            v.title = text(value);
-        else if (name == "type")
-            v.type = *parseEventType(value.template get_ref<const std::string&>());
-        else if (name == "note")
-            v.note = text(value);
-        else if (name == "projectId")
-            v.projectId = text(value);
-        else if (name == "recurrence")
+                *id = value.takeString();
+        } else if (named(name, "date"))
+            v.date = value.takeString();
+        else if (named(name, "start"))
+            v.start = value.takeString();
+        else if (named(name, "duration"))
+            v.duration = value.number();
+        else if (named(name, "title"))
+            v.title = value.takeString();
+        else if (named(name, "type"))
+            v.type = *parseEventType(value.string());
+        else if (named(name, "note"))
+            v.note = value.takeString();
+        else if (named(name, "projectId"))
+            v.projectId = value.takeString();
+        else if (named(name, "recurrence"))
             v.recurrence = readRecurrence(value);
-        else if (name == "recurrenceSourceId")
-            v.recurrenceSourceId = text(value);
-        else if (name == "recurrenceOriginalDate")
-            v.recurrenceOriginalDate = text(value);
+        else if (named(name, "recurrenceSourceId"))
+            v.recurrenceSourceId = value.takeString();
+        else if (named(name, "recurrenceOriginalDate"))
+            v.recurrenceOriginalDate = value.takeString();
         else
             return false;
         return true;
     });
-    return v;
 }
 
-template <class V> CalendarEvent readCalendarEvent(V& j) {
-    CalendarEvent v;
-    static_cast<EventContent&>(v) = readEventContent(j, &v.id);
-    return v;
+template <class V> void readCalendarEvent(V j, CalendarEvent& v) {
+    readEventContent(j, v, &v.id);
 }
 
-template <class V> Project readProject(V& j) {
+template <class V> Project readProject(V j) {
     Project v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
-        if (name == "id")
-            v.id = text(value);
-        else if (name == "name")
-            v.name = text(value);
-        else if (name == "description")
-            v.description = text(value);
-        else if (name == "color")
-            v.color = text(value);
-        else if (name == "archived")
-            v.archived = value.template get<bool>();
-        else if (name == "createdAt")
-            v.createdAt = text(value);
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "id"))
+            v.id = value.takeString();
+        else if (named(name, "name"))
+            v.name = value.takeString();
+        else if (named(name, "description"))
+            v.description = value.takeString();
+        else if (named(name, "color"))
+            v.color = value.takeString();
+        else if (named(name, "archived"))
+            v.archived = value.boolean();
+        else if (named(name, "createdAt"))
+            v.createdAt = value.takeString();
         else
             return false;
         return true;
@@ -413,17 +406,17 @@ template <class V> Project readProject(V& j) {
     return v;
 }
 
-template <class V> WeeklyPriority readWeeklyPriority(V& j) {
+template <class V> WeeklyPriority readWeeklyPriority(V j) {
     WeeklyPriority v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
-        if (name == "weekStart")
-            v.weekStart = text(value);
-        else if (name == "title")
-            v.title = text(value);
-        else if (name == "completed")
-            v.completed = value.template get<bool>();
-        else if (name == "projectId")
-            v.projectId = text(value);
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "weekStart"))
+            v.weekStart = value.takeString();
+        else if (named(name, "title"))
+            v.title = value.takeString();
+        else if (named(name, "completed"))
+            v.completed = value.boolean();
+        else if (named(name, "projectId"))
+            v.projectId = value.takeString();
         else
             return false;
         return true;
@@ -431,19 +424,19 @@ template <class V> WeeklyPriority readWeeklyPriority(V& j) {
     return v;
 }
 
-template <class V> FocusSession readFocusSession(V& j) {
+template <class V> FocusSession readFocusSession(V j) {
     FocusSession v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
-        if (name == "status")
-            v.status = *parseFocusStatus(value.template get_ref<const std::string&>());
-        else if (name == "startedAt")
-            v.startedAt = text(value);
-        else if (name == "endedAt")
-            v.endedAt = text(value);
-        else if (name == "projectId")
-            v.projectId = text(value);
-        else if (name == "title")
-            v.title = text(value);
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "status"))
+            v.status = *parseFocusStatus(value.string());
+        else if (named(name, "startedAt"))
+            v.startedAt = value.takeString();
+        else if (named(name, "endedAt"))
+            v.endedAt = value.takeString();
+        else if (named(name, "projectId"))
+            v.projectId = value.takeString();
+        else if (named(name, "title"))
+            v.title = value.takeString();
         else
             return false;
         return true;
@@ -451,13 +444,13 @@ template <class V> FocusSession readFocusSession(V& j) {
     return v;
 }
 
-template <class V> CalendarDisplay readCalendarDisplay(V& j) {
+template <class V> CalendarDisplay readCalendarDisplay(V j) {
     CalendarDisplay v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
-        if (name == "start")
-            v.start = text(value);
-        else if (name == "end")
-            v.end = text(value);
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "start"))
+            v.start = value.takeString();
+        else if (named(name, "end"))
+            v.end = value.takeString();
         else
             return false;
         return true;
@@ -465,26 +458,34 @@ template <class V> CalendarDisplay readCalendarDisplay(V& j) {
     return v;
 }
 
-template <class V> AppData readAppData(V& j) {
+template <class V> AppData readAppData(V j) {
     AppData v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
-        if (name == "events") {
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "events")) {
             v.events.reserve(value.size());
-            for (auto& e : value)
-                v.events.push_back(readCalendarEvent(e));
-        } else if (name == "projects") {
+            value.items([&](V e) {
+                auto event = std::make_shared<CalendarEvent>();
+                readCalendarEvent(e, *event);
+                v.events.push_back(EventList::Ptr(std::move(event)));
+                return true;
+            });
+        } else if (named(name, "projects")) {
             v.projects.reserve(value.size());
-            for (auto& p : value)
+            value.items([&](V p) {
                 v.projects.push_back(readProject(p));
-        } else if (name == "priorities") {
+                return true;
+            });
+        } else if (named(name, "priorities")) {
             v.priorities.reserve(value.size());
-            for (auto& p : value)
+            value.items([&](V p) {
                 v.priorities.push_back(readWeeklyPriority(p));
-        } else if (name == "profileName")
-            v.profileName = text(value);
-        else if (name == "calendarDisplay")
+                return true;
+            });
+        } else if (named(name, "profileName"))
+            v.profileName = value.takeString();
+        else if (named(name, "calendarDisplay"))
             v.calendarDisplay = readCalendarDisplay(value);
-        else if (name == "focusSession")
+        else if (named(name, "focusSession"))
             v.focusSession = readFocusSession(value);
         else
             return false;
@@ -493,23 +494,24 @@ template <class V> AppData readAppData(V& j) {
     return v;
 }
 
-template <class V> GuideRun readGuideRun(V& j) {
+template <class V> GuideRun readGuideRun(V j) {
     GuideRun v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
-        if (name == "version")
-            v.version = value.template get<double>();
-        else if (name == "welcomed")
-            v.welcomed = value.template get<bool>();
-        else if (name == "exited")
-            v.exited = value.template get<bool>();
-        else if (name == "taskStatuses") {
-            for (const auto& [task, status] : value.template get_ref<const Json::object_t&>())
-                v.taskStatuses.emplace_hint(v.taskStatuses.end(), task,
-                                            *parseTaskStatus(status.template get_ref<const std::string&>()));
-        } else if (name == "activeTaskId")
-            v.activeTaskId = text(value);
-        else if (name == "activeStepIndex")
-            v.activeStepIndex = value.template get<double>();
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "version"))
+            v.version = value.number();
+        else if (named(name, "welcomed"))
+            v.welcomed = value.boolean();
+        else if (named(name, "exited"))
+            v.exited = value.boolean();
+        else if (named(name, "taskStatuses")) {
+            value.members([&](std::string_view task, V status) {
+                v.taskStatuses.emplace_hint(v.taskStatuses.end(), task, *parseTaskStatus(status.string()));
+                return true;
+            });
+        } else if (named(name, "activeTaskId"))
+            v.activeTaskId = value.takeString();
+        else if (named(name, "activeStepIndex"))
+            v.activeStepIndex = value.number();
         else
             return false;
         return true;
@@ -517,13 +519,15 @@ template <class V> GuideRun readGuideRun(V& j) {
     return v;
 }
 
-template <class V> GuideState readGuideState(V& j) {
+template <class V> GuideState readGuideState(V j) {
     GuideState v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
-        if (name == "runs") {
-            for (auto& [id, run] : value.template get_ref<Object<V>&>())
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "runs")) {
+            value.members([&](std::string_view id, V run) {
                 v.runs.emplace_hint(v.runs.end(), id, readGuideRun(run));
-        } else if (name == "dismissedInvites")
+                return true;
+            });
+        } else if (named(name, "dismissedInvites"))
             v.dismissedInvites = texts(value);
         else
             return false;
@@ -532,15 +536,15 @@ template <class V> GuideState readGuideState(V& j) {
     return v;
 }
 
-template <class V> CompleteData readCompleteData(V& j) {
+template <class V> CompleteData readCompleteData(V j) {
     CompleteData v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
-        if (name == "appData")
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "appData"))
             v.appData = readAppData(value);
-        else if (name == "guideState")
+        else if (named(name, "guideState"))
             v.guideState = readGuideState(value);
-        else if (name == "languagePreference")
-            v.languagePreference = *parseLanguagePreference(value.template get_ref<const std::string&>());
+        else if (named(name, "languagePreference"))
+            v.languagePreference = *parseLanguagePreference(value.string());
         else
             return false;
         return true;
@@ -548,20 +552,24 @@ template <class V> CompleteData readCompleteData(V& j) {
     return v;
 }
 
-template <class V> DocumentEnvelope readEnvelope(V& j) {
+using Const = NlohmannView<const Json>;
+
+} // namespace
+
+template <class V> DocumentEnvelope readEnvelope(V j) {
     DocumentEnvelope v;
-    v.extra = readMembers(j, [&](std::string_view name, auto& value) {
-        if (name == "formatVersion")
-            v.formatVersion = value.template get<double>();
-        else if (name == "appVersion")
-            v.appVersion = text(value);
-        else if (name == "documentType")
-            v.documentType = *parseDocumentType(value.template get_ref<const std::string&>());
-        else if (name == "savedAt")
-            v.savedAt = text(value);
-        else if (name == "revision")
-            v.revision = text(value);
-        else if (name == "data")
+    readMembers(j, v.extra, [&](std::string_view name, V value) {
+        if (named(name, "formatVersion"))
+            v.formatVersion = value.number();
+        else if (named(name, "appVersion"))
+            v.appVersion = value.takeString();
+        else if (named(name, "documentType"))
+            v.documentType = *parseDocumentType(value.string());
+        else if (named(name, "savedAt"))
+            v.savedAt = value.takeString();
+        else if (named(name, "revision"))
+            v.revision = value.takeString();
+        else if (named(name, "data"))
             v.data = readCompleteData(value);
         else
             return false;
@@ -570,46 +578,50 @@ template <class V> DocumentEnvelope readEnvelope(V& j) {
     return v;
 }
 
-} // namespace
+CALMORA_FOR_EACH_JSON_VIEW(CALMORA_INSTANTIATE_READERS)
 
 Recurrence recurrenceFromJson(const Json& j) {
-    return readRecurrence(j);
+    return readRecurrence(Const(j));
 }
 EventContent eventContentFromJson(const Json& j) {
-    return readEventContent(j, nullptr);
+    EventContent v;
+    readEventContent(Const(j), v, nullptr);
+    return v;
 }
 CalendarEvent calendarEventFromJson(const Json& j) {
-    return readCalendarEvent(j);
+    CalendarEvent v;
+    readCalendarEvent(Const(j), v);
+    return v;
 }
 Project projectFromJson(const Json& j) {
-    return readProject(j);
+    return readProject(Const(j));
 }
 WeeklyPriority weeklyPriorityFromJson(const Json& j) {
-    return readWeeklyPriority(j);
+    return readWeeklyPriority(Const(j));
 }
 FocusSession focusSessionFromJson(const Json& j) {
-    return readFocusSession(j);
+    return readFocusSession(Const(j));
 }
 CalendarDisplay calendarDisplayFromJson(const Json& j) {
-    return readCalendarDisplay(j);
+    return readCalendarDisplay(Const(j));
 }
 AppData appDataFromJson(const Json& j) {
-    return readAppData(j);
+    return readAppData(Const(j));
 }
 GuideRun guideRunFromJson(const Json& j) {
-    return readGuideRun(j);
+    return readGuideRun(Const(j));
 }
 GuideState guideStateFromJson(const Json& j) {
-    return readGuideState(j);
+    return readGuideState(Const(j));
 }
 CompleteData completeDataFromJson(const Json& j) {
-    return readCompleteData(j);
+    return readCompleteData(Const(j));
 }
 DocumentEnvelope envelopeFromJson(const Json& j) {
-    return readEnvelope(j);
+    return readEnvelope(Const(j));
 }
 DocumentEnvelope envelopeFromJson(Json&& j) {
-    return readEnvelope(j);
+    return readEnvelope(NlohmannView<Json>(j));
 }
 
 } // namespace calmora::domain

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "domain/document/document_rules.h"
+#include "common/json_read.h"
+#include "domain/document/document_reading.h"
 
 namespace calmora::domain {
 
@@ -22,60 +23,90 @@ DocumentEnvelope buildEnvelope(CompleteData data, Instant now, const UuidGenerat
 namespace {
 
 // The first rule `value` breaks, or nullopt for a valid document.
-std::optional<std::string_view> envelopeError(const Json& value) {
+template <class V> std::optional<std::string_view> envelopeError(V value) {
     auto fail = [](std::string_view code) { return std::optional<std::string_view>(code); };
-    if (!value.is_object())
+    if (!value.isObject())
         return fail(INVALID_DOCUMENT);
     auto version = value.find("formatVersion");
-    if (version == value.end() || !version->is_number())
+    if (!version || !version->isNumber())
         return fail(INVALID_DOCUMENT);
-    const double v = version->get<double>();
+    const double v = version->number();
     if (v > DOCUMENT_FORMAT_VERSION)
         return fail(NEWER_VERSION);
     if (v != DOCUMENT_FORMAT_VERSION)
         return fail(UNSUPPORTED_VERSION);
 
-    auto isString = [&](const char* key) {
-        auto it = value.find(key);
-        return it != value.end() && it->is_string();
+    auto isString = [&](std::string_view key) {
+        auto member = value.find(key);
+        return member && member->isString();
     };
     if (!isString("appVersion") || !isString("revision"))
         return fail(INVALID_DOCUMENT);
     auto type = value.find("documentType");
-    if (type == value.end() || !type->is_string() || !parseDocumentType(type->get_ref<const std::string&>()))
+    if (!type || !type->isString() || !parseDocumentType(type->string()))
         return fail(INVALID_DOCUMENT);
     auto savedAt = value.find("savedAt");
-    if (savedAt == value.end() || !savedAt->is_string() ||
-        !parseDateTime(savedAt->get_ref<const std::string&>()))
+    if (!savedAt || !savedAt->isString() || !parseDateTime(savedAt->string()))
         return fail(INVALID_DOCUMENT);
     auto data = value.find("data");
-    if (data == value.end() || !data->is_object())
+    if (!data || !data->isObject())
         return fail(INVALID_DOCUMENT);
     auto appData = data->find("appData");
-    if (appData == data->end() || !isValidAppData(*appData))
+    if (!appData || !validAppData(*appData))
         return fail(INVALID_DOCUMENT);
     auto language = data->find("languagePreference");
-    if (language == data->end() || !language->is_string() ||
-        !parseLanguagePreference(language->get_ref<const std::string&>()))
+    if (!language || !language->isString() || !parseLanguagePreference(language->string()))
         return fail(INVALID_DOCUMENT);
     auto guide = data->find("guideState");
-    if (guide == data->end() || !isValidGuideState(*guide))
+    if (!guide || !validGuideState(*guide))
         return fail(INVALID_DOCUMENT);
     return std::nullopt;
+}
+
+template <class V> std::expected<DocumentEnvelope, std::string> validateIn(V value) {
+    if (auto error = envelopeError(value))
+        return std::unexpected(std::string(*error));
+    return readEnvelope(value);
 }
 
 } // namespace
 
 std::expected<DocumentEnvelope, std::string> validateEnvelope(const Json& value) {
-    if (auto error = envelopeError(value))
-        return std::unexpected(std::string(*error));
-    return envelopeFromJson(value);
+    return validateIn(NlohmannView<const Json>(value));
 }
 
 std::expected<DocumentEnvelope, std::string> validateEnvelope(Json&& value) {
-    if (auto error = envelopeError(value))
-        return std::unexpected(std::string(*error));
-    return envelopeFromJson(std::move(value));
+    return validateIn(NlohmannView<Json>(value));
+}
+
+std::expected<DocumentEnvelope, DocumentTextRefusal> validateEnvelopeText(std::string& text) {
+#ifdef CALMORA_HAVE_SIMDJSON
+    {
+        // One parser per document: its buffers are several times the text's size and go back as soon as
+        // the model is built, instead of staying with the interface's thread.
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parse_json_fast(parser, text, root)) {
+            bool unsure = false;
+            const SimdjsonView view(root, &unsure);
+            auto error = envelopeError(view);
+            if (!unsure) {
+                if (error)
+                    return std::unexpected(DocumentTextRefusal{false, std::string(*error)});
+                auto envelope = readEnvelope(view);
+                if (!unsure)
+                    return envelope;
+            }
+        }
+    }
+#endif
+    auto parsed = parse_json_text(text);
+    if (!parsed)
+        return std::unexpected(DocumentTextRefusal{true, invalid_data_file_json(parsed.error())});
+    auto valid = validateEnvelope(std::move(*parsed));
+    if (!valid)
+        return std::unexpected(DocumentTextRefusal{false, std::move(valid.error())});
+    return std::move(*valid);
 }
 
 BackupSummary summarizeBackup(const DocumentEnvelope& envelope) {

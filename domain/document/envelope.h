@@ -28,6 +28,21 @@ std::expected<DocumentEnvelope, std::string> validateEnvelope(const Json& value)
 // document is several MB of strings).
 std::expected<DocumentEnvelope, std::string> validateEnvelope(Json&& value);
 
+// Why the text of a document was refused: it is no JSON (`notJson`, with the words a load shows, those
+// of the strict reader of common/json_read.h), or it breaks a rule (one of the three codes).
+struct DocumentTextRefusal {
+    bool notJson = false;
+    std::string text;
+
+    bool operator==(const DocumentTextRefusal&) const = default;
+};
+
+// The same checks on the text of a document: it must first be one JSON value under the strict reader's
+// rules. Where simdjson is available the model is read straight from its parse, with no nlohmann value
+// in between but for unknown members; anything simdjson refuses or reads otherwise than the strict
+// reader would is read again by the strict reader, whose verdict counts. `text` may grow by padding.
+std::expected<DocumentEnvelope, DocumentTextRefusal> validateEnvelopeText(std::string& text);
+
 BackupSummary summarizeBackup(const DocumentEnvelope& envelope);
 
 // calmora-backup-YYYYMMDD-HHMM.json, in UTC to the minute.

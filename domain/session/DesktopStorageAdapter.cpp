@@ -65,12 +65,22 @@ void DesktopStorageAdapter::callDone(const std::string& command, Json args, Call
 
 void DesktopStorageAdapter::load(Callback<LoadResult> done) {
     static constexpr const char* command = "load_primary_document";
-    call(command, Json::object(), [done = std::move(done)](Result<Json> r) {
+    // The document comes as its text, parsed once here straight into the model.
+    call(command, {{"asText", true}}, [done = std::move(done)](Result<Json> r) {
         if (!r)
             return done(std::unexpected(std::move(r.error())));
         const Json* directory = member(*r, "directory");
         if (!directory || !directory->is_string())
             return done(std::unexpected(unexpectedReply(command)));
+        if (Json* text = member(*r, "documentText")) {
+            if (!text->is_string())
+                return done(std::unexpected(unexpectedReply(command)));
+            auto valid = validateEnvelopeText(text->get_ref<std::string&>());
+            if (!valid) // a text that is no JSON fails as the host's own read of it did
+                return done(std::unexpected(valid.error().notJson ? hostFailure(std::move(valid.error().text))
+                                                                  : codeFailure(valid.error().text)));
+            return done(LoadResult{directory->get<std::string>(), std::move(*valid)});
+        }
         auto document = documentIn(member(*r, "document"));
         if (!document)
             return done(std::unexpected(std::move(document.error())));

@@ -8,8 +8,12 @@
 namespace calmora::host {
 
 void register_document_commands(CommandRegistry& registry, HostContext& context) {
-    registry.add({"load_primary_document", {}, [&context](const CommandCall&) -> CommandResult {
-                      return load_primary_document(context.folders);
+    registry.add({"load_primary_document",
+                  {{"asText", ArgType::OptionalBoolean}},
+                  [&context](const CommandCall& call) -> CommandResult {
+                      auto asText = call.args.find("asText");
+                      return load_primary_document(context.folders,
+                                                   asText != call.args.end() && asText->get<bool>());
                   }});
     registry.add({"save_primary_document",
                   {{"document", ArgType::Any},

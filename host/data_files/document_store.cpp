@@ -9,6 +9,7 @@
 #include "host/data_files/document_store.h"
 
 #include "common/json_format.h"
+#include "common/json_read.h"
 #include "host/data_files/fast_json.h"
 #include "host/data_files/storage_location.h"
 #include "host/platform/file_io.h"
@@ -36,7 +37,7 @@ bool metadata_available(const fs::path& p) {
 std::expected<json, std::string> parse_document(std::string& bytes) {
     auto parsed = parse_json_text_fast(bytes);
     if (!parsed)
-        return std::unexpected(with_error("数据文件不是有效的 JSON", parsed.error()));
+        return std::unexpected(invalid_data_file_json(parsed.error()));
     return parsed;
 }
 
@@ -151,19 +152,32 @@ std::expected<void, std::string> write_document_file(const fs::path& path, const
     return {};
 }
 
-std::expected<json, std::string> load_primary_document(const HostFolders& folders) {
+std::expected<json, std::string> load_primary_document(const HostFolders& folders, bool asText) {
     auto directory = resolve_data_directory(folders);
     if (!directory)
         return std::unexpected(directory.error());
-    json document = nullptr;
+    json result = json::object();
+    result["directory"] = platform::path_to_text(*directory);
     const fs::path primary = *directory / kPrimaryFileName;
-    if (metadata_available(primary)) {
-        auto read = read_document_file(primary);
-        if (!read)
-            return std::unexpected(read.error());
-        document = std::move(*read);
+    if (!metadata_available(primary)) {
+        result["document"] = nullptr;
+        return result;
     }
-    return json{{"directory", platform::path_to_text(*directory)}, {"document", std::move(document)}};
+    if (asText) {
+        auto bytes = platform::read_whole_file(primary);
+        if (!bytes)
+            return std::unexpected(with_error("无法读取数据文件", bytes.error()));
+        // The padding simdjson reads past the end, made room for here on the host's thread rather than
+        // by a copy on the interface's. The string is moved into the reply, never copied.
+        bytes->reserve(bytes->size() + simdjson::SIMDJSON_PADDING);
+        result["documentText"] = std::move(*bytes);
+        return result;
+    }
+    auto read = read_document_file(primary);
+    if (!read)
+        return std::unexpected(read.error());
+    result["document"] = std::move(*read);
+    return result;
 }
 
 std::expected<void, std::string> save_primary_document(const HostFolders& folders, const json& document,

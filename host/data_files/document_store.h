@@ -23,8 +23,11 @@ std::expected<nlohmann::json, std::string> read_document_file(const std::filesys
 std::expected<void, std::string> write_document_file(const std::filesystem::path& path,
                                                      const nlohmann::json& document);
 
-// {"directory": text, "document": value or null}
-std::expected<nlohmann::json, std::string> load_primary_document(const HostFolders& folders);
+// {"directory": text, "document": value or null}. With `asText`, a stored document comes as it is on
+// disk, {"directory": text, "documentText": its bytes}, for the interface to parse once straight into its
+// model (a file that is no JSON is then the reader's to refuse); without a file, "document" is null.
+std::expected<nlohmann::json, std::string> load_primary_document(const HostFolders& folders,
+                                                                 bool asText = false);
 std::expected<void, std::string> save_primary_document(const HostFolders& folders,
                                                        const nlohmann::json& document,
                                                        const std::optional<std::string>& expectedRevision,

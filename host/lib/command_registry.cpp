@@ -52,6 +52,7 @@ const char* expected_text(ArgType type) {
     case ArgType::OptionalString:
         return "a string or null";
     case ArgType::Boolean:
+    case ArgType::OptionalBoolean:
         return "a boolean";
     case ArgType::UInt64:
         return "an unsigned 64-bit integer";
@@ -72,6 +73,7 @@ bool fits(const ArgSpec& arg, const Json& v) {
     case ArgType::OptionalString:
         return v.is_string() || v.is_null();
     case ArgType::Boolean:
+    case ArgType::OptionalBoolean:
         return v.is_boolean();
     case ArgType::UInt64:
         return v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
@@ -97,12 +99,15 @@ bool fits(const ArgSpec& arg, const Json& v) {
 
 std::optional<std::string> check_arguments(const CommandSpec& spec, const Json& args) {
     const std::string prefix = "invalid args for command " + spec.name + ": ";
-    if (!args.is_object() && !(args.is_null() && spec.args.empty()))
+    const bool allOptional = std::all_of(spec.args.begin(), spec.args.end(), [](const ArgSpec& arg) {
+        return arg.type == ArgType::OptionalString || arg.type == ArgType::OptionalBoolean;
+    });
+    if (!args.is_object() && !(args.is_null() && allOptional))
         return prefix + "arguments must be a JSON object";
     for (const auto& arg : spec.args) {
         auto it = args.is_object() ? args.find(arg.name) : args.end();
         if (!args.is_object() || it == args.end()) {
-            if (arg.type == ArgType::OptionalString)
+            if (arg.type == ArgType::OptionalString || arg.type == ArgType::OptionalBoolean)
                 continue;
             return prefix + "missing required key " + arg.name;
         }

@@ -26,9 +26,10 @@ enum class ArgType {
     String,         // a JSON string
     OptionalString, // a string, null, or absent
     Boolean,
-    UInt64, // a whole number from 0 to 2^64-1
-    Bytes,  // an array of whole numbers from 0 to 255
-    Name,   // a string that is one of ArgSpec::names
+    OptionalBoolean, // a boolean, or absent
+    UInt64,          // a whole number from 0 to 2^64-1
+    Bytes,           // an array of whole numbers from 0 to 255
+    Name,            // a string that is one of ArgSpec::names
 };
 
 struct ArgSpec {

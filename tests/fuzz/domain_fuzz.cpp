@@ -1,4 +1,5 @@
-// libFuzzer harness for the domain: bytes -> JSON (the strict reader) -> validateEnvelope ->
+// libFuzzer harness for the domain: bytes -> JSON (the strict reader) -> validateEnvelope (and the same
+// bytes read straight into the model, validateEnvelopeText, which must agree) ->
 // expandEvents over a year -> the week, project, insights and share summaries -> planner actions; and the
 // same bytes as the shape of a deep and wide value that the reader, validation and the writer must survive.
 // Besides crashes and sanitizer reports it checks four promises: a valid document reads and writes back
@@ -239,10 +240,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     checkDeepAndWide(data, size);
     const auto read = parse_json_text(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!read)
+    // The same bytes as a loaded document's text, read straight into the model: the strict reader's
+    // verdict and validation's, word for word.
+    std::string text(reinterpret_cast<const char*>(data), size);
+    const auto fromText = domain::validateEnvelopeText(text);
+    if (!read) {
+        check(!fromText && fromText.error().notJson &&
+                  fromText.error().text == invalid_data_file_json(read.error()),
+              "the text path took what the strict reader refuses");
         return 0;
+    }
     const Json& j = *read;
     auto envelope = domain::validateEnvelope(j);
+    check(envelope ? fromText.has_value() && *fromText == *envelope
+                   : !fromText.has_value() &&
+                         fromText.error() == domain::DocumentTextRefusal{false, envelope.error()},
+          "the text path and validation disagree");
     if (!envelope)
         return 0;
     check(domain::toJson(*envelope) == j, "document changed on a round trip");

@@ -43,6 +43,22 @@ TEST(LoadPrimaryDocument, FirstStartHasNoDocument) {
     EXPECT_TRUE((*loaded)["document"].is_null());
 }
 
+// Asked for the text, the load hands over the stored bytes as they are, whatever they hold: reading
+// them is then the interface's work (a file that is no JSON included).
+TEST(LoadPrimaryDocument, AsTextGivesTheStoredBytes) {
+    TempProfile p;
+    auto none = load_primary_document(p.folders(), true);
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_EQ(*none, (json{{"directory", p.data().string()}, {"document", nullptr}}));
+    for (const std::string& text :
+         {std::string("{\"revision\": \"a\"}\n"), std::string("{\"revision\":", 13)}) {
+        write_file(p.data() / "calmora-data.json", text);
+        auto loaded = load_primary_document(p.folders(), true);
+        ASSERT_TRUE(loaded) << loaded.error();
+        EXPECT_EQ(*loaded, (json{{"directory", p.data().string()}, {"documentText", text}}));
+    }
+}
+
 // Only a file that is one JSON value with nothing but whitespace after it is a document.
 const std::string kNotJson[] = {
     "{\"revision\": \"a\",",

@@ -204,6 +204,11 @@ TEST_F(FileExchangeTest, HostileFilesAreRefusedByEveryDocumentReader) {
                      fs::copy_options::copy_symlinks | fs::copy_options::recursive);
         EXPECT_TRUE(load_primary_document(folders).error().starts_with(error))
             << load_primary_document(folders).error();
+        // Asked for the text, the host reads the bytes alike; their parse is then the interface's.
+        if (std::string_view(error).starts_with("无法读取数据文件")) {
+            EXPECT_TRUE(load_primary_document(folders, true).error().starts_with(error))
+                << load_primary_document(folders, true).error();
+        }
         EXPECT_FALSE(save_primary_document(folders, json{{"revision", "r"}}, "r", false));
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/json_format.h"
+#include "common/json_read.h"
 #include "domain/document/document_rules.h"
 #include "domain/document/envelope.h"
 #include "domain/guide/guide_rules.h"
@@ -35,6 +36,24 @@ Json validDocument() {
     })");
 }
 
+// `value` as JSON text with every object's members in descending order of name.
+std::string reversedText(const Json& value) {
+    if (value.is_object()) {
+        std::string text = "{";
+        const auto& members = value.get_ref<const Json::object_t&>();
+        for (auto it = members.rbegin(); it != members.rend(); ++it)
+            text += (text.size() > 1 ? "," : "") + Json(it->first).dump() + ":" + reversedText(it->second);
+        return text + "}";
+    }
+    if (value.is_array()) {
+        std::string text = "[";
+        for (const auto& item : value)
+            text += (text.size() > 1 ? "," : "") + reversedText(item);
+        return text + "]";
+    }
+    return value.dump();
+}
+
 struct ValidationCase {
     const char* name;
     std::function<void(Json&)> change;
@@ -56,6 +75,15 @@ TEST_P(ValidateEnvelope, GivesTheExpectedCode) {
     // A loaded document is taken apart instead of copied; that path must reach the same verdict and
     // the same envelope.
     EXPECT_EQ(validateEnvelope(Json(doc)), result);
+    // And so must a loaded document's text, read straight from simdjson's parse, and the same text with
+    // its members in an order no writer of the format uses, which goes to the strict reader instead.
+    for (std::string text : {doc.dump(2), reversedText(doc)}) {
+        auto fromText = validateEnvelopeText(text);
+        if (result)
+            EXPECT_EQ(fromText, *result);
+        else
+            EXPECT_EQ(fromText.error(), (DocumentTextRefusal{false, result.error()}));
+    }
 }
 
 Json& app(Json& d) {
@@ -160,12 +188,80 @@ TEST(Envelope, ReadAndWrittenAgainKeepsUnknownMembers) {
     doc["data"]["guideState"]["runs"]["tour"] = {
         {"version", 1}, {"welcomed", false}, {"exited", false}, {"taskStatuses", Json::object()}};
 
-    for (auto envelope : {validateEnvelope(doc), validateEnvelope(Json(doc))}) {
+    // The document's text as stored, read straight into the model.
+    std::string text = write_document_json(doc).value();
+    auto fromText = validateEnvelopeText(text);
+    ASSERT_TRUE(fromText.has_value()) << fromText.error().text;
+    for (auto envelope : {validateEnvelope(doc), validateEnvelope(Json(doc)),
+                          std::expected<DocumentEnvelope, std::string>(*fromText)}) {
         ASSERT_TRUE(envelope.has_value()) << envelope.error();
         EXPECT_EQ(toJson(*envelope), doc);
         // And in the file format, byte for byte the same as writing the input directly.
         EXPECT_EQ(write_document_json(toJson(*envelope)), write_document_json(doc));
     }
+}
+
+// What a load shows for a document's text when the strict reader alone reads it.
+std::expected<DocumentEnvelope, DocumentTextRefusal> strictVerdict(const std::string& text) {
+    auto parsed = parse_json_text(text);
+    if (!parsed)
+        return std::unexpected(DocumentTextRefusal{true, invalid_data_file_json(parsed.error())});
+    auto valid = validateEnvelope(*parsed);
+    if (!valid)
+        return std::unexpected(DocumentTextRefusal{false, valid.error()});
+    return *valid;
+}
+
+// A file on disk is hostile: whatever its text, reading it straight into the model gives the strict
+// reader's verdict, in its words.
+TEST(Envelope, DocumentTextGetsTheStrictReadersVerdict) {
+    const std::string valid = validDocument().dump();
+    const std::string body = valid.substr(1); // after the opening brace
+    auto withMember = [&](const std::string& member) { return "{" + member + "," + body; };
+    // After every other name, so that the members stay in ascending order.
+    auto withLast = [&](const std::string& member) {
+        return valid.substr(0, valid.size() - 1) + "," + member + "}";
+    };
+    auto withEvent = [&](const std::string& from, const std::string& to) {
+        std::string text = valid;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::pair<const char*, std::string> cases[] = {
+        {"valid", valid},
+        {"invalid UTF-8 in a text", withEvent("\"Walk\"", "\"W\xC3\x28lk\"")},
+        {"overlong UTF-8", withEvent("\"Walk\"", "\"\xC0\xAF\"")},
+        {"byte-order mark", "\xEF\xBB\xBF" + valid},
+        {"NUL after the document", valid + std::string("\0{", 2)},
+        {"NUL inside a text", withEvent("\"Walk\"", std::string("\"W\0lk\"", 6))},
+        {"unknown member as deep as allowed", withLast("\"zz\":" + nested(kMaxJsonDepth - 1))},
+        {"unknown member nested too deep", withLast("\"zz\":" + nested(kMaxJsonDepth))},
+        {"repeated name, the last one valid", withMember("\"revision\":7")},
+        {"repeated name, the last one invalid", withLast("\"revision\":7")},
+        {"repeated version, newer first", withMember("\"formatVersion\":2")},
+        {"repeated event member, the first invalid",
+         withEvent("\"duration\":60", "\"duration\":-1,\"duration\":60")},
+        {"repeated event member, the last invalid",
+         withEvent("\"duration\":60", "\"duration\":60,\"duration\":-1")},
+        {"duration beyond 64 bits", withEvent("\"duration\":60", "\"duration\":18446744073709551616")},
+        {"duration beyond a double", withEvent("\"duration\":60", "\"duration\":1e400")},
+        {"version as a long decimal",
+         withEvent("\"formatVersion\":1", "\"formatVersion\":1.0000000000000000001")},
+        {"top-level array", "[" + valid + "]"},
+        {"top-level text", "\"document\""},
+        {"top-level number", "1"},
+        {"empty", ""},
+        {"cut in half", valid.substr(0, valid.size() / 2)},
+        {"text after the document", valid + " x"},
+    };
+    for (const auto& [name, text] : cases) {
+        std::string copy = text;
+        EXPECT_EQ(validateEnvelopeText(copy), strictVerdict(text)) << name;
+    }
+    std::string cut = valid.substr(0, 40);
+    EXPECT_TRUE(validateEnvelopeText(cut).error().text.starts_with("数据文件不是有效的 JSON: "))
+        << "the words a load shows";
 }
 
 TEST(Envelope, DraftsAreEventsWhoseIdIsNotLookedAt) {

@@ -116,6 +116,12 @@ TEST(DesktopStorageAdapter, RepliesOfTheWrongShapeBecomeFailures) {
          ""},
         {"load: document of the wrong shape", "load_primary_document",
          Json{{"directory", "/d"}, {"document", 7}}, load, "invalid-document"},
+        {"load: text of a document", "load_primary_document",
+         Json{{"directory", "/d"}, {"documentText", toJson(envelope()).dump()}}, load, ""},
+        {"load: text not a string", "load_primary_document", Json{{"directory", "/d"}, {"documentText", 7}},
+         load, unexpected},
+        {"load: text of the wrong shape", "load_primary_document",
+         Json{{"directory", "/d"}, {"documentText", "[7]"}}, load, "invalid-document"},
         {"load: the host's failure", "load_primary_document",
          std::unexpected(std::string("REVISION_CONFLICT")), load, "REVISION_CONFLICT"},
         {"select: text", "select_data_directory", Json("yes"), select, unexpected},
@@ -148,6 +154,31 @@ TEST(DesktopStorageAdapter, RepliesOfTheWrongShapeBecomeFailures) {
         ASSERT_EQ(ends.size(), 1u) << c.name;
         EXPECT_EQ(ends[0], c.code) << c.name;
     }
+}
+
+// The document comes as its text, read here as the host's own read of it would have been.
+TEST(DesktopStorageAdapter, LoadAsksForTheTextAndReadsIt) {
+    Json asked;
+    std::vector<Result<LoadResult>> ends;
+    auto loadReplying = [&](Json reply) {
+        DesktopStorageAdapter adapter(
+            [&](const std::string&, Json args, HostReply r) {
+                asked = std::move(args);
+                r(reply);
+            },
+            [] { return Instant{}; });
+        adapter.load([&](Result<LoadResult> r) { ends.push_back(std::move(r)); });
+    };
+    loadReplying(Json{{"directory", "/d"}, {"documentText", toJson(envelope()).dump(2)}});
+    EXPECT_EQ(asked, (Json{{"asText", true}}));
+    loadReplying(Json{{"directory", "/d"}, {"documentText", "{\"formatVersion\": 1,"}});
+    ASSERT_EQ(ends.size(), 2u);
+    ASSERT_TRUE(ends[0]);
+    EXPECT_EQ(ends[0]->directory, "/d");
+    EXPECT_EQ(ends[0]->document, envelope());
+    ASSERT_FALSE(ends[1]);
+    EXPECT_TRUE(ends[1].error().text.starts_with("数据文件不是有效的 JSON: ")) << ends[1].error().text;
+    EXPECT_EQ(ends[1].error().code, "");
 }
 
 TEST(DesktopStorageAdapter, LegacyDataIsReadSideBySideAndFailsOnce) {
