@@ -58,8 +58,6 @@ Interface::Interface(QWidget& window, domain::HostInvoke invoke, std::shared_ptr
     // The program's boxes speak the interface's language, so they are made with it.
     if (!confirmations_)
         confirmations_ = std::make_shared<MessageBoxConfirmations>(loc_, &window_);
-    // Before the first widget of the interface, so each is polished once, under the one sheet.
-    installApplicationStyle();
     traceStartup_ = qEnvironmentVariableIsSet("CALMORA_TRACE_STARTUP");
     checkOnDemand_ = qEnvironmentVariableIsSet("CALMORA_CHECK_ON_DEMAND");
     if (traceStartup_)

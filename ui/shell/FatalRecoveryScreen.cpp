@@ -21,7 +21,7 @@ FatalRecoveryScreen::FatalRecoveryScreen(const Localization& localization, QWidg
     : QWidget(parent), loc_(localization) {
     setObjectName(QStringLiteral("fatalRecoveryScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    installApplicationStyle();
+    applyStyle(this);
     setFont(textFont(theme::kTextBody));
 
     auto* outer = new QVBoxLayout(this);

@@ -68,7 +68,7 @@ MainFrame::MainFrame(const Localization& localization, const core::Clock& clock,
     // area, page stack) draw no background of their own. Opaque, so the window under the frame is not
     // filled either.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    installApplicationStyle();
+    applyStyle(this);
     setFont(textFont(theme::kTextBody));
     state_.anchor = std::chrono::time_point_cast<std::chrono::seconds>(clock.now());
 

@@ -431,6 +431,13 @@ QString applicationStyleSheet() {
     return sheet;
 }
 
+void applyStyle(QWidget* root) {
+    const QString sheet = applicationStyleSheet();
+    // Setting the sheet again, even the same one, polishes every widget under it anew.
+    if (root->styleSheet() != sheet)
+        root->setStyleSheet(sheet);
+}
+
 void installApplicationStyle() {
     const QString sheet = applicationStyleSheet();
     // Setting the sheet again, even the same one, polishes every widget anew.

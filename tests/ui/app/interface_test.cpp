@@ -170,9 +170,10 @@ TEST(Interface, InsightsOpenOnTheirFirstVisitMoveTheWeekAndSaveTheCard) {
     EXPECT_EQ(QImage(QString::fromStdString(target.string())).size(), QSize(1080, 1350));
 }
 
-// Every control's look is decided by the one sheet on the application: no widget of the window carries a
+// Every control's look is decided by the one sheet on the frame: no other widget of the window carries a
 // sheet of its own (a second sheet is how two rules once disagreed about one button), neither at start-up
-// nor once every page and the dialogs that are built on demand exist.
+// nor once every page and the dialogs that are built on demand exist. The application carries none, so
+// the system's confirmation boxes keep the platform's look.
 TEST(Interface, NoWidgetCarriesAStyleSheetOfItsOwn) {
     Booted b;
     auto ownSheets = [&] {
@@ -180,12 +181,13 @@ TEST(Interface, NoWidgetCarriesAStyleSheetOfItsOwn) {
         QList<QWidget*> all = b.window->findChildren<QWidget*>();
         all.prepend(b.window.get());
         for (const QWidget* w : all)
-            if (!w->styleSheet().isEmpty())
+            if (!w->styleSheet().isEmpty() && w != b.app()->frame())
                 found +=
                     std::string(w->metaObject()->className()) + "#" + w->objectName().toStdString() + " ";
         return found;
     };
-    EXPECT_EQ(qApp->styleSheet(), calmora::ui::applicationStyleSheet());
+    EXPECT_EQ(b.app()->frame()->styleSheet(), calmora::ui::applicationStyleSheet());
+    EXPECT_EQ(qApp->styleSheet(), "");
     EXPECT_EQ(ownSheets(), "") << "at start-up";
 
     using calmora::domain::ShellPage;
