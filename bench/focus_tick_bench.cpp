@@ -25,7 +25,7 @@ void BM_FocusTick(benchmark::State& state) {
     testing::FakeClock clock;
     domain::AppData data;
     QWidget window;
-    window.setStyleSheet(ui::applicationStyleSheet());
+    ui::installApplicationStyle();
     window.resize(1280, 860);
     auto* layout = new QVBoxLayout(&window);
     auto* button = new ui::FocusButton(loc, &window);

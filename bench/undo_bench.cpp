@@ -59,7 +59,7 @@ struct Program {
         if (!QTest::qWaitFor([&] { return session->loaded(); }, 10000))
             std::abort();
 
-        window.setStyleSheet(ui::applicationStyleSheet());
+        ui::installApplicationStyle();
         window.resize(1280, 860);
         auto* layout = new QVBoxLayout(&window);
         ui::WeekCalendarPage::Services pageServices;

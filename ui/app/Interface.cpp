@@ -18,6 +18,7 @@
 #include "ui/shell/FatalRecoveryScreen.h"
 #include "ui/shell/MainFrame.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/style.h"
 
 #include "ui/domain_names.h"
 

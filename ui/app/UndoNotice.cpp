@@ -20,13 +20,6 @@ namespace calmora::ui {
 UndoNotice::UndoNotice(core::Clock& clock, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("undoNotice"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(withThemeColours(QStringLiteral(
-        "calmora--ui--UndoNotice { background: @ink; border-radius: 12px; }"
-        "QLabel { color: @onAccent; }"
-        "QPushButton { background: transparent; border: 1px solid @accentLine; color: @onAccent;"
-        " border-radius: 8px; padding: 4px 12px; }"
-        "QPushButton:hover { background: @accent; }"
-        "QPushButton:focus { border: 2px solid @onAccent; }")));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 10, 12, 10);
     row->setSpacing(16);

@@ -17,12 +17,9 @@ namespace calmora::ui {
 GuideLayer::GuideLayer(const Localization& localization, GuideController& controller, QWidget* host,
                        DialogLayer* dialogs, QObject* parent)
     : QObject(parent), controller_(controller), host_(host) {
-    const QString sheet = guideStyleSheet();
     checklist_ = new GuideChecklist(localization, host);
-    checklist_->setStyleSheet(sheet);
     checklist_->hide();
     invitation_ = new GuideInvitation(localization, host);
-    invitation_->setStyleSheet(sheet);
     invitation_->hide();
     spotlight_ = new GuideSpotlight(localization, host, this);
     welcome_ = new GuideWelcome(localization, host);

@@ -46,23 +46,6 @@ QLabel* textLabel(const char* name, QWidget* parent, int pixelSize, QFont::Weigh
 
 } // namespace
 
-QString guideStyleSheet() {
-    return withThemeColours(QStringLiteral(R"(
-#guideChecklist, #guideInvitation, #guideCoachmark, #guideLocating, #guideWelcomeCard {
-    background: @surface; border: 1px solid @border; border-radius: 18px;
-}
-#guideWelcomeCard { border: none; border-radius: 24px; }
-#guideChecklistLabel, #guideStepPosition { color: @muted; }
-#guideChecklistProgress { color: @ink; }
-#guideInvitationCopy, #guideStepDescription, #guideWelcomeCopy { color: @muted; }
-#guideStepHint { color: @accent; }
-#guideWelcomeKicker { color: @accent; }
-#guideWelcomePrinciple {
-    background: @accentSoft; color: @accent; border-radius: 12px; padding: 8px 12px;
-}
-)"));
-}
-
 // ---------------------------------------------------------------------------------------------------------
 
 GuideProgressBar::GuideProgressBar(QWidget* parent) : QWidget(parent) {

@@ -137,7 +137,4 @@ class GuideInvitation : public QWidget {
     QPushButton* dismiss_;
 };
 
-// The style rules of the guide's pieces.
-QString guideStyleSheet();
-
 } // namespace calmora::ui

@@ -240,14 +240,12 @@ GuideSpotlight::GuideSpotlight(const Localization& localization, QWidget* host, 
         mask = new SpotlightMask(host);
     ring_ = new SpotlightRing(host);
     card_ = new GuideCoachmark(localization, host);
-    card_->setStyleSheet(guideStyleSheet());
     notice_ = new QLabel(host);
     notice_->setObjectName(QStringLiteral("guideLocating"));
     notice_->setTextFormat(Qt::PlainText);
     notice_->setFont(textFont(13, QFont::Bold));
     notice_->setContentsMargins(16, 10, 16, 10);
     notice_->setAttribute(Qt::WA_StyledBackground);
-    notice_->setStyleSheet(guideStyleSheet());
     notice_->hide();
 
     connect(card_, &GuideCoachmark::exitRequested, this, &GuideSpotlight::exitRequested);

@@ -112,7 +112,6 @@ GuideWelcome::GuideWelcome(const Localization& localization, QWidget* parent)
     : ParentFillingOverlay(parent), loc_(localization) {
     setObjectName(QStringLiteral("guideWelcome"));
     setAttribute(Qt::WA_NoSystemBackground);
-    setStyleSheet(guideStyleSheet());
     hide();
 
     card_ = new QWidget(this);

@@ -21,11 +21,6 @@ DisplayRangePopup::DisplayRangePopup(const Localization& localization,
     : QFrame(parent), loc_(localization), store_(std::move(store)) {
     setObjectName(QStringLiteral("displayRangePopup"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(withThemeColours(QStringLiteral(
-        "#displayRangePopup { background: @surface; border: 1px solid @border; border-radius: 14px; }"
-        "#displayRangeHeading { font-size: 15px; font-weight: 600; }"
-        "#displayRangeText { color: @muted; }"
-        "#displayRangeAlert { color: @danger; }")));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(18, 16, 18, 16);
     grid->setHorizontalSpacing(12);

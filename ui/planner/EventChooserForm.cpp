@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
+#include "ui/widgets/ColourDot.h"
 #include "ui/widgets/Theme.h"
 
 #include "ui/domain_names.h"
@@ -101,10 +102,8 @@ void EventChooserForm::setChoices(const QString& title, std::vector<EventOccurre
         button->setAccessibleName(title + QStringLiteral(", ") + times);
         auto* row = new QHBoxLayout(button);
         row->setContentsMargins(12, 6, 12, 6);
-        auto* dot = new QLabel(button);
-        dot->setFixedSize(10, 10);
-        dot->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 5px;").arg(theme::typeDot(e.type).name()));
+        auto* dot = new ColourDot(10, button);
+        dot->setColour(theme::typeDot(e.type));
         row->addWidget(dot);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);

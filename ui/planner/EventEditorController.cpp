@@ -22,7 +22,6 @@ ModalFrame* frameFor(QWidget* host, const QString& name, QWidget* content, int w
     auto* frame = new ModalFrame(host);
     frame->setObjectName(name);
     frame->setCardWidth(width);
-    frame->setStyleSheet(plannerDialogStyleSheet());
     content->setParent(frame->card());
     frame->bodyLayout()->addWidget(content);
     return frame;

@@ -67,7 +67,6 @@ FocusConfirmationDialog::FocusConfirmationDialog(const Localization& localizatio
     setObjectName(QStringLiteral("focusConfirmationDialog"));
     setIcon(IconKind::Check);
     setCardWidth(540);
-    setStyleSheet(plannerDialogStyleSheet());
     // The guide's spotlight frames the whole dialog.
     card()->setProperty("guideTarget", QStringLiteral("focus-confirmation"));
 
@@ -75,9 +74,6 @@ FocusConfirmationDialog::FocusConfirmationDialog(const Localization& localizatio
     auto* summary = new QWidget(card());
     summary->setObjectName(QStringLiteral("focusSummary"));
     summary->setAttribute(Qt::WA_StyledBackground);
-    summary->setStyleSheet(
-        QStringLiteral("#focusSummary { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(theme::css(theme::kSidebar), theme::css(theme::kBorder)));
     auto* summaryGrid = new QGridLayout(summary);
     summaryGrid->setContentsMargins(14, 10, 14, 10);
     summaryGrid->setHorizontalSpacing(16);
@@ -85,7 +81,7 @@ FocusConfirmationDialog::FocusConfirmationDialog(const Localization& localizatio
     auto summaryRow = [&](int row, QLabel*& caption, QLabel*& value, const char* name) {
         caption = new QLabel(summary);
         caption->setTextFormat(Qt::PlainText);
-        caption->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::kMuted)));
+        caption->setObjectName(QStringLiteral("focusSummaryCaption"));
         value = new QLabel(summary);
         value->setObjectName(QString::fromLatin1(name));
         value->setTextFormat(Qt::PlainText);

@@ -26,7 +26,6 @@ FocusLogDialog::FocusLogDialog(const Localization& localization, QWidget* parent
     setObjectName(QStringLiteral("focusLogDialog"));
     setIcon(IconKind::Play);
     setCardWidth(540);
-    setStyleSheet(plannerDialogStyleSheet());
     card()->setProperty("guideTarget", QStringLiteral("focus-form"));
 
     auto* grid = new QGridLayout;

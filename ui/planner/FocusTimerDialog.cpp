@@ -34,7 +34,6 @@ FocusTimerDialog::FocusTimerDialog(const Localization& localization, QWidget* pa
     startedCaption_ = new QLabel(card());
     startedCaption_->setObjectName(QStringLiteral("focusTimerStartedCaption"));
     startedCaption_->setTextFormat(Qt::PlainText);
-    startedCaption_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::kMuted)));
     started_ = new QLabel(card());
     started_->setObjectName(QStringLiteral("focusTimerStarted"));
     started_->setTextFormat(Qt::PlainText);

@@ -21,7 +21,6 @@ PriorityDialog::PriorityDialog(const Localization& localization, QWidget* parent
     setObjectName(QStringLiteral("priorityDialog"));
     setIcon(IconKind::Check);
     setCardWidth(480);
-    setStyleSheet(plannerDialogStyleSheet());
 
     textLabel_ = fieldLabel(card());
     text_ = new QLineEdit(card());

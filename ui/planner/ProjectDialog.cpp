@@ -29,7 +29,6 @@ ProjectDialog::ProjectDialog(const Localization& localization, QWidget* parent)
     setObjectName(QStringLiteral("projectDialog"));
     setIcon(IconKind::Briefcase);
     setCardWidth(480);
-    setStyleSheet(plannerDialogStyleSheet());
 
     nameLabel_ = fieldLabel(card());
     name_ = new QLineEdit(card());

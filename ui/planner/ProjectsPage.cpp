@@ -153,16 +153,6 @@ ProjectsPage::ProjectsPage(const Localization& localization, QWidget* parent)
     root->addWidget(archivedRow_);
     root->addStretch(1);
 
-    setStyleSheet(withThemeColours(QStringLiteral(
-        "#projectsIntro { color: @muted; }"
-        "#projectsEmpty { background: @surface; border: 1px solid @border; border-radius: 18px; }"
-        "#projectsEmptyTitle { color: @ink; }"
-        "#projectsEmptyCopy, #projectTotalCaption { color: @muted; }"
-        "#projectsArchivedHeading { color: @muted; }"
-        "#projectName, #projectHours, #projectRecords { color: @ink; }"
-        "#projectGoal { color: @muted; }"
-        "#projectGoal[empty=\"true\"] { color: @faint; }")));
-
     connect(new_, &QPushButton::clicked, this, &ProjectsPage::addProjectRequested);
     connect(&loc_, &Localization::languageChanged, this, [this] {
         retranslate();

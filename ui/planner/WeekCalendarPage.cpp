@@ -168,15 +168,6 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     chooserCard_ = new ModalFrame(this);
     chooserCard_->setObjectName(QStringLiteral("eventChooserDialog"));
     chooserCard_->setCardWidth(440);
-    // Set on the frame, not the page: in the shell's layer the frame is no longer inside the page.
-    chooserCard_->setStyleSheet(withThemeColours(QStringLiteral(
-        "#eventChooserForm QPushButton { text-align: left; border: 1px solid @border; border-radius: 12px;"
-        "  background: @sidebar; padding: 0; min-height: 54px; }"
-        "#chooserChoiceTitle { font-size: 14px; font-weight: 600; }"
-        "#chooserChoiceTimes { font-size: 12px; color: @muted; }"
-        "#eventChooserForm QPushButton:hover { background: @surfaceMuted; }"
-        "#eventChooserForm QPushButton[focusRing=\"true\"]:focus { border: 2px solid @accent; }"
-        "#chooserScroll, #chooserScroll > QWidget > QWidget { background: transparent; }")));
     chooser_->setParent(chooserCard_->card());
     chooserCard_->bodyLayout()->addWidget(chooser_);
     connect(chooser_, &EventChooserForm::chosen, this, [this](const EventOccurrence& o) {
@@ -222,30 +213,6 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
         retranslate();
         rebuildWeek();
     });
-
-    setStyleSheet(withThemeColours(QStringLiteral(
-        "#weekCalendarPanel { background: @surface; border: 1px solid @border; border-radius: 18px; }"
-        "#weekToolbar, #weekScrollContent, #weekOutsideBar { background: transparent; }"
-        "#weekScroll, #weekScroll > QWidget { background: transparent; }"
-        "#weekPrinciple { color: @muted; font-size: 14px; }"
-        "#weekHeading { color: @ink; font-size: 20px; font-weight: 600; }"
-        "#weekRangeLabel { color: @muted; font-size: 13px; }"
-        "#weekToolbar QToolButton { border: 1px solid @border; border-radius: 18px; background: @surface;"
-        "  color: @ink; font-size: 18px; }"
-        "#weekToolbar QToolButton:hover, #weekToday:hover { background: @surfaceMuted; }"
-        "#weekToday { border: 1px solid @border; border-radius: 18px; background: @surface; color: @ink;"
-        "  padding: 0 14px; min-height: 34px; font-size: 13px; }"
-        "#weekAddLife { border: none; border-radius: 18px; background: @accent; color: @onAccent;"
-        "  padding: 0 16px; min-height: 36px; font-size: 13px; font-weight: 600; }"
-        "#weekAddLife:hover { background: @accentHover; }"
-        "#weekScroll QScrollBar:vertical { width: 8px; background: transparent; margin: 4px 0; }"
-        "#weekScroll QScrollBar::handle:vertical { background: @scrollHandle; border-radius: 4px; "
-        "min-height: "
-        "40px; }"
-        "#weekScroll QScrollBar::add-line, #weekScroll QScrollBar::sub-line { height: 0; }"
-        "#weekScroll QScrollBar::add-page, #weekScroll QScrollBar::sub-page { background: transparent; }"
-        "#weekOutsideBar QPushButton { border: 1px solid @border; border-radius: 14px; background: @window;"
-        "  color: @muted; padding: 4px 12px; font-size: 12px; }")));
 
     retranslate();
     rebuildWeek();

@@ -30,25 +30,6 @@ WeekSideColumn::WeekSideColumn(const Localization& localization, QWidget* parent
     layout->addWidget(priority_);
     layout->addStretch(1);
     setWidget(content);
-    setStyleSheet(withThemeColours(QStringLiteral(
-        "#weekSideColumn, #weekSideContent { background: transparent; }"
-        "#weeklyEnergyCard, #weeklyPriorityCard { background: @surface; border: 1px solid @border; "
-        "border-radius: 18px; }"
-        "#weeklyEnergyLabel, #priorityLabel { color: @accent; }"
-        "#weeklyEnergyHeading, #priorityHeading, #priorityTitle { color: @ink; }"
-        "#weeklyEnergyCopy, #priorityHint, #weeklyFocusHoursCaption, #weeklyOpenTimeCaption { color: @muted; "
-        "}"
-        "#energyFigure { background: @sidebar; border: 1px solid @border; border-radius: 12px; }"
-        "#weeklyFocusHours, #weeklyOpenTime { color: @ink; }"
-        "#priorityProject { background: @sidebar; border: 1px solid @border; border-radius: 12px; }"
-        "#priorityProjectArchived { color: @muted; background: @surfaceMuted; border-radius: 8px; padding: "
-        "1px 7px; }"
-        "#prioritySessions, #priorityInvested { color: @muted; }"
-        "#priorityTip { color: @muted; border-top: 1px solid @border; padding-top: 10px; }"
-        "#weekSideColumn QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
-        "#weekSideColumn QScrollBar::handle:vertical { background: @borderStrong; border-radius: 3px; "
-        "min-height: 30px; }"
-        "#weekSideColumn QScrollBar::add-line, #weekSideColumn QScrollBar::sub-line { height: 0; }")));
 }
 
 void WeekSideColumn::setSummary(const WeekSummary& summary) {

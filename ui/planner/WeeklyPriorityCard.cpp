@@ -6,11 +6,13 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
+#include "ui/widgets/ColourDot.h"
 #include "ui/widgets/IconButton.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/TickButton.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/plain_label.h"
+#include "ui/widgets/style.h"
 
 #include "ui/domain_names.h"
 
@@ -66,8 +68,7 @@ WeeklyPriorityCard::WeeklyPriorityCard(const Localization& localization, QWidget
     projectLayout->setSpacing(4);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
-    projectDot_ = new QWidget(projectBox_);
-    projectDot_->setFixedSize(10, 10);
+    projectDot_ = new ColourDot(10, projectBox_);
     projectName_ = plainLabel("priorityProjectName", projectBox_);
     projectName_->setFont(textFont(theme::kTextBody, QFont::Bold));
     projectName_->setWordWrap(true);
@@ -111,15 +112,6 @@ void WeeklyPriorityCard::setPriority(const ShownPriority& shown, const PriorityI
     refresh();
 }
 
-namespace {
-
-void setSheetIfChanged(QWidget* widget, const QString& sheet) {
-    if (widget->styleSheet() != sheet)
-        widget->setStyleSheet(sheet);
-}
-
-} // namespace
-
 void WeeklyPriorityCard::refresh() {
     const bool stored = shown_.stored;
     const bool done = shown_.priority.completed;
@@ -127,15 +119,14 @@ void WeeklyPriorityCard::refresh() {
     hint_->setVisible(!stored);
     tip_->setVisible(!stored);
     title_->setText(QString::fromStdString(shown_.priority.title));
-    // The card is refreshed after every change to the planner; a style sheet set again, even the same one,
-    // polishes the label anew and lays out the column again, so only what differs is set.
+    // The card is refreshed after every change to the planner; the label is polished and the column laid
+    // out again only when something differs.
     if (title_->font().strikeOut() != done) {
         QFont font = title_->font();
         font.setStrikeOut(done);
         title_->setFont(font);
     }
-    setSheetIfChanged(title_,
-                      QStringLiteral("color: %1;").arg(theme::css(done ? theme::kFaint : theme::kInk)));
+    setStyleProperty(title_, "done", done);
     tick_->setChecked(done);
     tick_->setLabel(loc_.text(done ? "markPriorityOpen" : "markPriorityDone", "calendar"));
 
@@ -145,8 +136,7 @@ void WeeklyPriorityCard::refresh() {
         projectName_->setText(QString::fromStdString(project->name));
         archived_->setVisible(project->archived);
         const QColor colour(QString::fromStdString(project->color));
-        setSheetIfChanged(projectDot_, QStringLiteral("background: %1; border-radius: 5px;")
-                                           .arg(theme::css(colour.isValid() ? colour : theme::kAccent)));
+        projectDot_->setColour(colour.isValid() ? colour : theme::kAccent);
         const auto count = static_cast<std::int64_t>(investment_.focusRecords.size());
         sessions_->setText(loc_.text("prioritySegments", "calendar", {{"count", count}}));
         invested_->setText(

@@ -13,6 +13,7 @@ class QLabel;
 
 namespace calmora::ui {
 
+class ColourDot;
 class IconButton;
 class Localization;
 class TickButton;
@@ -51,7 +52,7 @@ class WeeklyPriorityCard : public QWidget {
     QLabel* title_;
     QLabel* hint_;
     QWidget* projectBox_;
-    QWidget* projectDot_;
+    ColourDot* projectDot_;
     QLabel* projectName_;
     QLabel* archived_;
     QLabel* sessions_;

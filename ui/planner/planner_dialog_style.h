@@ -1,9 +1,5 @@
-// The rules every planner dialog carries itself (field labels, notices, multi-line fields; button roles are
-// the shared style's alone): its frame may end up in the shell's dialog layer, outside the page whose style
-// sheet would reach it.
+// The field label of the planner dialogs, as the application's style sheet draws it.
 #pragma once
-
-#include <QString>
 
 class QLabel;
 class QWidget;
@@ -12,9 +8,7 @@ class QWidget;
 
 namespace calmora::ui {
 
-QString plannerDialogStyleSheet();
-
-// A field's label as the dialogs' style sheet draws it (plain text: it may show user data).
+// A field's label (plain text: it may show user data).
 QLabel* fieldLabel(QWidget* parent);
 
 } // namespace calmora::ui

@@ -127,7 +127,6 @@ InsightsRecordList::InsightsRecordList(QWidget* parent) : QListView(parent) {
     setMouseTracking(false);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

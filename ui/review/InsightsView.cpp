@@ -42,27 +42,6 @@ constexpr int kChartCardMinHeight = 320;
 constexpr int kBalanceMinWidth = 330;
 constexpr int kSelectionRole = Qt::UserRole + 1;
 
-const QString kStyle = QStringLiteral(R"(
-QWidget[role="card"] { background: @surface; border: 1px solid @border; border-radius: 16px; }
-#insightsIntro { background: @surface; border: 1px solid @border; border-radius: 14px; }
-#insightsIntroText { color: @muted; }
-QLabel[role="hint"], QLabel[role="unit"] { color: @muted; }
-QLabel[role="caption"] { color: @muted; }
-QLabel[role="eyebrow"] { color: @faint; }
-#insightsRangeLabel { color: @muted; }
-#insightsRangeTabs { background: @surfaceMuted; border-radius: 10px; }
-#insightsRangeTabs QPushButton {
-    min-height: 30px; padding: 0 10px; border-radius: 8px; border: 1px solid transparent;
-    background: transparent; color: @muted;
-}
-#insightsRangeTabs QPushButton:hover { color: @ink; }
-#insightsRangeTabs QPushButton:checked { background: @surface; color: @ink; border-color: @border; }
-#insightsRangeTabs QPushButton[focusRing="true"]:focus { border: 2px solid @accent; padding: 0 9px; }
-#insightsReflectionLine { background: @sidebar; border: 1px solid @border; border-radius: 12px; }
-#insightsReflection { color: @muted; }
-#insightsNoRecords { color: @muted; }
-)");
-
 QLabel* label(const QString& objectName, const QFont& font, QWidget* parent, const char* role = nullptr) {
     auto* l = new QLabel(parent);
     if (!objectName.isEmpty())
@@ -105,7 +84,6 @@ QIcon dotIcon(const QColor& colour) {
 InsightsView::InsightsView(const Localization& localization, Services services, QWidget* parent)
     : QWidget(parent), loc_(localization), services_(std::move(services)) {
     setObjectName(QStringLiteral("insightsView"));
-    setStyleSheet(withThemeColours(kStyle));
     if (!services_.share.now)
         services_.share.now = services_.now;
     anchor_ = services_.now ? services_.now() : LocalDateTime{};

@@ -49,27 +49,6 @@ constexpr std::array<std::string_view, 3> kThemeKeys{"themeCalm", "themeMeadow",
 constexpr std::array<std::string_view, 5> kPartKeys{"showFocus", "showLife", "showReflection", "showName",
                                                     "showBrand"};
 
-const QString kStyle = QStringLiteral(R"(
-#shareSettingsScroll, #shareSettings { background: transparent; }
-QLabel[role="section"] { color: @muted; }
-QToolButton#shareTheme {
-    border: 1px solid @border; border-radius: 12px; padding: 6px 4px 4px 4px; background: @surface; color: @ink;
-}
-QToolButton#shareTheme:hover { background: @surfaceMuted; }
-QToolButton#shareTheme:checked { border: 2px solid @accent; padding: 5px 3px 3px 3px; background: @accentSoft; }
-QToolButton#shareTheme[focusRing="true"]:focus { border: 2px solid @ink; padding: 5px 3px 3px 3px; }
-QToolButton#shareShowToggle { border: none; background: transparent; color: @ink; padding: 4px 0; }
-QToolButton#shareShowToggle[focusRing="true"]:focus { border: 1px solid @accent; border-radius: 6px; }
-QPlainTextEdit {
-    border: 1px solid @borderStrong; border-radius: 10px; padding: 4px 6px; background: @surface;
-    selection-background-color: @accentSoft; selection-color: @ink;
-}
-QPlainTextEdit:focus { border: 2px solid @accent; padding: 3px 5px; }
-#shareReflectionCount { color: @faint; }
-#shareStatus { color: @accent; }
-#shareStatus[failed="true"] { color: @danger; }
-)");
-
 QLabel* sectionLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setProperty("role", QStringLiteral("section"));
@@ -122,7 +101,6 @@ QIcon themeSwatch(ShareTheme theme, QSize size) {
 ShareDialog::ShareDialog(const Localization& localization, Services services, QWidget* parent)
     : ModalFrame(parent), loc_(localization), services_(std::move(services)) {
     setObjectName(QStringLiteral("shareDialog"));
-    setStyleSheet(withThemeColours(kStyle));
     setIcon(IconKind::Image);
     // The dialog keeps its distance from the window's edges itself (layoutCard).
     layout()->setContentsMargins(kEdge, kEdge, kEdge, kEdge);

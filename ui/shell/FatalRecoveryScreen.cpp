@@ -1,4 +1,4 @@
-// Fatal recovery layout. Sets its own style sheet: it may replace a frame whose style never got applied.
+// Fatal recovery layout. Installs the style itself: it may replace a frame that was never built.
 #include "ui/shell/FatalRecoveryScreen.h"
 
 #include <QAccessible>
@@ -21,12 +21,7 @@ FatalRecoveryScreen::FatalRecoveryScreen(const Localization& localization, QWidg
     : QWidget(parent), loc_(localization) {
     setObjectName(QStringLiteral("fatalRecoveryScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(applicationStyleSheet() +
-                  QStringLiteral("#fatalRecoveryScreen { background: %1; }"
-                                 "#fatalCard { background: %2; border: 1px solid %3; border-radius: 18px; }"
-                                 "#fatalCopy, #fatalStatus { color: %4; }")
-                      .arg(theme::css(theme::kWindow), theme::css(theme::kSurface),
-                           theme::css(theme::kBorder), theme::css(theme::kMuted)));
+    applyStyle(this);
     setFont(textFont(theme::kTextBody));
 
     auto* outer = new QVBoxLayout(this);

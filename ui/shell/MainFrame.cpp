@@ -17,7 +17,6 @@
 #include "ui/shell/StorageRecoveryView.h"
 #include "ui/shell/TopBar.h"
 #include "ui/shell/UnexpectedExitBanner.h"
-#include "ui/shell/shell_style.h"
 #include "ui/widgets/DialogLayer.h"
 #include "ui/widgets/FocusButton.h"
 #include "ui/widgets/Theme.h"
@@ -69,7 +68,7 @@ MainFrame::MainFrame(const Localization& localization, const core::Clock& clock,
     // area, page stack) draw no background of their own. Opaque, so the window under the frame is not
     // filled either.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setStyleSheet(applicationStyleSheet() + shellStyleSheet());
+    applyStyle(this);
     setFont(textFont(theme::kTextBody));
     state_.anchor = std::chrono::time_point_cast<std::chrono::seconds>(clock.now());
 

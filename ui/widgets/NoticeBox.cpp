@@ -10,7 +10,6 @@
 #include "ui/widgets/IconView.h"
 #include "ui/widgets/Theme.h"
 #include "ui/widgets/fonts.h"
-#include "ui/widgets/style.h"
 
 #include "ui/domain_names.h"
 
@@ -18,18 +17,10 @@ namespace calmora::ui {
 
 NoticeBox::NoticeBox(Tone tone, QWidget* parent) : QWidget(parent), tone_(tone) {
     setAttribute(Qt::WA_StyledBackground);
-    // Per tone, so the rules need no property selector; the class name is how a namespaced class is selected.
-    const char* fill = tone == Tone::Warning ? "@warningSoft"
-                       : tone == Tone::Alert ? "@dangerSoft"
-                                             : "@surfaceMuted";
-    const char* line = tone == Tone::Warning ? "@warningLine"
-                       : tone == Tone::Alert ? "@dangerLine"
-                                             : "@border";
-    const char* ink = tone == Tone::Warning ? "@warning" : tone == Tone::Alert ? "@danger" : "@muted";
-    setStyleSheet(withThemeColours(
-        QStringLiteral("calmora--ui--NoticeBox { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                       "QLabel { color: %3; }")
-            .arg(QLatin1String(fill), QLatin1String(line), QLatin1String(ink))));
+    // The application's style sheet colours the box and its texts by this property.
+    setProperty("tone", QLatin1String(tone == Tone::Warning ? "warning"
+                                      : tone == Tone::Alert ? "alert"
+                                                            : "note"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);

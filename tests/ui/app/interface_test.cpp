@@ -23,10 +23,13 @@
 #include "ui/guide/GuideWelcome.h"
 #include "ui/planner/EventEditorController.h"
 #include "ui/planner/EventEditorForm.h"
+#include "ui/planner/FocusController.h"
+#include "ui/planner/ProjectsController.h"
 #include "ui/review/InsightsView.h"
 #include "ui/review/ShareDialog.h"
 #include "ui/shell/LoadingView.h"
 #include "ui/shell/MainFrame.h"
+#include "ui/widgets/style.h"
 
 using calmora::core::DocumentSession;
 using calmora::testing::read_file;
@@ -165,6 +168,52 @@ TEST(Interface, InsightsOpenOnTheirFirstVisitMoveTheWeekAndSaveTheCard) {
     EXPECT_EQ(b.host.dialogs->asked().back().defaultFileName,
               "calmora-week-" + *calmora::domain::addDaysToKey(startWeek, 14) + ".png");
     EXPECT_EQ(QImage(QString::fromStdString(target.string())).size(), QSize(1080, 1350));
+}
+
+// Every control's look is decided by the one sheet on the frame: no other widget of the window carries a
+// sheet of its own (a second sheet is how two rules once disagreed about one button), neither at start-up
+// nor once every page and the dialogs that are built on demand exist. The application carries none, so
+// the system's confirmation boxes keep the platform's look.
+TEST(Interface, NoWidgetCarriesAStyleSheetOfItsOwn) {
+    Booted b;
+    auto ownSheets = [&] {
+        std::string found;
+        QList<QWidget*> all = b.window->findChildren<QWidget*>();
+        all.prepend(b.window.get());
+        for (const QWidget* w : all)
+            if (!w->styleSheet().isEmpty() && w != b.app()->frame())
+                found +=
+                    std::string(w->metaObject()->className()) + "#" + w->objectName().toStdString() + " ";
+        return found;
+    };
+    EXPECT_EQ(b.app()->frame()->styleSheet(), calmora::ui::applicationStyleSheet());
+    EXPECT_EQ(qApp->styleSheet(), "");
+    EXPECT_EQ(ownSheets(), "") << "at start-up";
+
+    using calmora::domain::ShellPage;
+    const std::pair<const char*, ShellPage> pages[] = {{"navProjects", ShellPage::Projects},
+                                                       {"navInsights", ShellPage::Insights},
+                                                       {"navSettings", ShellPage::Settings}};
+    for (const auto& [nav, page] : pages) {
+        QTest::mouseClick(b.find<QPushButton>(nav), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&, page = page] {
+            QWidget* shown = b.app()->frame()->page(page);
+            return shown && shown->isVisible();
+        })) << nav;
+        if (page == ShellPage::Insights) {
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                auto* insights = b.find<calmora::ui::InsightsView>("insightsView");
+                return insights && insights->isVisible();
+            }));
+            QTest::mouseClick(b.find<QPushButton>("insightsShare"), Qt::LeftButton);
+            ASSERT_NE(b.find<calmora::ui::ShareDialog>("shareDialog"), nullptr);
+        }
+    }
+    QTest::mouseClick(b.find<QPushButton>("navCalendar"), Qt::LeftButton);
+    b.app()->projects()->addProject();
+    b.app()->focus()->openFocusDraft();
+    b.app()->openShortcutSheet();
+    EXPECT_EQ(ownSheets(), "") << "with every page and dialog built";
 }
 
 // A new user: the welcome, then the life task walked with the real controls, pressed where the user

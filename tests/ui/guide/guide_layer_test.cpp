@@ -70,7 +70,7 @@ class GuideLayerTest : public ::testing::Test {
 
         window = std::make_unique<QWidget>();
         window->resize(1280, 860);
-        window->setStyleSheet(applicationStyleSheet());
+        installApplicationStyle();
         addLife = button("addLife", QStringLiteral("add-life"), window.get(), {100, 100, 140, 40});
         elsewhere = button("elsewhere", {}, window.get(), {600, 400, 140, 40});
         dialogs = new DialogLayer(window.get());

@@ -125,7 +125,6 @@ int main(int argc, char** argv) {
              add->setProperty("guideTarget", QVariant());
              auto* standIn = new QPushButton(add->text(), a.frame());
              standIn->setObjectName(QStringLiteral("weekAddLife"));
-             standIn->setStyleSheet(add->styleSheet());
              standIn->resize(add->size());
              standIn->move(a.frame()->width() - add->width() - 40, a.frame()->height() - add->height() - 40);
              standIn->setProperty("guideTarget", QStringLiteral("add-life"));

@@ -1,5 +1,6 @@
 // The planner dialogs' danger buttons ("Delete" in the event editor, "Discard this session" in the focus
-// confirmation) drawn as the program draws them, under the shared style: their text must stand out from
+// confirmation) drawn as the program draws them, under the application's one style sheet, and the filled
+// button roles on their own, at rest and wearing the keyboard's focus ring: their text must stand out from
 // their fill.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "tests/ui/support/contrast.h"
 #include "ui/planner/EventEditorController.h"
 #include "ui/planner/FocusConfirmationDialog.h"
+#include "ui/widgets/focus_ring.h"
 #include "ui/widgets/style.h"
 
 namespace calmora::ui {
@@ -27,13 +29,42 @@ void expectReadable(QPushButton* button) {
 
 TEST(DangerButtons, EventEditorDeleteIsReadable) {
     test::WeekPageFixture f;
-    f.page->setStyleSheet(applicationStyleSheet());
+    installApplicationStyle();
     f.show(1280, 860);
     f.setEvents({test::event("walk", "2025-03-12", "15:00")});
     ASSERT_EQ(f.grid()->blockCount(), 1);
     QTest::mouseClick(f.grid(), Qt::LeftButton, {}, f.grid()->blockRect(0).center().toPoint());
     ASSERT_TRUE(f.page->editor()->isOpen());
     expectReadable(f.page->findChild<QPushButton*>(QStringLiteral("eventDelete")));
+}
+
+TEST(FilledButtons, TextStandsOutAtRestAndWithTheFocusRing) {
+    installApplicationStyle();
+    struct Case {
+        const char* role;
+        bool focused;
+    };
+    for (const Case c :
+         {Case{"primary", false}, Case{"primary", true}, Case{"danger", false}, Case{"danger", true}}) {
+        SCOPED_TRACE(std::string(c.role) + (c.focused ? " focused" : " at rest"));
+        QWidget host;
+        host.resize(320, 120);
+        auto* button = new QPushButton(QStringLiteral("Delete this event"), &host);
+        button->setObjectName(QString::fromLatin1(c.role));
+        button->setProperty("role", QString::fromLatin1(c.role));
+        button->setGeometry(20, 40, 220, 40);
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        if (c.focused) {
+            // The window handed its only button the focus when it opened, without a ring: taken back
+            // first, so the focus arrives as from the Tab key.
+            button->clearFocus();
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return showsFocusRing(button); }));
+        }
+        expectReadable(button);
+    }
 }
 
 TEST(DangerButtons, FocusConfirmationDiscardIsReadable) {

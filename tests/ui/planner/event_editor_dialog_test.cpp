@@ -383,11 +383,12 @@ TEST_F(EditorDialogTest, GroupBlockOpensTheChooserAndAChoiceOpensTheEditor) {
     EXPECT_EQ(titleOf(chooser), "Choose an event to edit");
     EXPECT_EQ(chooser->findChild<QLabel*>("modalDescription")->text(), "This time slot has 3 events.");
     auto* second = find<QPushButton>("chooserChoice1");
-    const auto labels = second->findChildren<QLabel*>();
-    ASSERT_GE(labels.size(), 3);
-    EXPECT_EQ(labels[1]->text(), "<b>x</b> &amp;");
-    EXPECT_EQ(labels[1]->textFormat(), Qt::PlainText);
-    EXPECT_EQ(labels[2]->text(), QString::fromUtf8("09:30–11:00 · Rest"));
+    auto* title = second->findChild<QLabel*>("chooserChoiceTitle");
+    auto* times = second->findChild<QLabel*>("chooserChoiceTimes");
+    ASSERT_TRUE(title && times);
+    EXPECT_EQ(title->text(), "<b>x</b> &amp;");
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(times->text(), QString::fromUtf8("09:30–11:00 · Rest"));
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_FALSE(chooser->isVisible());
     ASSERT_TRUE(editor()->isOpen());

@@ -37,7 +37,7 @@ struct FocusFixture {
     FocusFixture() {
         (void)loc.loadBundledTables();
         loc.setLanguage(domain::Language::English);
-        host->setStyleSheet(ui::applicationStyleSheet());
+        ui::installApplicationStyle();
         host->resize(1280, 860);
         auto* layer = new ui::DialogLayer(host.get());
         ui::FocusController::Services services;

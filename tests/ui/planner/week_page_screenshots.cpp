@@ -70,9 +70,10 @@ int main(int argc, char** argv) {
                 QWidget window;
                 window.resize(size);
                 window.setObjectName(QStringLiteral("frame"));
-                // The frame's own style sheet, so the dialogs look as they do in the application.
-                window.setStyleSheet(ui::applicationStyleSheet() +
-                                     ui::withThemeColours(QStringLiteral("#frame { background: @window; }")));
+                // The application's style, so the page and its dialogs look as they do in the program; the
+                // stand-in frame's own background on top.
+                ui::installApplicationStyle();
+                window.setStyleSheet(ui::withThemeColours(QStringLiteral("#frame { background: @window; }")));
                 auto* row = new QHBoxLayout(&window);
                 row->setContentsMargins(0, 0, 0, 0);
                 row->setSpacing(0);

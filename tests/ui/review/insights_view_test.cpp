@@ -51,7 +51,7 @@ struct Page {
         loadShippedFonts();
         (void)loc.loadBundledTables();
         loc.setLanguage(language);
-        window->setStyleSheet(applicationStyleSheet());
+        installApplicationStyle();
         auto* layout = new QVBoxLayout(window.get());
         InsightsView::Services services;
         services.now = [this] { return now; };

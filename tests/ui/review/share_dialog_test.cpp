@@ -54,7 +54,7 @@ struct Dialog {
         loadShippedFonts();
         (void)loc.loadBundledTables();
         loc.setLanguage(interfaceLanguage);
-        window->setStyleSheet(applicationStyleSheet());
+        installApplicationStyle();
         auto* layout = new QVBoxLayout(window.get());
         opener = new QPushButton(QStringLiteral("Share this week"), window.get());
         opener->setObjectName(QStringLiteral("opener"));

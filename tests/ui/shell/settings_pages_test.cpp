@@ -113,7 +113,7 @@ TEST(SettingsPages, DeleteDialogsDangerButtonIsReadable) {
     for (const bool deleting : {false, true}) {
         Pages p;
         QWidget host;
-        host.setStyleSheet(applicationStyleSheet());
+        installApplicationStyle();
         host.resize(1280, 860);
         auto* dialog = new DeleteDataDialog(p.loc, &host);
         SettingsValues values;

@@ -9,10 +9,11 @@
 
 #include "ui/i18n/Localization.h"
 #include "ui/shell/settings/SettingsSection.h"
-#include "ui/shell/settings/settings_style.h"
 #include "ui/widgets/SettingsRow.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/style.h"
 
 #include "ui/domain_names.h"
 

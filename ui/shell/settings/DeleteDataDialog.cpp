@@ -8,8 +8,9 @@
 #include <QVBoxLayout>
 
 #include "ui/i18n/Localization.h"
-#include "ui/shell/settings/settings_style.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/announce.h"
+#include "ui/widgets/style.h"
 
 #include "ui/domain_names.h"
 
@@ -18,7 +19,6 @@ namespace calmora::ui {
 DeleteDataDialog::DeleteDataDialog(const Localization& localization, QWidget* parent)
     : ModalFrame(parent), loc_(localization) {
     setObjectName(QStringLiteral("deleteDataDialog"));
-    setStyleSheet(settingsStyleSheet());
     setIcon(IconKind::Trash);
     setIconColours(theme::kDanger, theme::kDangerSoft);
     setCardWidth(500);

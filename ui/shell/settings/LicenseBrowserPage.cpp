@@ -21,12 +21,13 @@
 #include <algorithm>
 
 #include "ui/i18n/Localization.h"
-#include "ui/shell/settings/settings_style.h"
 #include "ui/widgets/Theme.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/focus_ring.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/plain_label.h"
+#include "ui/widgets/style.h"
 
 #include "ui/domain_names.h"
 

@@ -8,7 +8,6 @@
 #include "ui/shell/settings/DataManagementPage.h"
 #include "ui/shell/settings/DeleteDataDialog.h"
 #include "ui/shell/settings/SettingsRootPage.h"
-#include "ui/shell/settings/settings_style.h"
 #include "ui/widgets/DialogLayer.h"
 
 #include "ui/domain_names.h"
@@ -26,7 +25,6 @@ SettingsContainer::SettingsContainer(const Localization& localization,
                                      LicenseBrowserPage::CatalogueReader readCatalogue, QWidget* parent)
     : QWidget(parent), loc_(localization), readCatalogue_(std::move(readCatalogue)) {
     setObjectName(QStringLiteral("settingsContainer"));
-    setStyleSheet(settingsStyleSheet());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 14, 0, 0);
     stack_ = new QStackedWidget(this);
