@@ -10,6 +10,7 @@
 
 #include "common/json_format.h"
 #include "common/json_read.h"
+#include "common/simdjson_read.h"
 #include "host/data_files/fast_json.h"
 #include "host/data_files/storage_location.h"
 #include "host/platform/file_io.h"
@@ -81,14 +82,11 @@ std::expected<std::optional<std::string>, std::string> read_stored_revision(cons
     if (auto known = revision_if_last_written(path, *bytes))
         return *known;
 
-    // simdjson stops at neither a NUL byte nor a byte-order mark in the way the strict reader
-    // does; such a file goes straight to the authority.
-    const std::size_t length = bytes->size();
-    const bool plain = !bytes->starts_with("\xEF\xBB\xBF") && bytes->find('\0') == std::string::npos;
-    bytes->reserve(length + simdjson::SIMDJSON_PADDING);
+    // Whatever simdjson would read otherwise than the strict reader (a NUL byte, a byte-order mark,
+    // nesting deeper than the limit) goes straight to the authority.
     thread_local simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (plain && parser.parse(bytes->data(), length, false).get(root) == simdjson::SUCCESS) {
+    if (parse_json_fast(parser, *bytes, root)) {
         simdjson::dom::object object;
         if (root.get_object().get(object) != simdjson::SUCCESS)
             return std::optional<std::string>{};

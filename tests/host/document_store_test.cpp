@@ -110,6 +110,9 @@ TEST(SavePrimaryDocument, RevisionCheck) {
         // Deeper than the reader's limit: invalid JSON like any other unreadable stored text.
         {"deeply nested document", std::string(3000, '[') + std::string(3000, ']'), std::nullopt, false,
          "数据文件不是有效的 JSON: "},
+        // One level past the limit, where simdjson's own limit would still read it.
+        {"nested one past the limit", std::string(513, '[') + std::string(513, ']'), std::nullopt, false,
+         "数据文件不是有效的 JSON: "},
     };
     for (const auto& c : cases) {
         TempProfile p;
