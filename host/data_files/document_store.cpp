@@ -83,8 +83,10 @@ std::expected<std::optional<std::string>, std::string> read_stored_revision(cons
         return *known;
 
     // Whatever simdjson would read otherwise than the strict reader (a NUL byte, a byte-order mark,
-    // nesting deeper than the limit) goes straight to the authority.
-    thread_local simdjson::dom::parser parser;
+    // nesting deeper than the limit) goes straight to the authority. The parser is this call's own: its
+    // buffers are some eight times the file's size, and the watch checks from the host's thread for the
+    // whole run, so a parser kept there would hold them for good.
+    simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parse_json_fast(parser, *bytes, root)) {
         simdjson::dom::object object;
