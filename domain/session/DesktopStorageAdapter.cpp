@@ -65,26 +65,51 @@ void DesktopStorageAdapter::callDone(const std::string& command, Json args, Call
 
 void DesktopStorageAdapter::load(Callback<LoadResult> done) {
     static constexpr const char* command = "load_primary_document";
-    // The document comes as its text, parsed once here straight into the model.
-    call(command, {{"asText", true}}, [done = std::move(done)](Result<Json> r) {
+    // The document comes as its text, parsed once straight into the model.
+    call(command, {{"asText", true}}, [this, done = std::move(done)](Result<Json> r) mutable {
         if (!r)
             return done(std::unexpected(std::move(r.error())));
         const Json* directory = member(*r, "directory");
         if (!directory || !directory->is_string())
             return done(std::unexpected(unexpectedReply(command)));
+        std::string folder = directory->get<std::string>();
         if (Json* text = member(*r, "documentText")) {
             if (!text->is_string())
                 return done(std::unexpected(unexpectedReply(command)));
-            auto valid = validateEnvelopeText(text->get_ref<std::string&>());
-            if (!valid) // a text that is no JSON fails as the host's own read of it did
-                return done(std::unexpected(valid.error().notJson ? hostFailure(std::move(valid.error().text))
-                                                                  : codeFailure(valid.error().text)));
-            return done(LoadResult{directory->get<std::string>(), std::move(*valid)});
+            struct Reading {
+                std::string text;
+                std::optional<std::expected<DocumentEnvelope, DocumentTextRefusal>> outcome;
+            };
+            auto reading = std::make_shared<Reading>();
+            reading->text = std::move(text->get_ref<std::string&>());
+            auto work = [reading] {
+                reading->outcome = validateEnvelopeText(reading->text);
+                std::string().swap(reading->text); // the text's memory goes back where it was taken
+            };
+            auto then = [reading, folder = std::move(folder), done = std::move(done)]() mutable {
+                auto& valid = *reading->outcome;
+                if (!valid) // a text that is no JSON fails as the host's own read of it did
+                    return done(std::unexpected(valid.error().notJson
+                                                    ? hostFailure(std::move(valid.error().text))
+                                                    : codeFailure(valid.error().text)));
+                done(LoadResult{std::move(folder), std::move(*valid)});
+            };
+            if (!offload_) {
+                work();
+                return then();
+            }
+            // Nothing of this adapter is touched off the thread; its end drops the answer, as for a reply.
+            offload_(std::move(work),
+                     [alive = std::weak_ptr<bool>(alive_), then = std::move(then)]() mutable {
+                         if (auto flag = alive.lock(); flag && *flag)
+                             then();
+                     });
+            return;
         }
         auto document = documentIn(member(*r, "document"));
         if (!document)
             return done(std::unexpected(std::move(document.error())));
-        done(LoadResult{directory->get<std::string>(), std::move(*document)});
+        done(LoadResult{std::move(folder), std::move(*document)});
     });
 }
 

@@ -15,6 +15,12 @@ class DesktopStorageAdapter final : public StorageAdapter {
     DesktopStorageAdapter(HostInvoke invoke, std::function<Instant()> now);
     ~DesktopStorageAdapter() override;
 
+    // Runs `work` away from the caller's thread and `then` back on it afterwards. Given one, the adapter
+    // reads a loaded document's text there, so the interface's thread stays free while it is parsed;
+    // without one, it reads it where the reply arrives.
+    using Offload = std::function<void(std::function<void()> work, std::function<void()> then)>;
+    void setOffload(Offload offload) { offload_ = std::move(offload); }
+
     void load(Callback<LoadResult> done) override;
     void loadLegacy(Callback<LegacyData> done) override;
     void save(const DocumentEnvelope& document, const std::optional<std::string>& expectedRevision,
@@ -52,6 +58,7 @@ class DesktopStorageAdapter final : public StorageAdapter {
 
     HostInvoke invoke_;
     std::function<Instant()> now_;
+    Offload offload_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

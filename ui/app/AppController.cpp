@@ -19,6 +19,7 @@
 #include "domain/time/local_time.h"
 #include "ui/app/on_demand.h"
 #include "ui/app/save_state.h"
+#include "ui/core/Offload.h"
 #include "ui/guide/GuideEntryRow.h"
 #include "ui/guide/GuideLayer.h"
 #include "ui/i18n/Localization.h"
@@ -80,8 +81,13 @@ AppController::AppController(Localization& localization, domain::HostInvoke invo
     services.defaultProfileName = [this] { return loc_.text("defaultProfileName").toStdString(); };
     services.readSystemLocale = [this] { return resolvedCode(loc_.systemLanguage()); };
     services.newUuid = domain::randomUuid;
-    session_ = std::make_unique<core::DocumentSession>(
-        std::make_unique<domain::DesktopStorageAdapter>(invoke, now), std::move(services), clock_);
+    // The document's text is parsed off this thread; the first frame is drawn and the calendar page built
+    // meanwhile.
+    auto adapter = std::make_unique<domain::DesktopStorageAdapter>(invoke, now);
+    adapter->setOffload([this](std::function<void()> work, std::function<void()> then) {
+        core::runOffThread(this, std::move(work), std::move(then));
+    });
+    session_ = std::make_unique<core::DocumentSession>(std::move(adapter), std::move(services), clock_);
     diagnostics_->watch(*session_);
     guide_ = std::make_unique<GuideController>(*session_);
     about_ = std::make_unique<AboutController>(invoke, *diagnostics_, loc_);
@@ -129,6 +135,17 @@ void AppController::start() {
     session_->start();
 }
 
+void AppController::firstFrameShown() {
+    if (frame_ && !calendar_ && session_->storageError().empty())
+        buildCalendarPage();
+}
+
+void AppController::documentShown() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void AppController::returnFreedMemory() {
     // The allocator keeps the memory of freed large JSON trees unless asked to give it back once they are
     // gone; asked once per load or save, after the event loop has let them go.
@@ -140,12 +157,11 @@ void AppController::returnFreedMemory() {
 void AppController::refresh() {
     if (!frame_)
         return;
-    // The calendar page is built once the document is there: before that the frame shows its loading
-    // view, and building the page first would only hold back the first frame.
-    if (session_->loaded() && !calendar_) {
+    // The calendar page is built after the first frame (see firstFrameShown) or once the document is
+    // there: building it before would only hold back the first frame. The memory the load took goes back
+    // once the document is drawn (documentShown).
+    if (session_->loaded() && !calendar_)
         buildCalendarPage();
-        returnFreedMemory();
-    }
     // A save wrote the whole document (and the host, in this process, read it back): the same large
     // trees, built and dropped again.
     const bool saving = session_->saveState() == core::SaveState::Loading;
@@ -178,6 +194,8 @@ void AppController::buildCalendarPage() {
     services.newUuid = domain::randomUuid;
     services.clock = &clock_;
     services.confirm = [this](const QString& title, const QString& text) { return confirm(title, text); };
+    // Made inside the frame from the start: its widgets take the frame's look as they are made, instead of
+    // being made in the plain one and restyled when the frame takes the page.
     calendar_ = new WeekCalendarPage(loc_, std::move(services));
     calendar_->setAnchor(domain::toLocal(clock_.now()).value_or(LocalDateTime{}));
     frame_->setPage(ShellPage::Calendar, calendar_);

@@ -52,7 +52,7 @@ class AppController : public QObject {
     GuideController& guide() { return *guide_; }
     // The guide's layer, built the first time the guide has something to show.
     GuideLayer* guideLayer() const { return guideLayer_; }
-    // Built once the document is loaded (null before). The guide listens to the focus controller's
+    // Built after the first frame or once the document is loaded, whichever comes first. The guide listens to the focus controller's
     // focusStarted and pastFocusLogged, and hides its dialogs with resetTaskSurface.
     WeekCalendarPage* calendar() const { return calendar_; }
     FocusController* focus() const { return focus_; }
@@ -68,6 +68,10 @@ class AppController : public QObject {
 
     // Starts the diagnostics status request and the document load, side by side.
     void start();
+    // The first frame is out: the calendar page is built while the document is still read and parsed.
+    void firstFrameShown();
+    // The loaded document has been drawn: the memory its reading took is given back.
+    void documentShown();
 
     // Whether the window may close now. When a change is still on its way to disk, writes it first
     // and calls `proceed` once it is safe to close (or the user chose to close anyway).

@@ -250,10 +250,14 @@ bool Interface::eventFilter(QObject* watched, QEvent* event) {
                     if (traceStartup_)
                         traceStartup("text-fonts");
                 }
+                if (app_)
+                    app_->firstFrameShown();
             });
-        } else if ((traceStartup_ || checkOnDemand_) && !loadedFrameSeen_ && app_->session().loaded()) {
+        } else if (!loadedFrameSeen_ && app_->session().loaded()) {
             loadedFrameSeen_ = true;
             QTimer::singleShot(0, this, [this] {
+                if (app_)
+                    app_->documentShown();
                 if (traceStartup_)
                     traceStartup("document-loaded");
                 if (checkOnDemand_)

@@ -181,6 +181,48 @@ TEST(DesktopStorageAdapter, LoadAsksForTheTextAndReadsIt) {
     EXPECT_EQ(ends[1].error().code, "");
 }
 
+// Given somewhere else to read the text, the adapter reads it there and answers only afterwards; an
+// adapter gone by then answers nothing, as it would for a late reply.
+TEST(DesktopStorageAdapter, ALoadReadOffThreadAnswersAfterTheReadAndNotAfterTheAdapter) {
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> offloaded;
+    auto offload = [&](std::function<void()> work, std::function<void()> then) {
+        offloaded.emplace_back(std::move(work), std::move(then));
+    };
+    const std::string good = toJson(envelope()).dump();
+    for (const std::string& text : {good, std::string("{\"formatVersion\": 1,")}) {
+        offloaded.clear();
+        std::vector<Result<LoadResult>> ends;
+        auto adapter = std::make_unique<DesktopStorageAdapter>(
+            [&](const std::string&, Json, HostReply r) {
+                r(Json{{"directory", "/d"}, {"documentText", text}});
+            },
+            [] { return Instant{}; });
+        adapter->setOffload(offload);
+        adapter->load([&](Result<LoadResult> r) { ends.push_back(std::move(r)); });
+        ASSERT_EQ(offloaded.size(), 1u);
+        EXPECT_TRUE(ends.empty());
+        offloaded[0].first();
+        EXPECT_TRUE(ends.empty()) << "answered from the reading thread";
+        offloaded[0].second();
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends[0].has_value(), text == good);
+        if (ends[0])
+            EXPECT_EQ(ends[0]->document, envelope());
+        else
+            EXPECT_TRUE(ends[0].error().text.starts_with("数据文件不是有效的 JSON: "))
+                << ends[0].error().text;
+
+        ends.clear();
+        offloaded.clear();
+        adapter->load([&](Result<LoadResult> r) { ends.push_back(std::move(r)); });
+        ASSERT_EQ(offloaded.size(), 1u);
+        offloaded[0].first();
+        adapter.reset();
+        offloaded[0].second();
+        EXPECT_TRUE(ends.empty());
+    }
+}
+
 TEST(DesktopStorageAdapter, LegacyDataIsReadSideBySideAndFailsOnce) {
     ScriptedHost host;
     host.replies["store_load"] = Json(nullptr);

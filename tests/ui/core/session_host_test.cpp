@@ -1,7 +1,10 @@
 // The document session against the real host, in process: the same start-up, bridge and files as
 // the program, under a temporary profile root, with the host's pickers answered by a script.
 #include <QTest>
+#include <QThreadPool>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "domain/session/DesktopStorageAdapter.h"
 #include "host/data_files/document_store.h"
@@ -9,6 +12,7 @@
 #include "tests/ui/support/in_process_host.h"
 #include "tests/ui/support/replies.h"
 #include "ui/core/DocumentSession.h"
+#include "ui/core/Offload.h"
 
 using namespace calmora::core;
 using calmora::testing::read_file;
@@ -27,6 +31,7 @@ struct HostSession {
     TempProfile& profile = host.profile;
     calmora::testing::FakeClock clock;
     std::vector<std::string> sent;
+    QObject context;
     std::unique_ptr<DocumentSession> session;
 
     explicit HostSession(std::function<void(const TempProfile&)> prepare = {}) : host(prepare) {
@@ -35,8 +40,12 @@ struct HostSession {
         DocumentSession::Services services{[](LanguagePreference) { return std::string("en"); },
                                            [] { return std::string("Guest"); },
                                            [] { return std::string("en"); }, randomUuid};
-        session = std::make_unique<DocumentSession>(
-            std::make_unique<DesktopStorageAdapter>(invoke, [this] { return clock.now(); }), services, clock);
+        // The document's text is read off the test's thread, as the program reads it.
+        auto adapter = std::make_unique<DesktopStorageAdapter>(invoke, [this] { return clock.now(); });
+        adapter->setOffload([this](std::function<void()> work, std::function<void()> then) {
+            runOffThread(&context, std::move(work), std::move(then));
+        });
+        session = std::make_unique<DocumentSession>(std::move(adapter), services, clock);
         session->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return session->loaded(); }, 5000));
     }
@@ -308,3 +317,31 @@ TEST(SessionWithHost, DeletingAllDataLeavesNothingAndWritesNothing) {
 }
 
 } // namespace
+
+// Work handed off runs on another thread and its answer comes back on the caller's; with its context
+// gone by then, the answer is dropped.
+TEST(RunOffThread, WorksElsewhereAnswersHereAndNotAfterItsContext) {
+    const auto here = std::this_thread::get_id();
+    for (const bool keepContext : {true, false}) {
+        auto context = std::make_unique<QObject>();
+        std::atomic<bool> worked = false;
+        std::thread::id workedOn;
+        std::optional<std::thread::id> answeredOn;
+        runOffThread(
+            context.get(),
+            [&] {
+                workedOn = std::this_thread::get_id();
+                worked = true;
+            },
+            [&] { answeredOn = std::this_thread::get_id(); });
+        if (!keepContext)
+            context.reset();
+        // Once the pool is idle the answer is queued; the posted events then include it.
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        EXPECT_TRUE(worked);
+        EXPECT_FALSE(answeredOn.has_value());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_NE(workedOn, here);
+        EXPECT_EQ(answeredOn, keepContext ? std::optional(here) : std::nullopt);
+    }
+}
