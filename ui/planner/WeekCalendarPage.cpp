@@ -175,17 +175,10 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
         emit editOccurrenceRequested(o);
     });
 
-    displayPopup_ = new DisplayRangePopup(
-        loc_,
-        [this](const CalendarDisplay& display) {
-            if (services_.dispatch)
-                services_.dispatch(action::CalendarDisplaySet{display});
-        },
-        this);
-    displayPopover_ = new AnchoredPopover(displayPopup_, this);
-    displayPopover_->setObjectName(QStringLiteral("displayRangePopover"));
+    // The display options are made when first opened: the first week drawn waits for nothing it does not
+    // show.
     connect(displayOptions_, &QAbstractButton::clicked, this, [this] {
-        displayPopup_->setStored(data_.calendarDisplay);
+        displayPopup()->setStored(data_.calendarDisplay);
         displayPopover_->openBelow(displayOptions_);
     });
 
@@ -237,8 +230,27 @@ void WeekCalendarPage::addOverlays(DialogLayer* layer) {
     dialogs_ = layer;
     // The editor and its question come last: a block chosen in the chooser opens the editor above it.
     layer->addOverlay(chooserCard_);
-    layer->addOverlay(displayPopover_);
+    if (displayPopover_)
+        layer->addOverlay(displayPopover_);
     editor_->setDialogLayer(layer);
+}
+
+DisplayRangePopup* WeekCalendarPage::displayPopup() {
+    if (!displayPopup_) {
+        displayPopup_ = new DisplayRangePopup(
+            loc_,
+            [this](const CalendarDisplay& display) {
+                if (services_.dispatch)
+                    services_.dispatch(action::CalendarDisplaySet{display});
+            },
+            this);
+        displayPopup_->setStored(data_.calendarDisplay);
+        displayPopover_ = new AnchoredPopover(displayPopup_, this);
+        displayPopover_->setObjectName(QStringLiteral("displayRangePopover"));
+        if (dialogs_)
+            dialogs_->addOverlay(displayPopover_);
+    }
+    return displayPopup_;
 }
 
 void WeekCalendarPage::setDialogLayer(DialogLayer* layer) {
@@ -262,7 +274,7 @@ void WeekCalendarPage::setData(const AppData& data) {
     // again, which keeps an edit or an undo on a planner of thousands of events from re-reading them all.
     const EventList previousEvents = std::move(data_.events);
     data_ = data;
-    if (rangeChanged)
+    if (rangeChanged && displayPopup_)
         displayPopup_->setStored(data_.calendarDisplay);
     editor_->setEvents(data_.events);
     rebuildWeek(&previousEvents);

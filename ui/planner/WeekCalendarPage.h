@@ -76,7 +76,8 @@ class WeekCalendarPage : public QWidget {
     // the shell opens it for search results and the guide resets it.
     EventEditorController* editor() const { return editor_; }
     EventChooserForm* chooser() const { return chooser_; }
-    DisplayRangePopup* displayPopup() const { return displayPopup_; }
+    // The display options' popup, made the first time it is asked for.
+    DisplayRangePopup* displayPopup();
     // Opens the chooser in the dialog layer; an empty title means "Choose an event to edit".
     void openChooser(const QString& title, std::vector<EventOccurrence> occurrences);
     void closeChooser();
@@ -141,7 +142,7 @@ class WeekCalendarPage : public QWidget {
     EventEditorController* editor_;
     // Guarded: in the shell's layer they are not the page's children, and the layer may go first.
     QPointer<ModalFrame> chooserCard_;
-    DisplayRangePopup* displayPopup_;
+    DisplayRangePopup* displayPopup_ = nullptr;
     QPointer<AnchoredPopover> displayPopover_;
     EventChooserForm* chooser_;
     DialogLayer* ownDialogs_ = nullptr;
