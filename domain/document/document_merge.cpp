@@ -185,7 +185,7 @@ class Merger {
         out.languagePreference = single(base_ ? &base_->languagePreference : nullptr, o.languagePreference,
                                         t.languagePreference, "languagePreference");
         out.guideState = guideState(base_ ? &base_->guideState : nullptr, o.guideState, t.guideState);
-        out.extra = members(base_ ? &base_->extra : nullptr, o.extra, t.extra, "data");
+        out.extra = members(base_ ? &base_->extra.json() : nullptr, o.extra.json(), t.extra.json(), "data");
         return out;
     }
 
@@ -204,7 +204,7 @@ class Merger {
                                      "calendarDisplay");
         out.focusSession =
             optional(b ? &b->focusSession : nullptr, o.focusSession, t.focusSession, "focusSession");
-        out.extra = members(b ? &b->extra : nullptr, o.extra, t.extra, "appData");
+        out.extra = members(b ? &b->extra.json() : nullptr, o.extra.json(), t.extra.json(), "appData");
         if (b)
             unlinkDeletedProjects(*b, out);
         return out;
@@ -253,7 +253,7 @@ class Merger {
         }
         out.dismissedInvites = mergeSet(b ? b->dismissedInvites : std::vector<std::string>{},
                                         o.dismissedInvites, t.dismissedInvites);
-        out.extra = members(b ? &b->extra : nullptr, o.extra, t.extra, "guideState");
+        out.extra = members(b ? &b->extra.json() : nullptr, o.extra.json(), t.extra.json(), "guideState");
         return out;
     }
 

@@ -47,8 +47,8 @@ constexpr Names<TaskStatus, 4> kTaskStatuses{{{{TaskStatus::NotStarted, "not_sta
                                                {TaskStatus::Skipped, "skipped"}}}};
 
 // Known members are written over the unknown ones, so a stale copy in `extra` never wins.
-Json startWith(const Json& extra) {
-    return extra.is_object() ? extra : Json::object();
+Json startWith(const UnknownMembers& extra) {
+    return extra.empty() ? Json::object() : extra.json();
 }
 
 // An absent optional is also removed from what came from `extra`, so it is never written.
@@ -115,6 +115,19 @@ EventList::EventList(std::vector<CalendarEvent> events) {
     reserve(events.size());
     for (auto& e : events)
         push_back(std::move(e));
+}
+
+CalendarEvent& EventListBuilder::add() {
+    // A block never grows past its first capacity, so the events in it never move.
+    constexpr std::size_t kBlockBytes = 64 * 1024;
+    constexpr std::size_t kPerBlock = kBlockBytes / sizeof(CalendarEvent);
+    if (!block_ || block_->size() == block_->capacity()) {
+        block_ = std::make_shared<std::vector<CalendarEvent>>();
+        block_->reserve(kPerBlock);
+    }
+    CalendarEvent& event = block_->emplace_back();
+    list_.push_back(EventList::Ptr(block_, &event));
+    return event;
 }
 
 const EventList::Items& EventList::items() const {
@@ -319,15 +332,16 @@ template <class V> std::vector<std::string> texts(V v) {
 }
 
 // Calls `take(name, value)` for every member; members it does not take (returns false for) go to the
-// record's `extra` (a new record's empty object), in order, so they are appended without a search.
-template <class V, class Take> void readMembers(V j, Json& extra, Take&& take) {
-    auto& kept = extra.get_ref<Json::object_t&>();
+// record's `extra` (a new record's, empty), in order, so they are appended without a search.
+template <class V, class Take> void readMembers(V j, UnknownMembers& extra, Take&& take) {
     j.members([&](std::string_view name, V value) {
         if (!take(name, value))
-            kept.emplace_hint(kept.end(), name, value.takeJson());
+            extra.append(name, value.takeJson());
         return true;
     });
 }
+
+} // namespace
 
 template <class V> Recurrence readRecurrence(V j) {
     Recurrence v;
@@ -347,42 +361,7 @@ template <class V> Recurrence readRecurrence(V j) {
     return v;
 }
 
-// Reads an event's members into `v`; its "id" goes to `id` when one is asked for, and is never kept in
-// `extra`. The record is filled where it lives: events are most of a document.
-template <class V> void readEventContent(V j, EventContent& v, std::string* id) {
-    readMembers(j, v.extra, [&](std::string_view name, V value) {
-        if (named(name, "id")) {
-            if (id)
-                *id = value.takeString();
-        } else if (named(name, "date"))
-            v.date = value.takeString();
-        else if (named(name, "start"))
-            v.start = value.takeString();
-        else if (named(name, "duration"))
-            v.duration = value.number();
-        else if (named(name, "title"))
-            v.title = value.takeString();
-        else if (named(name, "type"))
-            v.type = *parseEventType(value.string());
-        else if (named(name, "note"))
-            v.note = value.takeString();
-        else if (named(name, "projectId"))
-            v.projectId = value.takeString();
-        else if (named(name, "recurrence"))
-            v.recurrence = readRecurrence(value);
-        else if (named(name, "recurrenceSourceId"))
-            v.recurrenceSourceId = value.takeString();
-        else if (named(name, "recurrenceOriginalDate"))
-            v.recurrenceOriginalDate = value.takeString();
-        else
-            return false;
-        return true;
-    });
-}
-
-template <class V> void readCalendarEvent(V j, CalendarEvent& v) {
-    readEventContent(j, v, &v.id);
-}
+namespace {
 
 template <class V> Project readProject(V j) {
     Project v;
@@ -458,17 +437,16 @@ template <class V> CalendarDisplay readCalendarDisplay(V j) {
     return v;
 }
 
-template <class V> AppData readAppData(V j) {
+// The events are read by the walk that checks them (document_rules.cpp): here, unless `events` holds them
+// read already.
+template <class V> AppData readAppData(V j, EventList* events = nullptr) {
     AppData v;
     readMembers(j, v.extra, [&](std::string_view name, V value) {
         if (named(name, "events")) {
-            v.events.reserve(value.size());
-            value.items([&](V e) {
-                auto event = std::make_shared<CalendarEvent>();
-                readCalendarEvent(e, *event);
-                v.events.push_back(EventList::Ptr(std::move(event)));
-                return true;
-            });
+            if (events)
+                v.events = std::move(*events);
+            else
+                readEvents(value, v.events);
         } else if (named(name, "projects")) {
             v.projects.reserve(value.size());
             value.items([&](V p) {
@@ -536,11 +514,11 @@ template <class V> GuideState readGuideState(V j) {
     return v;
 }
 
-template <class V> CompleteData readCompleteData(V j) {
+template <class V> CompleteData readCompleteData(V j, EventList* events = nullptr) {
     CompleteData v;
     readMembers(j, v.extra, [&](std::string_view name, V value) {
         if (named(name, "appData"))
-            v.appData = readAppData(value);
+            v.appData = readAppData(value, events);
         else if (named(name, "guideState"))
             v.guideState = readGuideState(value);
         else if (named(name, "languagePreference"))
@@ -556,7 +534,7 @@ using Const = NlohmannView<const Json>;
 
 } // namespace
 
-template <class V> DocumentEnvelope readEnvelope(V j) {
+template <class V> DocumentEnvelope readEnvelope(V j, EventList* events) {
     DocumentEnvelope v;
     readMembers(j, v.extra, [&](std::string_view name, V value) {
         if (named(name, "formatVersion"))
@@ -570,7 +548,7 @@ template <class V> DocumentEnvelope readEnvelope(V j) {
         else if (named(name, "revision"))
             v.revision = value.takeString();
         else if (named(name, "data"))
-            v.data = readCompleteData(value);
+            v.data = readCompleteData(value, events);
         else
             return false;
         return true;
@@ -585,12 +563,12 @@ Recurrence recurrenceFromJson(const Json& j) {
 }
 EventContent eventContentFromJson(const Json& j) {
     EventContent v;
-    readEventContent(Const(j), v, nullptr);
+    eventFields(Const(j), false, &v, nullptr);
     return v;
 }
 CalendarEvent calendarEventFromJson(const Json& j) {
     CalendarEvent v;
-    readCalendarEvent(Const(j), v);
+    eventFields(Const(j), true, &v, &v.id);
     return v;
 }
 Project projectFromJson(const Json& j) {

@@ -25,6 +25,41 @@ using Json = nlohmann::json;
 inline constexpr int DOCUMENT_FORMAT_VERSION = 1;
 inline constexpr std::string_view APP_VERSION = "0.1.1-beta.2";
 
+// The members of a record that this build does not know, kept to be written back as they were read.
+// Almost every record has none, and none costs nothing: the empty set is a null value, which allocates
+// nothing, where an empty object would allocate one per record. It is never an empty object, so two
+// sets compare equal exactly when they hold the same members.
+class UnknownMembers {
+  public:
+    UnknownMembers() = default;
+    // Anything but an object with members is the empty set.
+    UnknownMembers(Json members) {
+        if (members.is_object() && !members.empty())
+            members_ = std::move(members);
+    }
+    UnknownMembers(Json::initializer_list_t members) : UnknownMembers(Json(members)) {}
+
+    bool empty() const { return members_.is_null(); }
+    // The members as an object, or null for none: nlohmann iterates, finds in and asks `contains` of a
+    // null as of an empty object.
+    const Json& json() const { return members_; }
+    // The member `name`, added as null when missing.
+    Json& operator[](const std::string& name) { return members_[name]; }
+    // Adds a member; a reader adds them in the order of their names, so each goes in at the end.
+    void append(std::string_view name, Json value) {
+        if (members_.is_null())
+            members_ = Json::object();
+        auto& object = members_.get_ref<Json::object_t&>();
+        object.emplace_hint(object.end(), name, std::move(value));
+    }
+
+    bool operator==(const UnknownMembers&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const UnknownMembers& m) { return out << m.members_; }
+
+  private:
+    Json members_;
+};
+
 enum class EventType { Rest, Health, Life, Focus };
 enum class Frequency { Daily, Weekly, Monthly };
 enum class FocusStatus { Running, Pending };
@@ -50,7 +85,7 @@ struct Recurrence {
     std::optional<bool> monthEndFallback;
     std::optional<std::vector<std::string>> excludedDates;
     std::optional<std::string> endsBefore;
-    Json extra = Json::object();
+    UnknownMembers extra;
 
     bool operator==(const Recurrence&) const = default;
 };
@@ -70,7 +105,7 @@ struct EventContent {
     std::optional<Recurrence> recurrence;
     std::optional<std::string> recurrenceSourceId;
     std::optional<std::string> recurrenceOriginalDate;
-    Json extra = Json::object();
+    UnknownMembers extra;
 
     bool operator==(const EventContent&) const = default;
 };
@@ -174,6 +209,22 @@ class EventList {
     std::shared_ptr<Items> items_;
 };
 
+// Builds a long list of events, such as a document's ten thousand as they are read, with one allocation
+// for a few hundred events instead of one for each. Every entry shares its block's count: a block lives
+// as long as any of its events does, and stays below the size the allocator hands to the system one by
+// one (and takes back) so that reading a document again reuses the memory of the last.
+class EventListBuilder {
+  public:
+    void reserve(std::size_t n) { list_.reserve(n); }
+    // A new event at the end of the list, for the caller to fill in before finish().
+    CalendarEvent& add();
+    EventList finish() { return std::move(list_); }
+
+  private:
+    std::shared_ptr<std::vector<CalendarEvent>> block_;
+    EventList list_;
+};
+
 struct Project {
     std::string id;
     std::string name;
@@ -181,7 +232,7 @@ struct Project {
     std::string color;
     bool archived = false;
     std::string createdAt;
-    Json extra = Json::object();
+    UnknownMembers extra;
 
     bool operator==(const Project&) const = default;
 };
@@ -191,7 +242,7 @@ struct WeeklyPriority {
     std::string title;
     bool completed = false;
     std::optional<std::string> projectId;
-    Json extra = Json::object();
+    UnknownMembers extra;
 
     bool operator==(const WeeklyPriority&) const = default;
 };
@@ -202,7 +253,7 @@ struct FocusSession {
     std::optional<std::string> endedAt;
     std::optional<std::string> projectId;
     std::optional<std::string> title;
-    Json extra = Json::object();
+    UnknownMembers extra;
 
     bool operator==(const FocusSession&) const = default;
 };
@@ -210,7 +261,7 @@ struct FocusSession {
 struct CalendarDisplay {
     std::string start = "08:00";
     std::string end = "21:00";
-    Json extra = Json::object();
+    UnknownMembers extra;
 
     bool operator==(const CalendarDisplay&) const = default;
 };
@@ -222,7 +273,7 @@ struct AppData {
     std::string profileName;
     CalendarDisplay calendarDisplay;
     std::optional<FocusSession> focusSession;
-    Json extra = Json::object();
+    UnknownMembers extra;
 
     bool operator==(const AppData&) const = default;
 };
@@ -234,7 +285,7 @@ struct GuideRun {
     std::map<std::string, TaskStatus> taskStatuses;
     std::optional<std::string> activeTaskId;
     std::optional<double> activeStepIndex;
-    Json extra = Json::object();
+    UnknownMembers extra;
 
     bool operator==(const GuideRun&) const = default;
 };
@@ -242,7 +293,7 @@ struct GuideRun {
 struct GuideState {
     std::map<std::string, GuideRun> runs;
     std::vector<std::string> dismissedInvites;
-    Json extra = Json::object();
+    UnknownMembers extra;
 
     bool operator==(const GuideState&) const = default;
 };
@@ -251,7 +302,7 @@ struct CompleteData {
     AppData appData;
     GuideState guideState;
     LanguagePreference languagePreference = LanguagePreference::System;
-    Json extra = Json::object();
+    UnknownMembers extra;
 
     bool operator==(const CompleteData&) const = default;
 };
@@ -263,7 +314,7 @@ struct DocumentEnvelope {
     std::string savedAt;
     std::string revision;
     CompleteData data;
-    Json extra = Json::object();
+    UnknownMembers extra;
 
     bool operator==(const DocumentEnvelope&) const = default;
 };

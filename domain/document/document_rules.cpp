@@ -69,57 +69,146 @@ template <class V> bool validRecurrence(V j) {
     return isOptString(j, "endsBefore");
 }
 
-// One walk over the members instead of a search per rule: events are most of a document, and a
-// search compares names at every level of the member tree. Every rule must hold, so the order in
-// which they are checked does not change the verdict.
-template <class V> bool eventFields(V j, bool needsId) {
+// The members of an event the format knows.
+enum class EventMember : unsigned {
+    Id,
+    Date,
+    Start,
+    Title,
+    Note,
+    Duration,
+    Type,
+    ProjectId,
+    Recurrence,
+    RecurrenceSourceId,
+    RecurrenceOriginalDate,
+    Unknown
+};
+
+// A switch on the length leaves at most three names to compare, where trying each known name in turn
+// compares up to eleven for every member of ten thousand events.
+EventMember eventMember(std::string_view name) {
+    using enum EventMember;
+    switch (name.size()) {
+    case 2:
+        return named(name, "id") ? Id : Unknown;
+    case 4:
+        return named(name, "date") ? Date : named(name, "note") ? Note : named(name, "type") ? Type : Unknown;
+    case 5:
+        return named(name, "start") ? Start : named(name, "title") ? Title : Unknown;
+    case 8:
+        return named(name, "duration") ? Duration : Unknown;
+    case 9:
+        return named(name, "projectId") ? ProjectId : Unknown;
+    case 10:
+        return named(name, "recurrence") ? Recurrence : Unknown;
+    case 18:
+        return named(name, "recurrenceSourceId") ? RecurrenceSourceId : Unknown;
+    case 22:
+        return named(name, "recurrenceOriginalDate") ? RecurrenceOriginalDate : Unknown;
+    default:
+        return Unknown;
+    }
+}
+
+} // namespace
+
+// One walk over the members instead of a search per rule, and the reading done on the same walk:
+// events are most of a document, and a search compares names at every level of the member tree.
+// Every rule must hold, so the order in which they are checked does not change the verdict.
+template <class V> bool eventFields(V j, bool needsId, EventContent* into, std::string* id) {
     if (!j.isObject())
         return false;
-    enum : unsigned { Id = 1, Date = 2, Start = 4, Title = 8, Note = 16, Duration = 32, Type = 64 };
+    using enum EventMember;
     unsigned seen = 0;
     const bool valid = j.members([&](std::string_view name, V value) {
-        if (named(name, "id")) {
+        const EventMember member = eventMember(name);
+        switch (member) {
+        case Id:
             if (needsId && !value.isString())
                 return false;
-            seen |= Id;
-        } else if (named(name, "date") || named(name, "start") || named(name, "title") ||
-                   named(name, "note")) {
+            if (id && value.isString())
+                *id = value.takeString();
+            break;
+        case Date:
+        case Start:
+        case Title:
+        case Note:
             if (!value.isString())
                 return false;
-            seen |= named(name, "date")    ? Date
-                    : named(name, "start") ? Start
-                    : named(name, "title") ? Title
-                                           : Note;
-        } else if (named(name, "duration")) {
+            if (into)
+                (member == Date    ? into->date
+                 : member == Start ? into->start
+                 : member == Title ? into->title
+                                   : into->note) = value.takeString();
+            break;
+        case Duration: {
             if (!value.isNumber())
                 return false;
             const double duration = value.number();
             if (!std::isfinite(duration) || duration < 0)
                 return false;
-            seen |= Duration;
-        } else if (named(name, "type")) {
+            if (into)
+                into->duration = duration;
+            break;
+        }
+        case Type: {
             if (!value.isString())
                 return false;
-            const std::string_view type = value.string();
-            if (type != "rest" && type != "health" && type != "life" && type != "focus")
+            const auto type = parseEventType(value.string());
+            if (!type)
                 return false;
-            seen |= Type;
-        } else if (named(name, "projectId") || named(name, "recurrenceSourceId") ||
-                   named(name, "recurrenceOriginalDate")) {
+            if (into)
+                into->type = *type;
+            break;
+        }
+        case ProjectId:
+        case RecurrenceSourceId:
+        case RecurrenceOriginalDate:
             if (!value.isString())
                 return false;
-        } else if (named(name, "recurrence")) {
+            if (into)
+                (member == ProjectId            ? into->projectId
+                 : member == RecurrenceSourceId ? into->recurrenceSourceId
+                                                : into->recurrenceOriginalDate) = value.takeString();
+            break;
+        case Recurrence:
             if (!validRecurrence(value))
                 return false;
+            if (into)
+                into->recurrence = readRecurrence(value);
+            break;
+        case Unknown:
+            if (into)
+                into->extra.append(name, value.takeJson());
+            break;
         }
+        seen |= 1u << static_cast<unsigned>(member);
         return true;
     });
-    const unsigned required = Date | Start | Title | Note | Duration | Type | (needsId ? Id : 0u);
+    auto bit = [](EventMember m) { return 1u << static_cast<unsigned>(m); };
+    const unsigned required = bit(Date) | bit(Start) | bit(Title) | bit(Note) | bit(Duration) | bit(Type) |
+                              (needsId ? bit(Id) : 0u);
     return valid && (seen & required) == required;
 }
 
+template <class V> bool readEvents(V list, EventList& events) {
+    if (!list.isArray())
+        return false;
+    EventListBuilder read;
+    read.reserve(list.size());
+    const bool valid = list.items([&](V item) {
+        CalendarEvent& event = read.add();
+        return eventFields(item, true, &event, &event.id);
+    });
+    events = read.finish();
+    return valid;
+}
+
+namespace {
+
 template <class V> bool validCalendarEvent(V j) {
-    return eventFields(j, true);
+    return eventFields(j, true, nullptr, nullptr);
 }
 
 template <class V> bool validProject(V j) {
@@ -167,11 +256,13 @@ template <class V> bool validGuideRun(V j) {
 
 } // namespace
 
-template <class V> bool validAppData(V j) {
+template <class V> bool validAppData(V j, EventList* events) {
     if (!j.isObject())
         return false;
-    if (!isArrayOf(j, "events", validCalendarEvent<V>) || !isArrayOf(j, "projects", validProject<V>) ||
-        !isArrayOf(j, "priorities", validWeeklyPriority<V>))
+    auto list = j.find("events");
+    if (!list || !(events ? readEvents(*list, *events) : isArrayOf(j, "events", validCalendarEvent<V>)))
+        return false;
+    if (!isArrayOf(j, "projects", validProject<V>) || !isArrayOf(j, "priorities", validWeeklyPriority<V>))
         return false;
     if (!isString(j, "profileName"))
         return false;
@@ -203,10 +294,10 @@ bool isValidRecurrence(const Json& j) {
     return validRecurrence(Const(j));
 }
 bool isValidCalendarEvent(const Json& j) {
-    return eventFields(Const(j), true);
+    return eventFields(Const(j), true, nullptr, nullptr);
 }
 bool isValidEventDraft(const Json& j) {
-    return eventFields(Const(j), false);
+    return eventFields(Const(j), false, nullptr, nullptr);
 }
 bool isValidProject(const Json& j) {
     return validProject(Const(j));

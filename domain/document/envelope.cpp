@@ -22,8 +22,9 @@ DocumentEnvelope buildEnvelope(CompleteData data, Instant now, const UuidGenerat
 
 namespace {
 
-// The first rule `value` breaks, or nullopt for a valid document.
-template <class V> std::optional<std::string_view> envelopeError(V value) {
+// The first rule `value` breaks, or nullopt for a valid document. The walk that checks the events reads
+// them into `events` too.
+template <class V> std::optional<std::string_view> envelopeError(V value, EventList& events) {
     auto fail = [](std::string_view code) { return std::optional<std::string_view>(code); };
     if (!value.isObject())
         return fail(INVALID_DOCUMENT);
@@ -52,7 +53,7 @@ template <class V> std::optional<std::string_view> envelopeError(V value) {
     if (!data || !data->isObject())
         return fail(INVALID_DOCUMENT);
     auto appData = data->find("appData");
-    if (!appData || !validAppData(*appData))
+    if (!appData || !validAppData(*appData, &events))
         return fail(INVALID_DOCUMENT);
     auto language = data->find("languagePreference");
     if (!language || !language->isString() || !parseLanguagePreference(language->string()))
@@ -64,9 +65,10 @@ template <class V> std::optional<std::string_view> envelopeError(V value) {
 }
 
 template <class V> std::expected<DocumentEnvelope, std::string> validateIn(V value) {
-    if (auto error = envelopeError(value))
+    EventList events;
+    if (auto error = envelopeError(value, events))
         return std::unexpected(std::string(*error));
-    return readEnvelope(value);
+    return readEnvelope(value, &events);
 }
 
 } // namespace
@@ -89,11 +91,12 @@ std::expected<DocumentEnvelope, DocumentTextRefusal> validateEnvelopeText(std::s
         if (parse_json_fast(parser, text, root)) {
             bool unsure = false;
             const SimdjsonView view(root, &unsure);
-            auto error = envelopeError(view);
+            EventList events;
+            auto error = envelopeError(view, events);
             if (!unsure) {
                 if (error)
                     return std::unexpected(DocumentTextRefusal{false, std::string(*error)});
-                auto envelope = readEnvelope(view);
+                auto envelope = readEnvelope(view, &events);
                 if (!unsure)
                     return envelope;
             }
@@ -125,7 +128,7 @@ std::string backupFileName(Instant at) {
 AppData newAppData(std::string profileName) {
     AppData data;
     data.profileName = std::move(profileName);
-    data.calendarDisplay = CalendarDisplay{"08:00", "21:00", Json::object()};
+    data.calendarDisplay = CalendarDisplay{"08:00", "21:00", {}};
     return data;
 }
 

@@ -24,8 +24,8 @@ DocumentEnvelope buildEnvelope(CompleteData data, Instant now, const UuidGenerat
 // Checks in a fixed order and stops at the first failure; never repairs. A document of a newer
 // format is reported as such before anything else in it is looked at.
 std::expected<DocumentEnvelope, std::string> validateEnvelope(const Json& value);
-// The same checks; a valid `value` is taken apart into the envelope rather than copied (a loaded
-// document is several MB of strings).
+// The same checks; `value` is taken apart into the envelope rather than copied (a loaded document is
+// several MB of strings), and is left in pieces also when it fails them.
 std::expected<DocumentEnvelope, std::string> validateEnvelope(Json&& value);
 
 // Why the text of a document was refused: it is no JSON (`notJson`, with the words a load shows, those

@@ -506,7 +506,7 @@ EventList applyRecurrenceCommand(const EventList& events, const RecurrenceComman
         moved.recurrenceSourceId.reset();
         moved.recurrenceOriginalDate.reset();
         moved.extra = M.extra;
-        for (const auto& [key, value] : draft.extra.items())
+        for (const auto& [key, value] : draft.extra.json().items())
             moved.extra[key] = value;
         Recurrence rule = *draft.recurrence;
         const Recurrence& old = *M.recurrence;

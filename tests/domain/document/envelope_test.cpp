@@ -175,6 +175,20 @@ const ValidationCase kValidationCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ValidateEnvelope, testing::ValuesIn(kValidationCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// `doc` read as a load reads it (its stored text straight into the model), and as a value, kept and
+// given up.
+std::vector<std::expected<DocumentEnvelope, std::string>> everyReading(const Json& doc) {
+    std::string text = write_document_json(doc).value();
+    auto fromText = validateEnvelopeText(text);
+    std::vector<std::expected<DocumentEnvelope, std::string>> readings{validateEnvelope(doc),
+                                                                       validateEnvelope(Json(doc))};
+    if (fromText)
+        readings.push_back(std::move(*fromText));
+    else
+        readings.push_back(std::unexpected(fromText.error().text));
+    return readings;
+}
+
 TEST(Envelope, ReadAndWrittenAgainKeepsUnknownMembers) {
     Json doc = validDocument();
     doc["futureTopLevel"] = {{"x", 1}};
@@ -188,17 +202,52 @@ TEST(Envelope, ReadAndWrittenAgainKeepsUnknownMembers) {
     doc["data"]["guideState"]["runs"]["tour"] = {
         {"version", 1}, {"welcomed", false}, {"exited", false}, {"taskStatuses", Json::object()}};
 
-    // The document's text as stored, read straight into the model.
-    std::string text = write_document_json(doc).value();
-    auto fromText = validateEnvelopeText(text);
-    ASSERT_TRUE(fromText.has_value()) << fromText.error().text;
-    for (auto envelope : {validateEnvelope(doc), validateEnvelope(Json(doc)),
-                          std::expected<DocumentEnvelope, std::string>(*fromText)}) {
+    for (const auto& envelope : everyReading(doc)) {
         ASSERT_TRUE(envelope.has_value()) << envelope.error();
         EXPECT_EQ(toJson(*envelope), doc);
         // And in the file format, byte for byte the same as writing the input directly.
         EXPECT_EQ(write_document_json(toJson(*envelope)), write_document_json(doc));
     }
+}
+
+// Events are read a block at a time, many to an allocation, each with its own unknown members: a document
+// of several blocks' worth, with unknown members on every third event and none on its neighbours, reads
+// back as written through every path, and no event takes over another's members.
+TEST(Envelope, EventsKeepOnlyTheirOwnUnknownMembers) {
+    Json doc = validDocument();
+    Json& events = app(doc)["events"];
+    const Json first = events[0];
+    events = Json::array();
+    for (int i = 0; i < 1000; ++i) {
+        Json event = first;
+        event["id"] = "e" + std::to_string(i);
+        if (i % 3 == 0)
+            event["color"] = i;
+        events.push_back(std::move(event));
+    }
+    const auto readings = everyReading(doc);
+    for (const auto& envelope : readings) {
+        ASSERT_TRUE(envelope.has_value()) << envelope.error();
+        const EventList& read = envelope->data.appData.events;
+        ASSERT_EQ(read.size(), 1000u);
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].id, "e" + std::to_string(i));
+            EXPECT_EQ(read[i].extra, i % 3 == 0 ? UnknownMembers(Json{{"color", i}}) : UnknownMembers())
+                << "event " << i;
+        }
+        EXPECT_EQ(toJson(*envelope), doc);
+    }
+
+    // No unknown members are no unknown members, however the record came by them.
+    const EventList& read = readings.back()->data.appData.events;
+    CalendarEvent plain = read[1];
+    plain.extra = Json::object();
+    EXPECT_EQ(plain, read[1]);
+    EXPECT_EQ(toJson(plain), events[1]);
+    CalendarEvent cleared = read[0];
+    cleared.extra = Json::object();
+    EXPECT_NE(cleared, read[0]);
+    EXPECT_EQ(UnknownMembers(Json::array({1})), UnknownMembers()) << "only an object holds members";
 }
 
 // What a load shows for a document's text when the strict reader alone reads it.
