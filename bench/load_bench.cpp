@@ -13,6 +13,7 @@
 
 #include "common/json_format.h"
 #include "common/json_read.h"
+#include "domain/document/document_writing.h"
 #include "domain/document/envelope.h"
 #include "domain/session/DesktopStorageAdapter.h"
 #include "host/data_files/document_store.h"
@@ -188,7 +189,19 @@ void BM_Step_DocumentTextToModel(benchmark::State& state) {
 }
 
 // What a save costs the interface's thread before the host gets the document: its JSON value.
+// What a save costs the interface's thread: the document's text, written straight from the model.
 void BM_Step_SaveArgumentOnGuiThread(benchmark::State& state) {
+    const auto envelope = domain::validateEnvelope(parse_json_text(bytes()).value()).value();
+    std::size_t room = 0;
+    for (auto _ : state) {
+        auto text = domain::writeDocumentText(envelope, room);
+        room = text->size() + text->size() / 16 + 64;
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+// What it cost before: the document's nlohmann value, serialised then on the host's thread.
+void BM_Step_SaveArgumentOnGuiThread_Value(benchmark::State& state) {
     const auto envelope = domain::validateEnvelope(parse_json_text(bytes()).value()).value();
     for (auto _ : state)
         benchmark::DoNotOptimize(domain::toJson(envelope));
@@ -208,6 +221,7 @@ BENCHMARK(BM_Step_ValidateEnvelope)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_ValidateEnvelopeTakingTheValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_DocumentTextToModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_SaveArgumentOnGuiThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step_SaveArgumentOnGuiThread_Value)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step_LoadThroughSession)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

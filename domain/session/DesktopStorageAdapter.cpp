@@ -3,6 +3,7 @@
 // instead of an exception somewhere inside a chain of callbacks.
 #include "domain/session/DesktopStorageAdapter.h"
 
+#include "domain/document/document_writing.h"
 #include "domain/document/envelope.h"
 #include "domain/session/join.h"
 
@@ -147,14 +148,30 @@ void DesktopStorageAdapter::loadLegacy(Callback<LegacyData> done) {
     });
 }
 
+Json DesktopStorageAdapter::documentArgs(const DocumentEnvelope& document) {
+    // The document goes as its text, written straight from the records on this thread: building its
+    // nlohmann value here cost ten times as much. The string is moved into the arguments and on to the
+    // host, never copied.
+    Json args = Json::object();
+    auto text = writeDocumentText(document, textRoom_);
+    if (!text) {
+        // What JSON cannot carry goes as the value, for the host to refuse in its own words.
+        args["document"] = toJson(document);
+        return args;
+    }
+    // A little more than this text, and the few bytes the host's parser reads past its end.
+    textRoom_ = text->size() + text->size() / 16 + 64;
+    args["documentText"] = std::move(*text);
+    return args;
+}
+
 void DesktopStorageAdapter::save(const DocumentEnvelope& document,
                                  const std::optional<std::string>& expectedRevision, bool force,
                                  Callback<Done> done) {
-    callDone("save_primary_document",
-             {{"document", toJson(document)},
-              {"expectedRevision", expectedRevision ? Json(*expectedRevision) : Json(nullptr)},
-              {"force", force}},
-             std::move(done));
+    Json args = documentArgs(document);
+    args["expectedRevision"] = expectedRevision ? Json(*expectedRevision) : Json(nullptr);
+    args["force"] = force;
+    callDone("save_primary_document", std::move(args), std::move(done));
 }
 
 void DesktopStorageAdapter::exportDocument(const DocumentEnvelope& document, Callback<bool> done) {
@@ -178,7 +195,7 @@ void DesktopStorageAdapter::chooseRestore(Callback<std::optional<DocumentEnvelop
 }
 
 void DesktopStorageAdapter::replace(const DocumentEnvelope& document, Callback<Done> done) {
-    callDone("replace_primary_document", {{"document", toJson(document)}}, std::move(done));
+    callDone("replace_primary_document", documentArgs(document), std::move(done));
 }
 
 void DesktopStorageAdapter::selectDirectory(Callback<std::optional<DirectorySelection>> done) {
@@ -300,7 +317,9 @@ void DesktopStorageAdapter::setAsideConflictCopy(const std::string& fileName, Ca
 
 void DesktopStorageAdapter::saveConflictFile(const std::string& fileName, const DocumentEnvelope& document,
                                              Callback<Done> done) {
-    callDone("save_conflict_file", {{"fileName", fileName}, {"document", toJson(document)}}, std::move(done));
+    Json args = documentArgs(document);
+    args["fileName"] = fileName;
+    callDone("save_conflict_file", std::move(args), std::move(done));
 }
 
 } // namespace calmora::domain

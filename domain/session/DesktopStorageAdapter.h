@@ -55,11 +55,15 @@ class DesktopStorageAdapter final : public StorageAdapter {
     // For commands whose result carries nothing: any value counts as done.
     void callDone(const std::string& command, Json args, Callback<Done> done);
     void storeChange(const std::string& command, Json args, Callback<Done> done);
+    // The arguments that carry a document to the host's document commands.
+    Json documentArgs(const DocumentEnvelope& document);
 
     HostInvoke invoke_;
     std::function<Instant()> now_;
     Offload offload_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Room for the next document text: the last one's size and a little more.
+    std::size_t textRoom_ = 0;
 };
 
 // The key-value store of older versions and its keys.

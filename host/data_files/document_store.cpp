@@ -74,6 +74,22 @@ std::optional<std::optional<std::string>> revision_if_last_written(const fs::pat
     return std::nullopt;
 }
 
+// The stored revision of a parsed document: with repeated names the last one counts, as it does for
+// nlohmann.
+std::optional<std::string> revision_in(simdjson::dom::object object) {
+    std::optional<std::string> revision;
+    for (auto field : object) {
+        if (field.key == "revision") {
+            std::string_view text;
+            if (field.value.get_string().get(text) == simdjson::SUCCESS)
+                revision = std::string(text);
+            else
+                revision.reset();
+        }
+    }
+    return revision;
+}
+
 // Reads a document file and returns only its stored revision.
 std::expected<std::optional<std::string>, std::string> read_stored_revision(const fs::path& path) {
     auto bytes = platform::read_whole_file(path);
@@ -84,31 +100,65 @@ std::expected<std::optional<std::string>, std::string> read_stored_revision(cons
 
     // Whatever simdjson would read otherwise than the strict reader (a NUL byte, a byte-order mark,
     // nesting deeper than the limit) goes straight to the authority. The parser is this call's own: its
-    // buffers are some eight times the file's size, and the watch checks from the host's thread for the
-    // whole run, so a parser kept there would hold them for good.
+    // buffers are some eight times the file's size, and the watch and the saves run on the host's thread
+    // for the whole run, so a parser kept there would hold them for good.
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parse_json_fast(parser, *bytes, root)) {
         simdjson::dom::object object;
         if (root.get_object().get(object) != simdjson::SUCCESS)
             return std::optional<std::string>{};
-        // With repeated names the last one counts, as it does for nlohmann.
-        std::optional<std::string> revision;
-        for (auto field : object) {
-            if (field.key == "revision") {
-                std::string_view text;
-                if (field.value.get_string().get(text) == simdjson::SUCCESS)
-                    revision = std::string(text);
-                else
-                    revision.reset();
-            }
-        }
-        return revision;
+        return revision_in(object);
     }
     auto document = parse_document(*bytes);
     if (!document)
         return std::unexpected(document.error());
     return stored_revision(*document);
+}
+
+// The revision of a document's text, once the text is known to be one JSON object under the strict
+// reader's rules; the same fast path and the same authority as the read of a stored file.
+std::expected<std::optional<std::string>, std::string> checked_text_revision(std::string& text) {
+    const auto refused = [](const std::string& why) {
+        return std::unexpected(with_error("无法序列化数据", why));
+    };
+    const std::string notAnObject = "the document is not a JSON object";
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parse_json_fast(parser, text, root)) {
+        simdjson::dom::object object;
+        if (root.get_object().get(object) != simdjson::SUCCESS)
+            return refused(notAnObject);
+        return revision_in(object);
+    }
+    auto value = parse_json_text(text);
+    if (!value)
+        return refused(value.error());
+    if (!value->is_object())
+        return refused(notAnObject);
+    return stored_revision(*value);
+}
+
+// Replaces the file with `bytes` and reads it back: the file must carry the document's revision.
+std::expected<void, std::string> write_document_bytes(const fs::path& path, std::string bytes,
+                                                      std::optional<std::string> revision) {
+    if (auto replaced = replace_file_atomically(path, bytes); !replaced)
+        return replaced;
+
+    auto back = platform::read_whole_file(path);
+    if (!back)
+        return std::unexpected(with_error("无法读取数据文件", back.error()));
+    // Identical bytes parse to the identical value, so the revision check holds without a parse.
+    if (*back == bytes) {
+        remember_write(path, std::move(bytes), std::move(revision));
+        return {};
+    }
+    auto reread = parse_document(*back);
+    if (!reread)
+        return std::unexpected(reread.error());
+    if (stored_revision(*reread) != revision)
+        return std::unexpected(std::string("写入后的数据校验失败"));
+    return {};
 }
 
 } // namespace
@@ -133,23 +183,14 @@ std::expected<void, std::string> write_document_file(const fs::path& path, const
     auto bytes = write_document_json(document);
     if (!bytes)
         return std::unexpected(with_error("无法序列化数据", bytes.error()));
-    if (auto replaced = replace_file_atomically(path, *bytes); !replaced)
-        return replaced;
+    return write_document_bytes(path, std::move(*bytes), stored_revision(document));
+}
 
-    auto back = platform::read_whole_file(path);
-    if (!back)
-        return std::unexpected(with_error("无法读取数据文件", back.error()));
-    // Identical bytes parse to the identical value, so the revision check holds without a parse.
-    if (*back == *bytes) {
-        remember_write(path, std::move(*bytes), stored_revision(document));
-        return {};
-    }
-    auto reread = parse_document(*back);
-    if (!reread)
-        return std::unexpected(reread.error());
-    if (stored_revision(*reread) != stored_revision(document))
-        return std::unexpected(std::string("写入后的数据校验失败"));
-    return {};
+std::expected<void, std::string> write_document_file(const fs::path& path, DocumentText document) {
+    auto revision = checked_text_revision(document.bytes);
+    if (!revision)
+        return std::unexpected(std::move(revision.error()));
+    return write_document_bytes(path, std::move(document.bytes), std::move(*revision));
 }
 
 std::expected<json, std::string> load_primary_document(const HostFolders& folders, bool asText) {
@@ -180,9 +221,13 @@ std::expected<json, std::string> load_primary_document(const HostFolders& folder
     return result;
 }
 
-std::expected<void, std::string> save_primary_document(const HostFolders& folders, const json& document,
-                                                       const std::optional<std::string>& expectedRevision,
-                                                       bool force) {
+namespace {
+
+// A document is a value to serialise or a text already written (DocumentText); both are stored alike.
+template <class Document>
+std::expected<void, std::string> save_primary(const HostFolders& folders, Document&& document,
+                                              const std::optional<std::string>& expectedRevision,
+                                              bool force) {
     auto directory = resolve_data_directory(folders);
     if (!directory)
         return std::unexpected(directory.error());
@@ -198,16 +243,54 @@ std::expected<void, std::string> save_primary_document(const HostFolders& folder
         if (*stored != expectedRevision)
             return std::unexpected(std::string("REVISION_CONFLICT"));
     }
-    return write_document_file(target, document);
+    return write_document_file(target, std::forward<Document>(document));
 }
 
-std::expected<void, std::string> replace_primary_document(const HostFolders& folders, const json& document) {
+template <class Document>
+std::expected<void, std::string> replace_primary(const HostFolders& folders, Document&& document) {
     auto directory = resolve_data_directory(folders);
     if (!directory)
         return std::unexpected(directory.error());
     if (auto backup = create_safety_backup(*directory); !backup)
         return backup;
-    return write_document_file(*directory / kPrimaryFileName, document);
+    return write_document_file(*directory / kPrimaryFileName, std::forward<Document>(document));
+}
+
+template <class Document>
+std::expected<void, std::string> save_conflict(const HostFolders& folders, const std::string& fileName,
+                                               Document&& document) {
+    if (!is_conflict_file_name(fileName))
+        return std::unexpected(with_error("无效的冲突文件名", fileName));
+    auto directory = resolve_data_directory(folders);
+    if (!directory)
+        return std::unexpected(directory.error());
+    const fs::path target = *directory / fileName;
+    std::error_code ec;
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found)
+        return std::unexpected(with_error("冲突文件已存在", fileName));
+    return write_document_file(target, std::forward<Document>(document));
+}
+
+} // namespace
+
+std::expected<void, std::string> save_primary_document(const HostFolders& folders, const json& document,
+                                                       const std::optional<std::string>& expectedRevision,
+                                                       bool force) {
+    return save_primary(folders, document, expectedRevision, force);
+}
+
+std::expected<void, std::string> save_primary_document(const HostFolders& folders, DocumentText document,
+                                                       const std::optional<std::string>& expectedRevision,
+                                                       bool force) {
+    return save_primary(folders, std::move(document), expectedRevision, force);
+}
+
+std::expected<void, std::string> replace_primary_document(const HostFolders& folders, const json& document) {
+    return replace_primary(folders, document);
+}
+
+std::expected<void, std::string> replace_primary_document(const HostFolders& folders, DocumentText document) {
+    return replace_primary(folders, std::move(document));
 }
 
 std::expected<std::optional<std::string>, std::string> read_primary_revision(const HostFolders& folders) {
@@ -233,16 +316,12 @@ bool is_conflict_file_name(const std::string& fileName) {
 
 std::expected<void, std::string> save_conflict_file(const HostFolders& folders, const std::string& fileName,
                                                     const json& document) {
-    if (!is_conflict_file_name(fileName))
-        return std::unexpected(with_error("无效的冲突文件名", fileName));
-    auto directory = resolve_data_directory(folders);
-    if (!directory)
-        return std::unexpected(directory.error());
-    const fs::path target = *directory / fileName;
-    std::error_code ec;
-    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found)
-        return std::unexpected(with_error("冲突文件已存在", fileName));
-    return write_document_file(target, document);
+    return save_conflict(folders, fileName, document);
+}
+
+std::expected<void, std::string> save_conflict_file(const HostFolders& folders, const std::string& fileName,
+                                                    DocumentText document) {
+    return save_conflict(folders, fileName, std::move(document));
 }
 
 bool is_beside_file_name(const std::string& fileName) {

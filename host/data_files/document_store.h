@@ -19,9 +19,18 @@ inline constexpr const char* kBackupPrefix = "calmora-auto-backup-";
 // The top-level `revision` string of a document, if it has one.
 std::optional<std::string> stored_revision(const nlohmann::json& document);
 
+// A document as the interface writes it, already in the file format (domain/document/document_writing.h),
+// moved in rather than copied. The host does not trust it: it is written only if it is one JSON object
+// under the strict reader's rules (else "无法序列化数据" + the reader's error), and then byte for byte.
+struct DocumentText {
+    std::string bytes;
+};
+
 std::expected<nlohmann::json, std::string> read_document_file(const std::filesystem::path& path);
 std::expected<void, std::string> write_document_file(const std::filesystem::path& path,
                                                      const nlohmann::json& document);
+std::expected<void, std::string> write_document_file(const std::filesystem::path& path,
+                                                     DocumentText document);
 
 // {"directory": text, "document": value or null}. With `asText`, a stored document comes as it is on
 // disk, {"directory": text, "documentText": its bytes}, for the interface to parse once straight into its
@@ -32,8 +41,12 @@ std::expected<void, std::string> save_primary_document(const HostFolders& folder
                                                        const nlohmann::json& document,
                                                        const std::optional<std::string>& expectedRevision,
                                                        bool force);
+std::expected<void, std::string> save_primary_document(const HostFolders& folders, DocumentText document,
+                                                       const std::optional<std::string>& expectedRevision,
+                                                       bool force);
 std::expected<void, std::string> replace_primary_document(const HostFolders& folders,
                                                           const nlohmann::json& document);
+std::expected<void, std::string> replace_primary_document(const HostFolders& folders, DocumentText document);
 
 // The revision the primary document holds now; nullopt when there is no file or no revision in it.
 std::expected<std::optional<std::string>, std::string> read_primary_revision(const HostFolders& folders);
@@ -42,6 +55,8 @@ std::expected<std::optional<std::string>, std::string> read_primary_revision(con
 // (calmora-conflict-….json); an existing file of that name is never replaced.
 std::expected<void, std::string> save_conflict_file(const HostFolders& folders, const std::string& fileName,
                                                     const nlohmann::json& document);
+std::expected<void, std::string> save_conflict_file(const HostFolders& folders, const std::string& fileName,
+                                                    DocumentText document);
 bool is_conflict_file_name(const std::string& fileName);
 
 // Files beside the primary document that sync programs leave: named "calmora-data…json" but not the

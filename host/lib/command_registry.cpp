@@ -109,6 +109,11 @@ std::optional<std::string> check_arguments(const CommandSpec& spec, const Json& 
         if (!args.is_object() || it == args.end()) {
             if (arg.type == ArgType::OptionalString || arg.type == ArgType::OptionalBoolean)
                 continue;
+            if (!arg.unlessGiven.empty() && args.is_object()) {
+                auto other = args.find(arg.unlessGiven);
+                if (other != args.end() && !other->is_null())
+                    continue;
+            }
             return prefix + "missing required key " + arg.name;
         }
         if (!fits(arg, *it))

@@ -37,10 +37,15 @@ struct ArgSpec {
     ArgType type;
     // The accepted texts of a Name argument.
     std::vector<std::string> names = {};
+    // Another argument that may stand in for a required one: with that one given (not null), this one
+    // may be left out.
+    std::string unlessGiven = {};
 };
 
 struct CommandCall {
-    const Json& args;
+    // The call's own arguments: a command may take a large one (a document's text) out of them rather
+    // than copy it.
+    Json& args;
     // For dialog commands: the path the user chose, or nullopt when the dialog was cancelled.
     std::optional<std::filesystem::path> chosenPath;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "common/json_format.h"
 #include "host/data_files/storage_location.h"
 #include "tests/host/temp_profile.h"
 
@@ -19,6 +20,20 @@ namespace {
 
 json doc(const std::string& revision) {
     return json{{"revision", revision}, {"data", {{"n", 1}}}};
+}
+
+// A save as calmora-cli makes it (the document's value) or as the interface does (its text, written in
+// the file format already).
+std::expected<void, std::string> save(const TempProfile& p, bool asText, const json& document,
+                                      const std::optional<std::string>& expected, bool force) {
+    if (asText)
+        return save_primary_document(
+            p.folders(), DocumentText{calmora::write_document_json(document).value()}, expected, force);
+    return save_primary_document(p.folders(), document, expected, force);
+}
+
+std::string error_of(const std::expected<void, std::string>& r) {
+    return r ? std::string() : r.error();
 }
 
 std::string primary_text(const TempProfile& p) {
@@ -114,21 +129,23 @@ TEST(SavePrimaryDocument, RevisionCheck) {
         {"nested one past the limit", std::string(513, '[') + std::string(513, ']'), std::nullopt, false,
          "数据文件不是有效的 JSON: "},
     };
-    for (const auto& c : cases) {
-        TempProfile p;
-        if (c.stored)
-            write_file(p.data() / "calmora-data.json", *c.stored);
-        auto saved = save_primary_document(p.folders(), doc("NEW"), c.expected, c.force);
-        if (c.result.empty()) {
-            EXPECT_TRUE(saved) << c.name << ": " << saved.error();
-            EXPECT_EQ(primary_text(p), "{\n  \"data\": {\n    \"n\": 1\n  },\n  \"revision\": \"NEW\"\n}")
-                << c.name;
-        } else {
-            ASSERT_FALSE(saved) << c.name;
-            EXPECT_TRUE(saved.error().starts_with(c.result)) << c.name << ": " << saved.error();
-            EXPECT_EQ(primary_text(p), c.stored.value_or("")) << c.name << ": the file must stay as it was";
+    for (const bool asText : {false, true})
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.name) + (asText ? " (text)" : " (value)");
+            TempProfile p;
+            if (c.stored)
+                write_file(p.data() / "calmora-data.json", *c.stored);
+            auto saved = save(p, asText, doc("NEW"), c.expected, c.force);
+            if (c.result.empty()) {
+                EXPECT_TRUE(saved) << name << ": " << saved.error();
+                EXPECT_EQ(primary_text(p), "{\n  \"data\": {\n    \"n\": 1\n  },\n  \"revision\": \"NEW\"\n}")
+                    << name;
+            } else {
+                ASSERT_FALSE(saved) << name;
+                EXPECT_TRUE(saved.error().starts_with(c.result)) << name << ": " << saved.error();
+                EXPECT_EQ(primary_text(p), c.stored.value_or("")) << name << ": the file must stay as it was";
+            }
         }
-    }
 }
 
 // The check after this process's own save knows the revision from the bytes it wrote; any other
@@ -157,16 +174,103 @@ TEST(SavePrimaryDocument, RevisionCheckAfterOwnSaveReadsWhatChanged) {
          },
          ""},
     };
+    for (const bool asText : {false, true})
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.name) + (asText ? " (text)" : " (value)");
+            TempProfile p;
+            ASSERT_TRUE(save(p, asText, doc("A"), std::nullopt, false)) << name;
+            write_file(p.data() / "calmora-data.json", c.change(primary_text(p)));
+            auto saved = save(p, asText, doc("C"), "A", false);
+            if (c.result.empty())
+                EXPECT_TRUE(saved) << name << ": " << saved.error();
+            else
+                EXPECT_TRUE(!saved && saved.error().starts_with(c.result)) << name;
+        }
+}
+
+// The interface's text is not trusted: only one JSON object under the strict reader's rules is written,
+// byte for byte, and the revision the next save is checked against is the one the text carries.
+TEST(SavePrimaryDocument, TheTextIsCheckedThenWrittenAsItIs) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string result;                       // "" for success, else how the error starts
+        std::optional<std::string> revision = {}; // after a success: what the next save must expect
+    };
+    const std::string notJson = "无法序列化数据: "; // and the strict reader's words
+    const std::string notAnObject = "无法序列化数据: the document is not a JSON object";
+    auto nestedIn = [](int levels) { // an object whose member is nested to `levels` in all
+        return "{\"revision\":\"N\",\"a\":" + std::string(levels - 1, '[') + std::string(levels - 1, ']') +
+               "}";
+    };
+    const Case cases[] = {
+        {"the file format", "{\n  \"revision\": \"N\"\n}", "", "N"},
+        {"any layout", " {\"z\":[1, 2],\"revision\" : \"N\"}\r\n", "", "N"},
+        {"no revision", "{\"data\":{\"revision\":\"N\"}}", "", std::nullopt},
+        {"a revision that is no string", "{\"revision\":7}", "", std::nullopt},
+        {"the last of repeated names", "{\"revision\":\"A\",\"revision\":\"N\"}", "", "N"},
+        {"a number too large for the fast reader",
+         "{\"revision\":\"N\",\"n\":123456789012345678901234567890}", "", "N"},
+        {"nested as deep as the reader allows", nestedIn(512), "", "N"},
+        {"nested one past the limit", nestedIn(513), "无法序列化数据: "},
+        {"an array", "[{\"revision\":\"N\"}]", notAnObject},
+        {"a string", "\"revision\"", notAnObject},
+        {"null", "null", notAnObject},
+        {"cut short", "{\"revision\":\"N\"", notJson},
+        {"empty", "", notJson},
+        {"something after the object", "{\"revision\":\"N\"} {}", notJson},
+        {"a NUL byte, then anything", std::string("{\"revision\":\"N\"}\0{}", 19), notJson},
+        {"a byte-order mark", "\xEF\xBB\xBF{\"revision\":\"N\"}", notJson},
+        {"not UTF-8", "{\"revision\":\"N\",\"t\":\"\xC3\x28\"}", notJson},
+        {"a lone surrogate escaped", "{\"revision\":\"N\",\"t\":\"\\ud800\"}", notJson},
+    };
     for (const auto& c : cases) {
         TempProfile p;
-        ASSERT_TRUE(save_primary_document(p.folders(), doc("A"), std::nullopt, false)) << c.name;
-        write_file(p.data() / "calmora-data.json", c.change(primary_text(p)));
-        auto saved = save_primary_document(p.folders(), doc("C"), "A", false);
-        if (c.result.empty())
-            EXPECT_TRUE(saved) << c.name << ": " << saved.error();
-        else
-            EXPECT_TRUE(!saved && saved.error().starts_with(c.result)) << c.name;
+        ASSERT_TRUE(save_primary_document(p.folders(), doc("OLD"), std::nullopt, false)) << c.name;
+        const std::string before = primary_text(p);
+        auto saved = save_primary_document(p.folders(), DocumentText{c.text}, "OLD", false);
+        if (!c.result.empty()) {
+            ASSERT_FALSE(saved) << c.name;
+            EXPECT_TRUE(saved.error().starts_with(c.result)) << c.name << ": " << saved.error();
+            if (c.result == notJson) {
+                EXPECT_NE(saved.error().find("parse error"), std::string::npos)
+                    << c.name << ": " << saved.error();
+            }
+            EXPECT_EQ(primary_text(p), before) << c.name << ": the file must stay as it was";
+            continue;
+        }
+        ASSERT_TRUE(saved) << c.name << ": " << saved.error();
+        EXPECT_EQ(primary_text(p), c.text) << c.name;
+        // The revision the text carries is the stored one now: the next save must expect it, and nothing
+        // else.
+        const std::optional<std::string> other = c.revision ? std::nullopt : std::optional<std::string>("N");
+        EXPECT_EQ(error_of(save_primary_document(p.folders(), doc("NEXT"), other, false)),
+                  "REVISION_CONFLICT")
+            << c.name;
+        EXPECT_TRUE(save_primary_document(p.folders(), doc("NEXT"), c.revision, false)) << c.name;
     }
+}
+
+// A replacement and a conflict copy take the text as a save does.
+TEST(DocumentText, ReplacementsAndConflictCopiesTakeItToo) {
+    TempProfile p;
+    ASSERT_TRUE(save_primary_document(p.folders(), doc("A"), std::nullopt, false));
+    const std::string text = "{\"revision\": \"B\"}";
+    ASSERT_TRUE(replace_primary_document(p.folders(), DocumentText{text}));
+    EXPECT_EQ(primary_text(p), text);
+    ASSERT_EQ(backup_names(p.data()).size(), 1u);
+    EXPECT_EQ(json::parse(read_file(list_safety_backups(p.data()).value()[0]))["revision"], "A");
+
+    const std::string conflict = "calmora-conflict-20260105-1000.json";
+    ASSERT_TRUE(save_conflict_file(p.folders(), conflict, DocumentText{"{\"revision\": \"C\"}"}));
+    EXPECT_EQ(read_file(p.data() / conflict), "{\"revision\": \"C\"}");
+
+    EXPECT_TRUE(
+        error_of(replace_primary_document(p.folders(), DocumentText{"[1]"})).starts_with("无法序列化数据: "));
+    EXPECT_TRUE(error_of(save_conflict_file(p.folders(), "calmora-conflict-1.json", DocumentText{"{"}))
+                    .starts_with("无法序列化数据: "));
+    EXPECT_EQ(primary_text(p), text);
+    EXPECT_FALSE(fs::exists(p.data() / "calmora-conflict-1.json"));
 }
 
 TEST(SavePrimaryDocument, RecreatesAMissingMovedFolder) {

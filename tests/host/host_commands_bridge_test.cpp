@@ -141,6 +141,39 @@ TEST_F(HostCommandsTest, OnlyTheTwelveEventNamesPassTheBridge) {
     EXPECT_EQ(read_lines(log()).size(), 12u);
 }
 
+// The document commands take the document as its text (the interface) or as its value (calmora-cli and
+// the rest); without either the bridge refuses the call as before.
+TEST_F(HostCommandsTest, DocumentCommandsTakeTheTextOrTheValue) {
+    const fs::path primary = tmp.path() / "data" / "calmora-data.json";
+    const std::string text = "{\n  \"revision\": \"T\"\n}";
+    ASSERT_TRUE(call("save_primary_document",
+                     {{"documentText", text}, {"expectedRevision", nullptr}, {"force", false}}));
+    EXPECT_EQ(read_file(primary), text);
+    ASSERT_TRUE(call("save_primary_document",
+                     {{"document", {{"revision", "V"}}}, {"expectedRevision", "T"}, {"force", false}}));
+    EXPECT_EQ(read_file(primary), "{\n  \"revision\": \"V\"\n}");
+    EXPECT_EQ(
+        call("save_primary_document", {{"documentText", text}, {"expectedRevision", "T"}, {"force", false}})
+            .error(),
+        "REVISION_CONFLICT");
+    ASSERT_TRUE(call("replace_primary_document", {{"documentText", text}}));
+    EXPECT_EQ(read_file(primary), text);
+    ASSERT_TRUE(
+        call("save_conflict_file", {{"fileName", "calmora-conflict-1.json"}, {"documentText", text}}));
+    EXPECT_EQ(read_file(tmp.path() / "data" / "calmora-conflict-1.json"), text);
+
+    const std::string invalid = "invalid args for command save_primary_document: ";
+    const std::pair<json, std::string> refused[] = {
+        {{{"force", true}}, invalid + "missing required key document"},
+        {{{"documentText", nullptr}, {"force", true}}, invalid + "missing required key document"},
+        {{{"documentText", 7}, {"force", true}}, invalid + "key documentText must be a string or null"},
+        {{{"documentText", "[1]"}, {"force", true}}, "无法序列化数据: the document is not a JSON object"},
+    };
+    for (const auto& [args, error] : refused)
+        EXPECT_EQ(call("save_primary_document", args).error(), error) << args.dump();
+    EXPECT_EQ(read_file(primary), text);
+}
+
 TEST_F(HostCommandsTest, AnExceptionInACommandIsRecordedByNameAndTheHostCarriesOn) {
     CommandRegistry registry;
     registry.add({"clear_diagnostic_logs", {}, [](const CommandCall&) -> CommandResult {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/json_format.h"
 #include "domain/document/envelope.h"
 #include "domain/guide/guide_rules.h"
 #include "domain/session/join.h"
@@ -221,6 +222,45 @@ TEST(DesktopStorageAdapter, ALoadReadOffThreadAnswersAfterTheReadAndNotAfterTheA
         offloaded[0].second();
         EXPECT_TRUE(ends.empty());
     }
+}
+
+// A document goes to the host as its text, already in the file format; one that JSON cannot carry goes as
+// its value, for the host to refuse in its own words.
+TEST(DesktopStorageAdapter, DocumentsGoAsTheirTextInTheFileFormat) {
+    std::vector<std::pair<std::string, Json>> sent;
+    DesktopStorageAdapter adapter(
+        [&](const std::string& command, Json args, HostReply r) {
+            sent.emplace_back(command, std::move(args));
+            r(Json(nullptr));
+        },
+        [] { return Instant{}; });
+    auto withProject = envelope();
+    withProject.data.appData.projects.push_back(Project{"p1", "Garden \"east\"", "", "#6a9f80", false,
+                                                        "2026-01-02T08:00:00.000Z", Json{{"later", 1}}});
+    int done = 0;
+    auto count = [&](Result<Done> r) { done += r.has_value(); };
+    adapter.save(withProject, std::string("before"), false, count);
+    adapter.save(withProject, std::nullopt, true, count);
+    adapter.replace(withProject, count);
+    adapter.saveConflictFile("calmora-conflict-20260105-1000.json", withProject, count);
+    auto unwritable = withProject;
+    unwritable.data.appData.profileName = "cut \xE6\x97";
+    adapter.save(unwritable, std::nullopt, false, count);
+    EXPECT_EQ(done, 5);
+
+    const std::string text = write_document_json(toJson(withProject)).value();
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0].first, "save_primary_document");
+    EXPECT_EQ(sent[0].second,
+              (Json{{"documentText", text}, {"expectedRevision", "before"}, {"force", false}}));
+    EXPECT_EQ(sent[1].second, (Json{{"documentText", text}, {"expectedRevision", nullptr}, {"force", true}}));
+    EXPECT_EQ(sent[2].first, "replace_primary_document");
+    EXPECT_EQ(sent[2].second, (Json{{"documentText", text}}));
+    EXPECT_EQ(sent[3].first, "save_conflict_file");
+    EXPECT_EQ(sent[3].second,
+              (Json{{"documentText", text}, {"fileName", "calmora-conflict-20260105-1000.json"}}));
+    EXPECT_EQ(sent[4].second,
+              (Json{{"document", toJson(unwritable)}, {"expectedRevision", nullptr}, {"force", false}}));
 }
 
 TEST(DesktopStorageAdapter, LegacyDataIsReadSideBySideAndFailsOnce) {
