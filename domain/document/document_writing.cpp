@@ -15,6 +15,7 @@ namespace {
 // where they sort. `extra` counts only as an object: null (or anything else) holds no members.
 class Members {
   public:
+    Members(JsonTextWriter& w, const UnknownMembers& extra) : Members(w, extra.json()) {}
     Members(JsonTextWriter& w, const Json& extra) : w_(w) {
         w_.openObject();
         if (extra.is_object()) {
