@@ -274,9 +274,13 @@ std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_v
     auto dateOf = [&](const Item& it) -> const std::string& {
         return it.generated ? range[static_cast<std::size_t>(it.order >> 11)].key : events[it.event].date;
     };
+    // Only a generated occurrence's id carries its date, which is the range's: sorting reaches no event.
     auto byId = [&](const Item& a, const Item& b) {
-        return compareIds(events[a.event].id, a.generated, dateOf(a), events[b.event].id, b.generated,
-                          dateOf(b)) < 0;
+        auto generatedDate = [&](const Item& it) {
+            return it.generated ? std::string_view(range[static_cast<std::size_t>(it.order >> 11)].key)
+                                : std::string_view();
+        };
+        return compareIds(*a.id, a.generated, generatedDate(a), *b.id, b.generated, generatedDate(b)) < 0;
     };
     const auto dayCount = static_cast<std::size_t>((*to - *from).count()) + 1;
     if (dayCount <= kRadixSortDayLimit) {
