@@ -2,7 +2,8 @@
 // storage adapter's validation and the session's content set, against simdjson alone parsing the same
 // bytes. BM_SideBySide runs both in every iteration and reports the ratio, which stays meaningful on a
 // machine whose load changes during the run, and the CPU time the load takes on the interface's thread
-// (window_cpu_ms). The BM_Step_ benchmarks give where the time of a load goes.
+// (window_cpu_ms; the text is parsed on a pool thread, as in the program). The BM_Step_ benchmarks give where
+// the time of a load goes.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include "tests/support/sample_document.h"
 #include "ui/core/Clock.h"
 #include "ui/core/DocumentSession.h"
+#include "ui/core/Offload.h"
 
 namespace {
 
@@ -69,9 +71,14 @@ struct Fixture {
         QEventLoop loop;
         const double cpuStart = threadCpuMs();
         const auto start = Clock::now();
-        core::DocumentSession session(
-            std::make_unique<domain::DesktopStorageAdapter>(invoke, [this] { return clock.now(); }), services,
-            clock);
+        // The text is read off the session's thread, as the program reads it.
+        auto adapter =
+            std::make_unique<domain::DesktopStorageAdapter>(invoke, [this] { return clock.now(); });
+        QObject context;
+        adapter->setOffload([&context](std::function<void()> work, std::function<void()> then) {
+            core::runOffThread(&context, std::move(work), std::move(then));
+        });
+        core::DocumentSession session(std::move(adapter), services, clock);
         QObject::connect(&session, &core::DocumentSession::changed, &loop, [&] {
             if (session.loaded())
                 loop.quit();
