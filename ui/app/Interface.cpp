@@ -240,6 +240,15 @@ void Interface::reportOnDemandCode() {
 
 bool Interface::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && app_ && watched == app_->frame()) {
+        // Once a frame in the text face is out (the first one in Chinese, the next one in English), the
+        // calendar page is built while the document is still being read.
+        if (!firstPageAsked_ && textFontsLoaded()) {
+            firstPageAsked_ = true;
+            QTimer::singleShot(0, this, [this] {
+                if (app_)
+                    app_->firstFrameShown();
+            });
+        }
         if (!firstFrameSeen_) {
             firstFrameSeen_ = true;
             QTimer::singleShot(0, this, [this] {
@@ -250,8 +259,6 @@ bool Interface::eventFilter(QObject* watched, QEvent* event) {
                     if (traceStartup_)
                         traceStartup("text-fonts");
                 }
-                if (app_)
-                    app_->firstFrameShown();
             });
         } else if (!loadedFrameSeen_ && app_->session().loaded()) {
             loadedFrameSeen_ = true;

@@ -81,6 +81,7 @@ class Interface : public QObject {
     bool checkOnDemand_ = false;
     bool firstFrameSeen_ = false;
     bool loadedFrameSeen_ = false;
+    bool firstPageAsked_ = false;
     bool documentReadSeen_ = false;
 };
 
