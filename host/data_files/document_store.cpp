@@ -90,6 +90,29 @@ std::optional<std::string> revision_in(simdjson::dom::object object) {
     return revision;
 }
 
+// The revision a document's text carries, read under the strict reader's rules: simdjson where it reads
+// alike, the strict reader (whose error this returns) for whatever it could read otherwise (a NUL byte, a
+// byte-order mark, nesting deeper than the limit). The outer optional is empty for JSON that is no object.
+// The parser is this call's own: its buffers are some eight times the text's size, and the watch and the
+// saves run on the host's thread for the whole run, so a parser kept there would hold them for good.
+std::expected<std::optional<std::optional<std::string>>, std::string> text_revision(std::string& text) {
+    using Revision = std::optional<std::optional<std::string>>;
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parse_json_fast(parser, text, root)) {
+        simdjson::dom::object object;
+        if (root.get_object().get(object) != simdjson::SUCCESS)
+            return Revision{};
+        return Revision{revision_in(object)};
+    }
+    auto value = parse_json_text(text);
+    if (!value)
+        return std::unexpected(value.error());
+    if (!value->is_object())
+        return Revision{};
+    return Revision{stored_revision(*value)};
+}
+
 // Reads a document file and returns only its stored revision.
 std::expected<std::optional<std::string>, std::string> read_stored_revision(const fs::path& path) {
     auto bytes = platform::read_whole_file(path);
@@ -97,46 +120,21 @@ std::expected<std::optional<std::string>, std::string> read_stored_revision(cons
         return std::unexpected(with_error("无法读取数据文件", bytes.error()));
     if (auto known = revision_if_last_written(path, *bytes))
         return *known;
-
-    // Whatever simdjson would read otherwise than the strict reader (a NUL byte, a byte-order mark,
-    // nesting deeper than the limit) goes straight to the authority. The parser is this call's own: its
-    // buffers are some eight times the file's size, and the watch and the saves run on the host's thread
-    // for the whole run, so a parser kept there would hold them for good.
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parse_json_fast(parser, *bytes, root)) {
-        simdjson::dom::object object;
-        if (root.get_object().get(object) != simdjson::SUCCESS)
-            return std::optional<std::string>{};
-        return revision_in(object);
-    }
-    auto document = parse_document(*bytes);
-    if (!document)
-        return std::unexpected(document.error());
-    return stored_revision(*document);
+    auto revision = text_revision(*bytes);
+    if (!revision)
+        return std::unexpected(invalid_data_file_json(revision.error()));
+    return revision->value_or(std::nullopt);
 }
 
 // The revision of a document's text, once the text is known to be one JSON object under the strict
-// reader's rules; the same fast path and the same authority as the read of a stored file.
+// reader's rules.
 std::expected<std::optional<std::string>, std::string> checked_text_revision(std::string& text) {
-    const auto refused = [](const std::string& why) {
-        return std::unexpected(with_error("无法序列化数据", why));
-    };
-    const std::string notAnObject = "the document is not a JSON object";
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parse_json_fast(parser, text, root)) {
-        simdjson::dom::object object;
-        if (root.get_object().get(object) != simdjson::SUCCESS)
-            return refused(notAnObject);
-        return revision_in(object);
-    }
-    auto value = parse_json_text(text);
-    if (!value)
-        return refused(value.error());
-    if (!value->is_object())
-        return refused(notAnObject);
-    return stored_revision(*value);
+    auto revision = text_revision(text);
+    if (!revision)
+        return std::unexpected(with_error("无法序列化数据", revision.error()));
+    if (!*revision)
+        return std::unexpected(with_error("无法序列化数据", "the document is not a JSON object"));
+    return **revision;
 }
 
 // Replaces the file with `bytes` and reads it back: the file must carry the document's revision.

@@ -40,6 +40,13 @@ namespace calmora::ui {
 
 namespace {
 
+// The allocator is set to keep what is freed until asked (see the host's start-up warm-up).
+void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 std::string resolvedCode(Language language) {
     return language == Language::SimplifiedChinese ? "zh-CN" : "en";
 }
@@ -141,17 +148,13 @@ void AppController::firstFrameShown() {
 }
 
 void AppController::documentShown() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    giveBackFreedMemory();
 }
 
 void AppController::returnFreedMemory() {
     // The allocator keeps the memory of freed large JSON trees unless asked to give it back once they are
-    // gone; asked once per load or save, after the event loop has let them go.
-#if defined(__GLIBC__)
-    QTimer::singleShot(0, this, [] { malloc_trim(0); });
-#endif
+    // gone; asked once per save, after the event loop has let them go.
+    QTimer::singleShot(0, this, &giveBackFreedMemory);
 }
 
 void AppController::refresh() {
