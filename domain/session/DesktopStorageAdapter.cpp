@@ -64,7 +64,27 @@ void DesktopStorageAdapter::callDone(const std::string& command, Json args, Call
     });
 }
 
+void DesktopStorageAdapter::preload() {
+    auto early = std::make_shared<Preload>();
+    preload_ = early;
+    startLoad([early](Result<LoadResult> answer) {
+        if (early->waiting)
+            return early->waiting(std::move(answer));
+        early->answer = std::move(answer);
+    });
+}
+
 void DesktopStorageAdapter::load(Callback<LoadResult> done) {
+    if (auto early = std::exchange(preload_, nullptr)) {
+        if (early->answer)
+            return done(std::move(*early->answer));
+        early->waiting = std::move(done);
+        return;
+    }
+    startLoad(std::move(done));
+}
+
+void DesktopStorageAdapter::startLoad(Callback<LoadResult> done) {
     static constexpr const char* command = "load_primary_document";
     // The document comes as its text, parsed once straight into the model.
     call(command, {{"asText", true}}, [this, done = std::move(done)](Result<Json> r) mutable {

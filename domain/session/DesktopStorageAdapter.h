@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "domain/session/host_invoker.h"
 #include "domain/session/storage_adapter.h"
@@ -21,6 +22,9 @@ class DesktopStorageAdapter final : public StorageAdapter {
     using Offload = std::function<void(std::function<void()> work, std::function<void()> then)>;
     void setOffload(Offload offload) { offload_ = std::move(offload); }
 
+    // Starts the next load now: the document is read (and parsed, given an offload) while the caller is
+    // still getting ready, and the next load() answers with it, at once if it is there by then.
+    void preload();
     void load(Callback<LoadResult> done) override;
     void loadLegacy(Callback<LegacyData> done) override;
     void save(const DocumentEnvelope& document, const std::optional<std::string>& expectedRevision,
@@ -50,6 +54,12 @@ class DesktopStorageAdapter final : public StorageAdapter {
                           Callback<Done> done) override;
 
   private:
+    // A load started by preload(): its answer, or the load() waiting for it.
+    struct Preload {
+        std::optional<Result<LoadResult>> answer;
+        Callback<LoadResult> waiting;
+    };
+    void startLoad(Callback<LoadResult> done);
     // Calls a command; the reply is dropped when this adapter is gone by then.
     void call(const std::string& command, Json args, std::function<void(Result<Json>)> reply);
     // For commands whose result carries nothing: any value counts as done.
@@ -62,6 +72,7 @@ class DesktopStorageAdapter final : public StorageAdapter {
     std::function<Instant()> now_;
     Offload offload_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<Preload> preload_;
     // Room for the next document text: the last one's size and a little more.
     std::size_t textRoom_ = 0;
 };

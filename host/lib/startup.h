@@ -19,7 +19,7 @@ using ExceptionHook = std::function<void(int eventType, std::exception_ptr)>;
 using InstallExceptionHook = std::function<void(ExceptionHook)>;
 
 // The interface's entry point: builds the interface into the window labelled `main` and shows the
-// window once it has something to draw in it (so the window never appears empty first). The host
+// window when it has something to draw in it (at least the frame's bare surfaces). The host
 // hands it only these two functions; it knows nothing else of the interface, and the interface
 // nothing of the host. Without an entry the host shows the window itself.
 using InterfaceEntry =

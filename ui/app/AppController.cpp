@@ -74,7 +74,8 @@ std::optional<std::string> deletedTitle(const AppData& data, const PlannerAction
 } // namespace
 
 AppController::AppController(Localization& localization, domain::HostInvoke invoke, core::Clock& clock,
-                             Confirmations& confirmations, Hooks hooks, QObject* parent)
+                             Confirmations& confirmations, Hooks hooks, QObject* parent,
+                             std::unique_ptr<domain::DesktopStorageAdapter> storage)
     : QObject(parent), loc_(localization), hooks_(std::move(hooks)), clock_(clock),
       confirmations_(confirmations), invoke_(invoke) {
     frame_ = new MainFrame(loc_, clock_);
@@ -90,11 +91,13 @@ AppController::AppController(Localization& localization, domain::HostInvoke invo
     services.newUuid = domain::randomUuid;
     // The document's text is parsed off this thread; the first frame is drawn and the calendar page built
     // meanwhile.
-    auto adapter = std::make_unique<domain::DesktopStorageAdapter>(invoke, now);
-    adapter->setOffload([this](std::function<void()> work, std::function<void()> then) {
-        core::runOffThread(this, std::move(work), std::move(then));
-    });
-    session_ = std::make_unique<core::DocumentSession>(std::move(adapter), std::move(services), clock_);
+    if (!storage) {
+        storage = std::make_unique<domain::DesktopStorageAdapter>(invoke, now);
+        storage->setOffload([this](std::function<void()> work, std::function<void()> then) {
+            core::runOffThread(this, std::move(work), std::move(then));
+        });
+    }
+    session_ = std::make_unique<core::DocumentSession>(std::move(storage), std::move(services), clock_);
     diagnostics_->watch(*session_);
     guide_ = std::make_unique<GuideController>(*session_);
     about_ = std::make_unique<AboutController>(invoke, *diagnostics_, loc_);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "domain/session/DesktopStorageAdapter.h"
 #include "ui/app/AboutController.h"
 #include "ui/app/Confirmations.h"
 #include "ui/app/SettingsController.h"
@@ -40,9 +41,11 @@ class AppController : public QObject {
         std::function<void()> reload;
     };
 
-    // `clock` and `confirmations` outlive the controller.
+    // `clock` and `confirmations` outlive the controller. `storage`, when given, is the session's adapter
+    // (one that may have begun to load already); otherwise the controller makes its own.
     AppController(Localization& localization, domain::HostInvoke invoke, core::Clock& clock,
-                  Confirmations& confirmations, Hooks hooks, QObject* parent = nullptr);
+                  Confirmations& confirmations, Hooks hooks, QObject* parent = nullptr,
+                  std::unique_ptr<domain::DesktopStorageAdapter> storage = nullptr);
     ~AppController() override;
 
     MainFrame* frame() const { return frame_; }
@@ -52,8 +55,8 @@ class AppController : public QObject {
     GuideController& guide() { return *guide_; }
     // The guide's layer, built the first time the guide has something to show.
     GuideLayer* guideLayer() const { return guideLayer_; }
-    // Built after the first frame or once the document is loaded, whichever comes first. The guide listens to the focus controller's
-    // focusStarted and pastFocusLogged, and hides its dialogs with resetTaskSurface.
+    // Built after the first frame or once the document is loaded, whichever comes first. The guide listens to
+    // the focus controller's focusStarted and pastFocusLogged, and hides its dialogs with resetTaskSurface.
     WeekCalendarPage* calendar() const { return calendar_; }
     FocusController* focus() const { return focus_; }
     ProjectsController* projects() const { return projects_; }

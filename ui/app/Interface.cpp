@@ -15,8 +15,11 @@
 #include "ui/app/AppController.h"
 #include "ui/app/on_demand.h"
 #include "ui/core/DiagnosticsClient.h"
+#include "ui/core/Offload.h"
 #include "ui/shell/FatalRecoveryScreen.h"
 #include "ui/shell/MainFrame.h"
+#include "ui/shell/StartupBackdrop.h"
+#include "ui/widgets/font_registration.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/style.h"
 
@@ -87,12 +90,18 @@ Interface::~Interface() {
 }
 
 void Interface::boot() {
-    // The language comes first: nothing is drawn before it is known. The host answers on its own
+    // The language comes first: no text is drawn before it is known. The host answers on its own
     // thread, so what does not depend on the language (faces, string tables, the frame and its
     // controllers) is made while it reads.
+    const int generation = ++bootGeneration_;
+    languageKnown_ = false;
+    built_ = false;
+    storage_.reset();
     auto adapter =
         std::make_shared<domain::DesktopStorageAdapter>(invoke_, [clock = clock_] { return clock->now(); });
-    adapter->loadLegacy([this, adapter](domain::Result<domain::LegacyData> legacy) {
+    adapter->loadLegacy([this, adapter, generation](domain::Result<domain::LegacyData> legacy) {
+        if (generation != bootGeneration_)
+            return;
         std::optional<std::string> preference;
         if (legacy)
             preference = std::string(domain::toString(legacy->languagePreference));
@@ -102,35 +111,76 @@ void Interface::boot() {
         if (start.language == Language::SimplifiedChinese)
             ensureTextFonts();
         window_.setWindowTitle(loc_.windowTitle());
-        showApplication();
+        languageKnown_ = true;
+        if (built_)
+            showApplication();
     });
-    build();
+    if (window_.isVisible()) {
+        build();
+        return;
+    }
+    // At start-up the window appears at once with the frame's bare surfaces, while a worker registers the
+    // faces. The frame is built once both are done, so that its first frame is drawn in its own faces. A
+    // window that is never drawn (started minimised, say) still gets its frame.
+    // The document is read and parsed meanwhile too: the session takes it when it starts.
+    storage_ =
+        std::make_unique<domain::DesktopStorageAdapter>(invoke_, [clock = clock_] { return clock->now(); });
+    storage_->setOffload([this](std::function<void()> work, std::function<void()> then) {
+        core::runOffThread(this, std::move(work), std::move(then));
+    });
+    storage_->preload();
+    backdrop_ = new StartupBackdrop(stack_);
+    backdrop_->installEventFilter(this);
+    stack_->addWidget(backdrop_);
+    stack_->setCurrentWidget(backdrop_);
+    core::runOffThread(this, &registerShippedFonts, [this, generation] {
+        if (generation != bootGeneration_)
+            return;
+        if (traceStartup_)
+            traceStartup("fonts");
+        fontsRegistered_ = true;
+        buildWhenReady();
+    });
+    window_.show();
+    QTimer::singleShot(kBuildWithoutBackdropFrame, this, [this, generation] {
+        if (generation != bootGeneration_)
+            return;
+        backdropDrawn_ = true;
+        buildWhenReady();
+    });
+}
+
+void Interface::buildWhenReady() {
+    if (backdropDrawn_ && fontsRegistered_)
+        build();
 }
 
 void Interface::build() {
-    if (failed_)
+    if (failed_ || built_)
         return;
+    built_ = true;
     try {
         if (!resourcesLoaded_) {
             resourcesLoaded_ = true;
-            // The text face waits for the language: Chinese needs it for the first frame, English only
-            // after it.
+            // Registered at start-up already (see boot); here for a window that was visible before.
             loadLatinFonts();
             QApplication::setFont(textFont(14));
-            if (traceStartup_)
-                traceStartup("fonts");
             (void)loc_.loadBundledTables();
             if (traceStartup_)
                 traceStartup("tables");
         }
         AppController::Hooks hooks;
         hooks.reload = [this] { QTimer::singleShot(0, this, &Interface::reload); };
-        app_ = new AppController(loc_, invoke_, *clock_, *confirmations_, std::move(hooks), this);
+        app_ = new AppController(loc_, invoke_, *clock_, *confirmations_, std::move(hooks), this,
+                                 std::move(storage_));
         if (traceStartup_)
             traceStartup("frame-built");
     } catch (...) {
         fail();
+        return;
     }
+    if (languageKnown_)
+        showApplication();
 }
 
 void Interface::showApplication() {
@@ -139,13 +189,12 @@ void Interface::showApplication() {
     try {
         stack_->addWidget(app_->frame());
         stack_->setCurrentWidget(app_->frame());
-        // The window appears with the frame in it (at start-up the host leaves showing it to us).
-        if (!window_.isVisible()) {
+        if (backdrop_)
+            backdrop_->deleteLater();
+        // Shown by the host only when the interface has not shown it already.
+        if (!window_.isVisible())
             window_.show();
-            if (traceStartup_)
-                traceStartup("shown");
-        }
-        // The frame's first paint tells when the first frame is out (and the text face may follow).
+        // The frame's first paint tells when it is out (and the text face may follow).
         app_->frame()->installEventFilter(this);
         if (traceStartup_) {
             traceStartup("frame-shown");
@@ -239,6 +288,15 @@ void Interface::reportOnDemandCode() {
 }
 
 bool Interface::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && backdrop_ && watched == backdrop_.data() && !backdropDrawn_) {
+        // The window's first frame is out: now the frame is built under it.
+        backdropDrawn_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (traceStartup_)
+                traceStartup("first-frame");
+            buildWhenReady();
+        });
+    }
     if (event->type() == QEvent::Paint && app_ && watched == app_->frame()) {
         // Once a frame in the text face is out (the first one in Chinese, the next one in English), the
         // calendar page is built while the document is still being read.
@@ -253,7 +311,7 @@ bool Interface::eventFilter(QObject* watched, QEvent* event) {
             firstFrameSeen_ = true;
             QTimer::singleShot(0, this, [this] {
                 if (traceStartup_)
-                    traceStartup("first-frame");
+                    traceStartup("frame-drawn");
                 if (!textFontsLoaded()) {
                     ensureTextFonts();
                     if (traceStartup_)

@@ -1,6 +1,7 @@
 // The interface's boot and its fatal-error guard: what the host's start-up builds into the window
-// labelled `main`. Boot reads the language first, then draws the frame with its loading view and
-// lets the diagnostics status and the document load run side by side. "Retry" on the storage-
+// labelled `main`. At start-up the window appears at once with the frame's bare surfaces; boot reads the
+// language, then draws the frame with its loading view and lets the diagnostics status and the document
+// load run side by side. "Retry" on the storage-
 // recovery view boots again from the start.
 #pragma once
 
@@ -57,6 +58,8 @@ class Interface : public QObject {
   private:
     // Everything the first frame needs that does not depend on the language.
     void build();
+    // At start-up: builds once the window's first frame is out and the faces are registered.
+    void buildWhenReady();
     // Once the language is known: the frame goes into the window and the application starts.
     void showApplication();
     void showRecoveryScreen();
@@ -83,6 +86,18 @@ class Interface : public QObject {
     bool loadedFrameSeen_ = false;
     bool firstPageAsked_ = false;
     bool documentReadSeen_ = false;
+    // One boot at a time: the answer to an earlier boot's language request is dropped.
+    int bootGeneration_ = 0;
+    bool languageKnown_ = false;
+    bool built_ = false;
+    // The window's bare surfaces until the frame replaces them (start-up only).
+    QPointer<QWidget> backdrop_;
+    // The session's adapter, loading since the boot began, until the application takes it.
+    std::unique_ptr<domain::DesktopStorageAdapter> storage_;
+    bool backdropDrawn_ = false;
+    bool fontsRegistered_ = false;
+    // A window that is never drawn waits no longer than this for its frame.
+    static constexpr int kBuildWithoutBackdropFrame = 200;
 };
 
 // The entry point app/main.cpp hands to the host: builds the interface into `window`, calling the

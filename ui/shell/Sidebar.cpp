@@ -21,7 +21,6 @@ namespace calmora::ui {
 
 namespace {
 
-constexpr int kWidth = 236;
 constexpr int kNameWidth = 140;
 constexpr int kIconGap = 8;
 

@@ -21,6 +21,9 @@ class Sidebar : public QWidget {
     Q_OBJECT
 
   public:
+    // From the window's left edge; its right edge is a line in the border colour.
+    static constexpr int kWidth = 236;
+
     explicit Sidebar(const Localization& localization, QWidget* parent = nullptr);
 
     void setActivePage(ShellPage page);

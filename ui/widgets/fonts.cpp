@@ -1,11 +1,14 @@
 // Font registration and the font values of the three roles.
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/font_registration.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QResource>
 #include <QWidget>
 
+#include <atomic>
+#include <mutex>
 #include <utility>
 
 // Static libraries drop resource initialisers nobody refers to; Q_INIT_RESOURCE must sit outside namespaces.
@@ -52,12 +55,29 @@ QStringList registerFiles(std::initializer_list<const char*> files) {
     return families;
 }
 
+// Registration may run on a worker thread at start-up (the font database is thread-safe), so the flags are
+// set under one lock and the text face's is read from any thread.
+std::mutex& registering() {
+    static std::mutex mutex;
+    return mutex;
+}
 bool latinLoaded = false;
-bool textLoaded = false;
+std::atomic<bool> textLoaded{false};
+
+// Registers the text face unless it is already; true when this call did.
+bool registerTextFace(QStringList& families) {
+    std::lock_guard lock(registering());
+    if (textLoaded.load())
+        return false;
+    families = registerFiles({":/fonts/NotoSansSC-Regular.ttf", ":/fonts/NotoSansSC-Bold.ttf"});
+    textLoaded.store(true);
+    return true;
+}
 
 } // namespace
 
 QStringList loadLatinFonts() {
+    std::lock_guard lock(registering());
     if (std::exchange(latinLoaded, true))
         return {};
     return registerFiles({":/fonts/DMMono-Regular.ttf", ":/fonts/DMMono-Medium.ttf",
@@ -65,9 +85,9 @@ QStringList loadLatinFonts() {
 }
 
 QStringList ensureTextFonts() {
-    if (std::exchange(textLoaded, true))
-        return {};
-    QStringList families = registerFiles({":/fonts/NotoSansSC-Regular.ttf", ":/fonts/NotoSansSC-Bold.ttf"});
+    QStringList families;
+    if (!registerTextFace(families))
+        return families;
     // Widgets drawn before measured their texts in the fallback face; a change of font makes each one
     // measure and draw again.
     for (QWidget* widget : QApplication::allWidgets()) {
@@ -77,8 +97,14 @@ QStringList ensureTextFonts() {
     return families;
 }
 
+void registerShippedFonts() {
+    loadLatinFonts();
+    QStringList families;
+    registerTextFace(families);
+}
+
 bool textFontsLoaded() {
-    return textLoaded;
+    return textLoaded.load();
 }
 
 QStringList loadShippedFonts() {

@@ -224,6 +224,43 @@ TEST(DesktopStorageAdapter, ALoadReadOffThreadAnswersAfterTheReadAndNotAfterTheA
     }
 }
 
+// A load begun early is the next load's answer, whether it arrives before that load is asked for or after;
+// the host is asked once, and the load after that asks it again.
+TEST(DesktopStorageAdapter, APreloadAnswersTheNextLoadOnce) {
+    const std::string text = toJson(envelope()).dump();
+    for (const bool answeredFirst : {true, false}) {
+        std::vector<HostReply> pending;
+        int asked = 0;
+        DesktopStorageAdapter adapter(
+            [&](const std::string& command, Json, HostReply r) {
+                asked += command == "load_primary_document";
+                pending.push_back(std::move(r));
+            },
+            [] { return Instant{}; });
+        auto answer = [&] {
+            auto reply = std::move(pending.back());
+            pending.pop_back();
+            reply(Json{{"directory", "/d"}, {"documentText", text}});
+        };
+        std::vector<Result<LoadResult>> ends;
+        adapter.preload();
+        if (answeredFirst)
+            answer();
+        adapter.load([&](Result<LoadResult> r) { ends.push_back(std::move(r)); });
+        if (!answeredFirst) {
+            EXPECT_TRUE(ends.empty());
+            answer();
+        }
+        ASSERT_EQ(ends.size(), 1u);
+        ASSERT_TRUE(ends[0].has_value());
+        EXPECT_EQ(ends[0]->document, envelope());
+        EXPECT_EQ(asked, 1);
+
+        adapter.load([&](Result<LoadResult> r) { ends.push_back(std::move(r)); });
+        EXPECT_EQ(asked, 2) << "a later load reads the file again";
+    }
+}
+
 // A document goes to the host as its text, already in the file format; one that JSON cannot carry goes as
 // its value, for the host to refuse in its own words.
 TEST(DesktopStorageAdapter, DocumentsGoAsTheirTextInTheFileFormat) {
