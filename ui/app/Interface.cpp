@@ -120,9 +120,9 @@ void Interface::boot() {
         return;
     }
     // At start-up the window appears at once with the frame's bare surfaces, while a worker registers the
-    // faces. The frame is built once both are done, so that its first frame is drawn in its own faces. A
-    // window that is never drawn (started minimised, say) still gets its frame.
-    // The document is read and parsed meanwhile too: the session takes it when it starts.
+    // faces and the document is read and parsed (the session takes it when it starts). The frame is built
+    // once the surfaces are drawn and the faces registered, so that its first frame is drawn in its own
+    // faces. A window that is never drawn (started minimised, say) still gets its frame.
     storage_ =
         std::make_unique<domain::DesktopStorageAdapter>(invoke_, [clock = clock_] { return clock->now(); });
     storage_->setOffload([this](std::function<void()> work, std::function<void()> then) {
@@ -191,7 +191,7 @@ void Interface::showApplication() {
         stack_->setCurrentWidget(app_->frame());
         if (backdrop_)
             backdrop_->deleteLater();
-        // Shown by the host only when the interface has not shown it already.
+        // Booted into a window that was hidden since: it appears with the frame.
         if (!window_.isVisible())
             window_.show();
         // The frame's first paint tells when it is out (and the text face may follow).
