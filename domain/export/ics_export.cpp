@@ -2,9 +2,11 @@
 #include "domain/export/ics_export.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -62,22 +64,19 @@ icaltimetype stampOf(std::string_view savedAt) {
     return t;
 }
 
-// A date-time property. libical's typed constructors turn a year after 3000 into 00000000T000000 (and drop
-// the Z of a UTC time), while its reader takes every four-digit year: the value is made from its text.
-// None for a time past the four-digit years (a start of 24:00 on 9999-12-31), which no reader takes.
-icalproperty* timeProperty(icalproperty_kind kind, icaltimetype t) {
+// A date-time line. libical's typed constructors turn a year after 3000 into 00000000T000000 (and drop
+// the Z of a UTC time), while its text of a time is right for every four-digit year, and a date-time has
+// nothing to escape or fold: the line is the property's name and that text. None for a time past the
+// four-digit years (a start of 24:00 on 9999-12-31), which no reader takes.
+void appendTime(std::string& out, std::string_view name, icaltimetype t) {
     if (t.year > 9999)
-        return nullptr;
+        return;
     char* text = icaltime_as_ical_string_r(t);
-    icalproperty* property = icalproperty_new(kind);
-    icalproperty_set_value(property, icalvalue_new_from_string(ICAL_DATETIME_VALUE, text));
+    out += name;
+    out += ':';
+    out += text;
+    out += "\r\n";
     icalmemory_free_buffer(text);
-    return property;
-}
-
-void addTime(icalcomponent* component, icalproperty_kind kind, icaltimetype t) {
-    if (icalproperty* property = timeProperty(kind, t))
-        icalcomponent_add_property(component, property);
 }
 
 icaldurationtype durationOf(double minutes) {
@@ -128,19 +127,29 @@ struct Series {
 // would be dropped by the writer and join two lines, so it becomes that line break. Other control
 // characters but the tab (ESC, BEL, NUL, DEL) are not allowed in its text at all, and a NUL would
 // cut the text short on its way through libical: they are left out.
-std::string calendarText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+bool isCalendarText(const std::string& text) {
+    return std::ranges::all_of(text, [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c >= 0x20 ? c != 0x7F : c == '\t' || c == '\n';
+    });
+}
+
+// The text as the format takes it, as a C string: `text` itself when it needs no change (almost every
+// title and note), else written into `scratch`.
+const char* calendarText(const std::string& text, std::string& scratch) {
+    if (isCalendarText(text))
+        return text.c_str();
+    scratch.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '\r') {
             if (i + 1 == text.size() || text[i + 1] != '\n')
-                out += '\n';
+                scratch += '\n';
         } else if (c >= 0x20 ? c != 0x7F : c == '\t' || c == '\n') {
-            out += static_cast<char>(c);
+            scratch += static_cast<char>(c);
         }
     }
-    return out;
+    return scratch.c_str();
 }
 
 // libical's printed form of a component, which is then freed.
@@ -151,22 +160,83 @@ void appendPrinted(std::string& out, Component component) {
     icalmemory_free_buffer(text);
 }
 
-void addText(icalcomponent* event, const CalendarEvent& e) {
-    icalcomponent_add_property(event, icalproperty_new_summary(calendarText(e.title).c_str()));
-    if (!e.note.empty())
-        icalcomponent_add_property(event, icalproperty_new_description(calendarText(e.note).c_str()));
-    icalcomponent_add_property(event, icalproperty_new_categories(std::string(toString(e.type)).c_str()));
+struct PropertyFree {
+    void operator()(icalproperty* p) const { icalproperty_free(p); }
+};
+using Property = std::unique_ptr<icalproperty, PropertyFree>;
+
+// libical's printed form of a property: its lines, folded and escaped.
+void appendPrinted(std::string& out, icalproperty* property) {
+    char* text = icalproperty_as_ical_string_r(property);
+    if (text)
+        out += text;
+    icalmemory_free_buffer(text);
 }
 
-icalcomponent* eventComponent(const CalendarEvent& e, const std::string& uid, Placed at, icaltimetype stamp) {
-    icalcomponent* event = icalcomponent_new_vevent();
-    icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
-    addTime(event, ICAL_DTSTAMP_PROPERTY, stamp);
-    addTime(event, ICAL_DTSTART_PROPERTY, floatingTime(at.date, at.minute));
-    icalcomponent_add_property(event, icalproperty_new_duration(durationOf(e.duration)));
-    addText(event, e);
-    return event;
+std::string printed(icalproperty* property) {
+    std::string text;
+    appendPrinted(text, Property(property).get());
+    return text;
 }
+
+// Writes events as the lines libical prints for a VEVENT component holding their properties, without
+// building one: a tree of new properties built, printed and freed for each of ten thousand events was
+// most of the export's time, spent in the allocator. The lines many events share (the stamp, the category
+// of each kind, each duration) are printed once; the others by one property of each kind, given each
+// event's value in turn.
+class EventWriter {
+  public:
+    EventWriter(std::string& out, icaltimetype stamp) : out_(out) { appendTime(stamp_, "DTSTAMP", stamp); }
+
+    // An event's lines up to the series' or instance's own; end() closes it.
+    void begin(const CalendarEvent& e, const std::string& uid, Placed at) {
+        out_ += "BEGIN:VEVENT\r\n";
+        icalproperty_set_uid(uid_.get(), uid.c_str());
+        appendPrinted(out_, uid_.get());
+        out_ += stamp_;
+        appendTime(out_, "DTSTART", floatingTime(at.date, at.minute));
+        out_ += durationLine(e.duration);
+        icalproperty_set_summary(summary_.get(), calendarText(e.title, scratch_));
+        appendPrinted(out_, summary_.get());
+        if (!e.note.empty()) {
+            icalproperty_set_description(description_.get(), calendarText(e.note, scratch_));
+            appendPrinted(out_, description_.get());
+        }
+        out_ += categoryLine(e.type);
+    }
+    void rule(const icalrecurrencetype& r) {
+        icalproperty_set_rrule(rule_.get(), r);
+        appendPrinted(out_, rule_.get());
+    }
+    void time(std::string_view name, icaltimetype t) { appendTime(out_, name, t); }
+    void end() { out_ += "END:VEVENT\r\n"; }
+
+  private:
+    const std::string& durationLine(double minutes) {
+        const icaldurationtype d = durationOf(minutes);
+        const int seconds = icaldurationtype_as_int(d);
+        auto [it, added] = durations_.try_emplace(seconds);
+        if (added)
+            it->second = printed(icalproperty_new_duration(d));
+        return it->second;
+    }
+    const std::string& categoryLine(EventType type) {
+        std::string& line = categories_[static_cast<std::size_t>(type)];
+        if (line.empty())
+            line = printed(icalproperty_new_categories(std::string(toString(type)).c_str()));
+        return line;
+    }
+
+    std::string& out_;
+    std::string stamp_;
+    std::unordered_map<int, std::string> durations_;
+    std::array<std::string, 4> categories_;
+    Property uid_{icalproperty_new(ICAL_UID_PROPERTY)};
+    Property summary_{icalproperty_new(ICAL_SUMMARY_PROPERTY)};
+    Property description_{icalproperty_new(ICAL_DESCRIPTION_PROPERTY)};
+    Property rule_{icalproperty_new(ICAL_RRULE_PROPERTY)};
+    std::string scratch_;
+};
 
 icalrecurrencetype ruleOf(const Recurrence& rule, const Series& s) {
     icalrecurrencetype r;
@@ -278,57 +348,71 @@ std::string exportCalendar(const AppData& data, std::string_view savedAt,
         isOverride[i] = true;
     }
 
-    std::string eventsText;
+    // The calendar's own lines, with the events written before its end: one tree of ten thousand events
+    // would be built, printed and freed at once, mostly time spent in the allocator.
     Component calendar(icalcomponent_new_vcalendar());
     icalcomponent_add_property(
         calendar.get(),
         icalproperty_new_prodid(("-//Calmora//Calmora " + std::string(APP_VERSION) + "//EN").c_str()));
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    std::string out;
+    appendPrinted(out, std::move(calendar));
+    constexpr std::string_view kEnd = "END:VCALENDAR\r\n";
+    const bool ended = out.ends_with(kEnd);
+    if (ended)
+        out.resize(out.size() - kEnd.size());
 
     // Every shown event is a calendar event of its own with a UID of its own: a hand-made document may
-    // give two events one id, and Calmora shows both.
-    std::unordered_set<std::string> uids;
-    auto uniqueUid = [&](const CalendarEvent& e, std::size_t i) {
-        std::string uid = e.id;
-        for (int n = 0; !uids.insert(uid).second; ++n)
-            uid = e.id + "-" + std::to_string(i) + (n ? "-" + std::to_string(n) : "");
-        return uid;
+    // give two events one id, and Calmora shows both. The ids are the events' own; only the few made up
+    // for a repeated id are kept here.
+    std::unordered_set<std::string_view> uids;
+    uids.reserve(events.size());
+    std::deque<std::string> madeUp;
+    auto uniqueUid = [&](const CalendarEvent& e, std::size_t i) -> const std::string& {
+        if (uids.insert(e.id).second)
+            return e.id;
+        for (int n = 0;; ++n) {
+            std::string uid = e.id + '-' + std::to_string(i);
+            if (n)
+                uid += '-' + std::to_string(n);
+            if (!uids.contains(uid)) {
+                uids.insert(madeUp.emplace_back(std::move(uid)));
+                return madeUp.back();
+            }
+        }
     };
+    EventWriter writer(out, stamp);
     for (std::size_t i = 0; i < events.size(); ++i) {
         const CalendarEvent& e = events[i];
         if (!shown[i] || isOverride[i])
             continue;
-        const std::string uid = uniqueUid(e, i);
+        const std::string& uid = uniqueUid(e, i);
         if (!e.isSeries()) {
-            appendPrinted(eventsText, Component(eventComponent(e, uid, *shown[i], stamp)));
+            writer.begin(e, uid, *shown[i]);
+            writer.end();
             continue;
         }
         const auto it = seriesById.find(e.id);
         Series own{i, *shown[i], *lastDayOf(e, shown[i]->date), {}, {}};
         // Detached occurrences belong to the first series of an id, as every lookup by id finds it.
         const Series& s = series[it->second].index == i ? series[it->second] : own;
-        Component master(eventComponent(e, uid, s.at, stamp));
-        icalcomponent_add_property(master.get(), icalproperty_new_rrule(ruleOf(*e.recurrence, s)));
+        writer.begin(e, uid, s.at);
+        writer.rule(ruleOf(*e.recurrence, s));
         for (const local_days day : exclusionsOf(*e.recurrence, s.replaced))
-            addTime(master.get(), ICAL_EXDATE_PROPERTY, floatingTime(day, s.at.minute));
-        appendPrinted(eventsText, std::move(master));
+            writer.time("EXDATE", floatingTime(day, s.at.minute));
+        writer.end();
         for (const std::size_t k : s.overrides) {
             const CalendarEvent& detached = events[k];
-            Component instance(eventComponent(detached, uid, *shown[k], stamp));
+            writer.begin(detached, uid, *shown[k]);
             const auto original =
                 *domain::parseDateKey(detached.recurrenceOriginalDate.value_or(detached.date));
-            addTime(instance.get(), ICAL_RECURRENCEID_PROPERTY, floatingTime(original, s.at.minute));
-            appendPrinted(eventsText, std::move(instance));
+            writer.time("RECURRENCE-ID", floatingTime(original, s.at.minute));
+            writer.end();
         }
     }
-
-    // The calendar's own lines, with the events printed one by one before its end: one tree of ten
-    // thousand events would be built, printed and freed at once, mostly time spent in the allocator.
-    std::string out;
-    appendPrinted(out, std::move(calendar));
-    constexpr std::string_view kEnd = "END:VCALENDAR\r\n";
-    out.insert(out.ends_with(kEnd) ? out.size() - kEnd.size() : out.size(), eventsText);
+    if (ended)
+        out += kEnd;
     return out;
 }
 

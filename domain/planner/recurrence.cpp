@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "domain/document/document_rules.h"
@@ -43,9 +45,22 @@ bool overlapOn(std::string_view dateA, std::string_view startA, double durationA
     return *a < *b + durationB && *b < *a + durationA;
 }
 
+// A text's first eight bytes as a number that orders as they do.
+std::uint64_t leadingBytes(std::string_view text) {
+    std::uint64_t v;
+    std::memcpy(&v, text.data(), sizeof v);
+    if constexpr (std::endian::native == std::endian::little)
+        v = std::byteswap(v);
+    return v;
+}
+
 // Compares two occurrence ids as text without building the generated ones ("id@date").
-int compareIds(std::string_view idA, bool generatedA, std::string_view dateA, std::string_view idB,
-               bool generatedB, std::string_view dateB) {
+inline int compareIds(std::string_view idA, bool generatedA, std::string_view dateA, std::string_view idB,
+                      bool generatedB, std::string_view dateB) {
+    // Ids almost always differ in their first bytes (random UUIDs): one comparison of numbers decides.
+    if (idA.size() >= 8 && idB.size() >= 8)
+        if (const auto x = leadingBytes(idA), y = leadingBytes(idB); x != y)
+            return x < y ? -1 : 1;
     const std::array<std::string_view, 3> pa{idA, generatedA ? "@" : "",
                                              generatedA ? dateA : std::string_view()};
     const std::array<std::string_view, 3> pb{idB, generatedB ? "@" : "",
@@ -223,9 +238,12 @@ std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_v
         return (static_cast<std::uint64_t>((d - *from).count()) << 11) | static_cast<std::uint64_t>(minute);
     };
 
+    // The list is reached once, not for each event.
+    const EventList::const_iterator list = events.begin();
+    const std::size_t count = events.size();
     std::vector<local_days> excluded;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const CalendarEvent& e = events[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const CalendarEvent& e = list[static_cast<std::ptrdiff_t>(i)];
         const auto minute = toMinutes(e.start);
         if (!minute)
             continue;
@@ -272,7 +290,7 @@ std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_v
     }
 
     auto dateOf = [&](const Item& it) -> const std::string& {
-        return it.generated ? range[static_cast<std::size_t>(it.order >> 11)].key : events[it.event].date;
+        return it.generated ? range[static_cast<std::size_t>(it.order >> 11)].key : list[it.event].date;
     };
     // Only a generated occurrence's id carries its date, which is the range's: sorting reaches no event.
     auto byId = [&](const Item& a, const Item& b) {
@@ -319,10 +337,11 @@ std::vector<EventOccurrence> expandEvents(const EventList& events, std::string_v
 
     out.reserve(items.size());
     for (const Item& it : items) {
+        const EventList::Ptr& event = (list + it.event).ptr();
         if (it.generated)
-            out.push_back(makeOccurrence(events.ptr(it.event), dateOf(it)));
+            out.push_back(makeOccurrence(event, dateOf(it)));
         else
-            out.push_back(toOccurrence(events.ptr(it.event)));
+            out.push_back(toOccurrence(event));
     }
     return out;
 }

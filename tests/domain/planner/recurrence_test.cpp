@@ -147,6 +147,30 @@ TEST(Expand, SortsByDateStartThenIdAsText) {
     EXPECT_TRUE(expandEvents(events, "2025-03-04", "March").empty());
 }
 
+// Ids of one moment order as their texts, however long they are and wherever they first differ: within
+// their first eight bytes or after them, at a series' "@", or in bytes above ASCII.
+TEST(Expand, IdsOfOneMomentOrderAsText) {
+    const EventList events{series("0123456789ab", "2025-03-05", Frequency::Daily),
+                           event("0123456789ab-2", "2025-03-05"),
+                           event("0123456789ab", "2025-03-05"),
+                           event("01234567", "2025-03-05"),
+                           series("0123456", "2025-03-05", Frequency::Daily),
+                           event("0123456@", "2025-03-05"),
+                           event("01234568", "2025-03-05"),
+                           event("\xc3\xa9-later-id", "2025-03-05"),
+                           event("z-later-id", "2025-03-05"),
+                           event("0123456789ab@2025-03-06", "2025-03-05")};
+    std::vector<std::string> texts = ids(events);
+    texts[0] += "@2025-03-05";
+    texts[4] += "@2025-03-05";
+    std::sort(texts.begin(), texts.end());
+    // Twelve weeks and ten years are sorted in two ways; both must give the texts' order.
+    for (const char* from : {"2025-03-01", "2015-01-01"}) {
+        SCOPED_TRACE(from);
+        EXPECT_EQ(ids(expandEvents(events, from, "2025-03-05")), texts);
+    }
+}
+
 TEST(Expand, ManyCollidingOccurrencesSortAlikeOverShortAndLongRanges) {
     // Dates and starts collide often, so the order rests on the ids; a range of over ten years is sorted
     // another way than twelve weeks, and both must agree.
