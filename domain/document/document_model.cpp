@@ -20,9 +20,11 @@ template <class E, std::size_t N> struct Names {
                 return n;
         return {};
     }
+    // Every event's type is parsed on a load: the length and the first letter settle most names without
+    // a call to compare them.
     std::optional<E> parse(std::string_view s) const {
         for (const auto& [e, n] : items)
-            if (n == s)
+            if (n.size() == s.size() && n[0] == s[0] && n == s)
                 return e;
         return std::nullopt;
     }
