@@ -22,6 +22,7 @@
 #include "host/lib/host_runtime.h"
 #include "host/platform/dialogs.h"
 #include "host/platform/file_io.h"
+#include "host/platform/startup_warmup.h"
 #include "tests/host/temp_profile.h"
 #include "tests/support/sample_document.h"
 #include "ui/core/Clock.h"
@@ -92,6 +93,22 @@ struct Fixture {
             std::abort();
         return ms;
     }
+
+    // Waits for what the load set going on the host's thread to end: the watch of the stored file that
+    // follows a load reads and parses the file there. Left running, it shared the two cores with the next
+    // measurement, simdjson's included, which then took half as long again as on its own.
+    void settleHost() {
+        QEventLoop loop;
+        bool answered = false;
+        // The host runs its commands one at a time, in order: this one's answer comes after that work.
+        runtime->bridge().invoke(host::kMainWindowLabel, "app_version", nlohmann::json::object(),
+                                 [&](host::CommandResult) {
+                                     answered = true;
+                                     loop.quit();
+                                 });
+        if (!answered)
+            loop.exec();
+    }
 };
 
 Fixture& fixture() {
@@ -122,6 +139,7 @@ void BM_SideBySide(benchmark::State& state) {
         const double f = simdjsonParse(text);
         double cpu = 0;
         const double l = fixture().loadThroughSession(&cpu);
+        fixture().settleHost();
         windowCpu += cpu;
         ratio += l / f;
         load += l;
@@ -185,7 +203,10 @@ void BM_Step_DocumentTextToModel(benchmark::State& state) {
     const std::string text = bytes();
     for (auto _ : state) {
         state.PauseTiming();
-        std::string copy = text;
+        // As the host's read hands the text over: with the room simdjson reads past its end.
+        std::string copy;
+        copy.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+        copy = text;
         state.ResumeTiming();
         auto envelope = domain::validateEnvelopeText(copy);
         benchmark::DoNotOptimize(envelope);
@@ -215,8 +236,10 @@ void BM_Step_SaveArgumentOnGuiThread_Value(benchmark::State& state) {
 }
 
 void BM_Step_LoadThroughSession(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
         state.SetIterationTime(fixture().loadThroughSession() / 1000.0);
+        fixture().settleHost();
+    }
 }
 
 BENCHMARK(BM_SideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -234,6 +257,10 @@ BENCHMARK(BM_Step_LoadThroughSession)->UseManualTime()->Unit(benchmark::kMillise
 } // namespace
 
 int main(int argc, char** argv) {
+    // The allocator set up as the program sets it (one heap for every thread, memory kept until asked
+    // for), for the load and simdjson alike: with glibc's own settings each pool thread's heap handed its
+    // memory back after every load, and the next load, or the parse beside it, met fresh pages again.
+    calmora::host::StartupWarmUp allocator;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -20,9 +20,11 @@ template <class E, std::size_t N> struct Names {
                 return n;
         return {};
     }
+    // Every event's type is parsed on a load: the length and the first letter settle most names without
+    // a call to compare them.
     std::optional<E> parse(std::string_view s) const {
         for (const auto& [e, n] : items)
-            if (n == s)
+            if (n.size() == s.size() && n[0] == s[0] && n == s)
                 return e;
         return std::nullopt;
     }
@@ -117,17 +119,12 @@ EventList::EventList(std::vector<CalendarEvent> events) {
         push_back(std::move(e));
 }
 
-CalendarEvent& EventListBuilder::add() {
+void EventListBuilder::startBlock() {
     // A block never grows past its first capacity, so the events in it never move.
     constexpr std::size_t kBlockBytes = 64 * 1024;
     constexpr std::size_t kPerBlock = kBlockBytes / sizeof(CalendarEvent);
-    if (!block_ || block_->size() == block_->capacity()) {
-        block_ = std::make_shared<std::vector<CalendarEvent>>();
-        block_->reserve(kPerBlock);
-    }
-    CalendarEvent& event = block_->emplace_back();
-    list_.push_back(EventList::Ptr(block_, &event));
-    return event;
+    block_ = std::make_shared<std::vector<CalendarEvent>>();
+    block_->reserve(kPerBlock);
 }
 
 const EventList::Items& EventList::items() const {

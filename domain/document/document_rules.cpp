@@ -121,14 +121,16 @@ template <class V> bool eventFields(V j, bool needsId, EventContent* into, std::
         return false;
     using enum EventMember;
     unsigned seen = 0;
-    const bool valid = j.members([&](std::string_view name, V value) {
+    // Inlined into the walk over the members: called, the view went through the stack for each of the
+    // seventy thousand members of ten thousand events, close to a tenth of the walk.
+    const bool valid = j.members([&](std::string_view name, V value) __attribute__((always_inline)) {
         const EventMember member = eventMember(name);
         switch (member) {
         case Id:
             if (needsId && !value.isString())
                 return false;
             if (id && value.isString())
-                *id = value.takeString();
+                value.takeString(*id);
             break;
         case Date:
         case Start:
@@ -137,10 +139,10 @@ template <class V> bool eventFields(V j, bool needsId, EventContent* into, std::
             if (!value.isString())
                 return false;
             if (into)
-                (member == Date    ? into->date
-                 : member == Start ? into->start
-                 : member == Title ? into->title
-                                   : into->note) = value.takeString();
+                value.takeString(member == Date    ? into->date
+                                 : member == Start ? into->start
+                                 : member == Title ? into->title
+                                                   : into->note);
             break;
         case Duration: {
             if (!value.isNumber())
@@ -168,9 +170,10 @@ template <class V> bool eventFields(V j, bool needsId, EventContent* into, std::
             if (!value.isString())
                 return false;
             if (into)
-                (member == ProjectId            ? into->projectId
-                 : member == RecurrenceSourceId ? into->recurrenceSourceId
-                                                : into->recurrenceOriginalDate) = value.takeString();
+                value.takeString((member == ProjectId            ? into->projectId
+                                  : member == RecurrenceSourceId ? into->recurrenceSourceId
+                                                                 : into->recurrenceOriginalDate)
+                                     .emplace());
             break;
         case Recurrence:
             if (!validRecurrence(value))

@@ -11,6 +11,8 @@
 //   string() number() boolean()      a string, any number as a double, a boolean
 //   takeString() takeJson()          the string or the whole value as the model keeps it: moved out of a
 //                                    value given up, copied otherwise
+//   takeString(into)                 the same string put into `into`, reusing its room: no string in
+//                                    between for the hundreds of thousands of strings of a large document
 #pragma once
 
 #include <cstring>
@@ -74,6 +76,7 @@ template <class J> class NlohmannView {
     bool boolean() const { return j_->template get<bool>(); }
     // std::move of a const value copies it, so the same line serves both kinds.
     std::string takeString() const { return std::move(j_->template get_ref<String&>()); }
+    void takeString(std::string& into) const { into = std::move(j_->template get_ref<String&>()); }
     Json takeJson() const { return std::move(*j_); }
 
   private:

@@ -88,6 +88,7 @@ class SimdjsonView {
     }
     bool boolean() const { return e_.get_bool().value_unsafe(); }
     std::string takeString() const { return std::string(string()); }
+    void takeString(std::string& into) const { into.assign(string()); }
     nlohmann::json takeJson() const { return to_nlohmann(e_); }
 
   private:

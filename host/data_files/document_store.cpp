@@ -207,7 +207,9 @@ std::expected<json, std::string> load_primary_document(const HostFolders& folder
         if (!bytes)
             return std::unexpected(with_error("无法读取数据文件", bytes.error()));
         // The padding simdjson reads past the end, made room for here on the host's thread rather than
-        // by a copy on the interface's. The string is moved into the reply, never copied.
+        // by a copy on the interface's; the read left room for it already. The string is moved into the
+        // reply, never copied.
+        static_assert(platform::kReadRoom >= simdjson::SIMDJSON_PADDING);
         bytes->reserve(bytes->size() + simdjson::SIMDJSON_PADDING);
         result["documentText"] = std::move(*bytes);
         return result;

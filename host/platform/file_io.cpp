@@ -301,7 +301,7 @@ std::expected<std::string, std::string> read_and_close(HANDLE h, std::size_t lim
             CloseHandle(h);
             return std::unexpected(too_large_text(limit));
         }
-        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+        bytes.reserve(static_cast<std::size_t>(size.QuadPart) + kReadRoom);
     }
     char buf[1 << 16];
     for (;;) {
@@ -478,37 +478,53 @@ namespace {
 
 // Reads from `fd` to its end, refusing more than `limit` bytes, and closes it.
 std::expected<std::string, std::string> read_and_close(int fd, std::size_t limit = SIZE_MAX) {
-    std::string bytes;
+    std::size_t expected = 0;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0) {
         if (static_cast<unsigned long long>(st.st_size) > limit) {
             ::close(fd);
             return std::unexpected(too_large_text(limit));
         }
-        bytes.resize(static_cast<std::size_t>(st.st_size));
+        expected = static_cast<std::size_t>(st.st_size);
     }
+    // The bytes are read into room that is not filled first (filling a document's megabytes with zeros
+    // cost as much as reading them), and the room takes the read that finds the end too: without it the
+    // string would grow to twice the file's size, copying every byte, to read nothing.
+    std::string bytes;
     std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size())
-            bytes.resize(bytes.size() + 65536);
-        ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            auto err = last_error_text();
-            ::close(fd);
-            return std::unexpected(err);
-        }
-        if (n == 0)
-            break;
-        used += static_cast<std::size_t>(n);
-        if (used > limit) {
-            ::close(fd);
-            return std::unexpected(too_large_text(limit));
-        }
+    // Set inside the read, whose function must not throw; the texts are made after it.
+    std::error_code failure;
+    bool tooLarge = false;
+    bool atEnd = false;
+    for (std::size_t room = expected + kReadRoom; !atEnd && !failure && !tooLarge;
+         room = bytes.size() + 65536) {
+        bytes.resize_and_overwrite(room, [&](char* data, std::size_t size) noexcept {
+            while (used < size) {
+                const ssize_t n = ::read(fd, data + used, size - used);
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    failure = last_error();
+                    break;
+                }
+                if (n == 0) {
+                    atEnd = true;
+                    break;
+                }
+                used += static_cast<std::size_t>(n);
+                if (used > limit) {
+                    tooLarge = true;
+                    break;
+                }
+            }
+            return used;
+        });
     }
     ::close(fd);
-    bytes.resize(used);
+    if (failure)
+        return std::unexpected(system_error_text(failure));
+    if (tooLarge)
+        return std::unexpected(too_large_text(limit));
     return bytes;
 }
 

@@ -15,8 +15,13 @@ namespace calmora::host::platform {
 // Text of a system error, as shown after "message: " in the host's error strings.
 std::string system_error_text(const std::error_code& ec);
 
-// The whole content of a regular file (a link to one is followed) of at most `limit` bytes. A
-// folder, a pipe or a device is refused without waiting for it or reading from it.
+// Room a read leaves past the content of a file whose size was known: a parser that reads a little
+// past the end of its text (simdjson) then takes the string as it is, without a copy.
+inline constexpr std::size_t kReadRoom = 64;
+
+// The whole content of a regular file (a link to one is followed) of at most `limit` bytes, with at
+// least kReadRoom bytes of capacity past it when the file did not grow while it was read. A folder, a
+// pipe or a device is refused without waiting for it or reading from it.
 std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path,
                                                         std::size_t limit = kMaxDocumentBytes);
 

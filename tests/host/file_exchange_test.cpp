@@ -172,6 +172,25 @@ TEST_F(FileExchangeTest, AtomicWritesUseFreshTemporaryNamesThatFollowNoLink) {
 
 // Files that are not documents, wherever the host reads a document: each is refused with the
 // reader's error, and nothing crashes, hangs or reads without end.
+// A whole-file read gives exactly the file's bytes, and leaves room past them for a parser that reads
+// beyond the end, around the sizes where a read meets the end of its buffer.
+TEST_F(FileExchangeTest, WholeFileReadsGiveTheBytesWithRoomPastThem) {
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{1}, platform::kReadRoom, std::size_t{65535}, std::size_t{65536},
+          std::size_t{65536} + platform::kReadRoom, std::size_t{300001}}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, 'x');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>('a' + i % 26);
+        write_file(tmp.path() / "f", bytes);
+        auto read = platform::read_whole_file(tmp.path() / "f");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, bytes);
+        if (size > 0)
+            EXPECT_GE(read->capacity(), size + platform::kReadRoom);
+    }
+}
+
 TEST_F(FileExchangeTest, HostileFilesAreRefusedByEveryDocumentReader) {
     const fs::path folder = tmp.path() / "hostile";
     fs::create_directories(folder);
