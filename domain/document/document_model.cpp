@@ -119,12 +119,17 @@ EventList::EventList(std::vector<CalendarEvent> events) {
         push_back(std::move(e));
 }
 
-void EventListBuilder::startBlock() {
+CalendarEvent& EventListBuilder::add() {
     // A block never grows past its first capacity, so the events in it never move.
     constexpr std::size_t kBlockBytes = 64 * 1024;
     constexpr std::size_t kPerBlock = kBlockBytes / sizeof(CalendarEvent);
-    block_ = std::make_shared<std::vector<CalendarEvent>>();
-    block_->reserve(kPerBlock);
+    if (!block_ || block_->size() == block_->capacity()) {
+        block_ = std::make_shared<std::vector<CalendarEvent>>();
+        block_->reserve(kPerBlock);
+    }
+    CalendarEvent& event = block_->emplace_back();
+    list_.push_back(EventList::Ptr(block_, &event));
+    return event;
 }
 
 const EventList::Items& EventList::items() const {

@@ -216,20 +216,11 @@ class EventList {
 class EventListBuilder {
   public:
     void reserve(std::size_t n) { list_.reserve(n); }
-    // A new event at the end of the list, for the caller to fill in before finish(). Here, to be inlined
-    // into the reader that calls it for each of a document's events.
-    CalendarEvent& add() {
-        if (!block_ || block_->size() == block_->capacity())
-            startBlock();
-        CalendarEvent& event = block_->emplace_back();
-        list_.push_back(EventList::Ptr(block_, &event));
-        return event;
-    }
+    // A new event at the end of the list, for the caller to fill in before finish().
+    CalendarEvent& add();
     EventList finish() { return std::move(list_); }
 
   private:
-    void startBlock();
-
     std::shared_ptr<std::vector<CalendarEvent>> block_;
     EventList list_;
 };
