@@ -186,8 +186,9 @@ TEST_F(FileExchangeTest, WholeFileReadsGiveTheBytesWithRoomPastThem) {
         auto read = platform::read_whole_file(tmp.path() / "f");
         ASSERT_TRUE(read);
         EXPECT_EQ(*read, bytes);
-        if (size > 0)
+        if (size > 0) {
             EXPECT_GE(read->capacity(), size + platform::kReadRoom);
+        }
     }
 }
 
