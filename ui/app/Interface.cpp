@@ -142,6 +142,8 @@ void Interface::boot() {
         buildWhenReady();
     });
     window_.show();
+    if (traceStartup_)
+        traceStartup("shown");
     QTimer::singleShot(kBuildWithoutBackdropFrame, this, [this, generation] {
         if (generation != bootGeneration_)
             return;
