@@ -3,6 +3,7 @@
 
 #include "host/lib/HostApplication.h"
 #include <QProcess>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -149,6 +150,9 @@ int run_host(int argc, char** argv, const InterfaceEntry& entry) {
     });
 
     const int status = app.exec();
+    // Work the interface handed to Qt's pool (registering faces, reading a document) may still run when
+    // the loop ends early, and the faces' database goes with the application: it ends first.
+    QThreadPool::globalInstance()->waitForDone();
     runtime->onExit();
     return status;
 }
