@@ -96,6 +96,8 @@ void Interface::boot() {
     const int generation = ++bootGeneration_;
     languageKnown_ = false;
     built_ = false;
+    backdropDrawn_ = false;
+    fontsRegistered_ = false;
     storage_.reset();
     auto adapter =
         std::make_shared<domain::DesktopStorageAdapter>(invoke_, [clock = clock_] { return clock->now(); });
