@@ -113,8 +113,11 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     scroll_->setMinimumHeight(320);
     // Not a stop of its own for Tab: it would be a silent one. Focus moving through the grid scrolls it.
     scroll_->setFocusPolicy(Qt::NoFocus);
-    auto* content = new QWidget(scroll_);
+    // In the area before it has children (see MainFrame): moved in later, the grid and its heads would be
+    // styled again and measured for a first size the area replaces anyway.
+    auto* content = new QWidget;
     content->setObjectName(QStringLiteral("weekScrollContent"));
+    scroll_->setWidget(content);
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(4, 0, 10, 16);
     contentLayout->setSpacing(0);
@@ -141,7 +144,6 @@ WeekCalendarPage::WeekCalendarPage(const Localization& localization, Services se
     bar->addWidget(later_);
     contentLayout->addWidget(outsideBar_);
     contentLayout->addStretch(1);
-    scroll_->setWidget(content);
     panelLayout->addWidget(scroll_, 1);
 
     side_ = new WeekSideColumn(loc_, this);

@@ -19,8 +19,11 @@ WeekSideColumn::WeekSideColumn(const Localization& localization, QWidget* parent
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Its cards' controls are the stops; the column itself would be a silent one.
     setFocusPolicy(Qt::NoFocus);
-    auto* content = new QWidget(this);
+    // In the area before it has children: moved in later, the cards would be styled again and measured
+    // for a first size the area replaces anyway.
+    auto* content = new QWidget;
     content->setObjectName(QStringLiteral("weekSideContent"));
+    setWidget(content);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -29,7 +32,6 @@ WeekSideColumn::WeekSideColumn(const Localization& localization, QWidget* parent
     layout->addWidget(energy_);
     layout->addWidget(priority_);
     layout->addStretch(1);
-    setWidget(content);
 }
 
 void WeekSideColumn::setSummary(const WeekSummary& summary) {

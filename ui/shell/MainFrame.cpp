@@ -98,8 +98,11 @@ MainFrame::MainFrame(const Localization& localization, const core::Clock& clock,
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Focus moving through the page scrolls it; the area itself would be a silent Tab stop.
     scroll_->setFocusPolicy(Qt::NoFocus);
+    // Put in the area before it has children: moved in later, the whole body would be styled again and
+    // measured for its first size.
     content_ = new QWidget;
     content_->setObjectName(QStringLiteral("contentBody"));
+    scroll_->setWidget(content_);
     auto* contentLayout = new QVBoxLayout(content_);
     contentLayout->setContentsMargins(padding_, 0, padding_, kBottomPadding);
     contentLayout->setSpacing(18);
@@ -114,7 +117,6 @@ MainFrame::MainFrame(const Localization& localization, const core::Clock& clock,
     emptyPage_ = new QWidget(pages_);
     pages_->addWidget(emptyPage_);
     contentLayout->addWidget(pages_, 1);
-    scroll_->setWidget(content_);
     // Neither the viewport nor the page body on it fills: the frame's fill shows through them.
     content_->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
@@ -285,6 +287,10 @@ void MainFrame::setPage(ShellPage page, QWidget* widget) {
 void MainFrame::setPageFactory(ShellPage page, PageFactory factory) {
     pageFactories_[page] = std::move(factory);
     refreshContent();
+}
+
+QWidget* MainFrame::pageParent() const {
+    return pages_;
 }
 
 QWidget* MainFrame::page(ShellPage page) const {

@@ -79,6 +79,9 @@ class MainFrame : public QWidget {
 
     // Where the dialogs go, each at its place of DialogOrder; the guide layer keeps its pieces above it.
     DialogLayer* dialogLayer() const { return dialogs_; }
+    // The widget that holds the pages: a page made there takes the frame's look once, instead of being
+    // styled again when setPage moves it in.
+    QWidget* pageParent() const;
     // The rename dialog, built the first time it is asked for.
     RenameDialog* renameDialog();
     FocusButton* focusButton() const;
