@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
             calmora::ui::startInterface(
                 window, std::move(invoke),
                 [install](calmora::ui::ExceptionHook hook) { install(std::move(hook)); });
-        });
+        },
+        &calmora::ui::prepareInterface);
 }

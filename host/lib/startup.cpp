@@ -86,12 +86,14 @@ void quit_on_stop_signals(QObject* owner) {
 
 } // namespace
 
-int run_host(int argc, char** argv, const InterfaceEntry& entry) {
+int run_host(int argc, char** argv, const InterfaceEntry& entry, const InterfacePrepare& prepare) {
     traceStep("main");
     // Before any other thread: the allocator's settings, and the font configuration read on the second core.
     StartupWarmUp warmUp;
     HostApplication app(argc, argv);
     traceStep("qapp");
+    if (prepare)
+        prepare();
     warmUp.prepareMemory();
     QApplication::setApplicationName(kProductName);
     QApplication::setApplicationVersion(kVersion);

@@ -25,6 +25,10 @@ using InstallExceptionHook = std::function<void(ExceptionHook)>;
 using InterfaceEntry =
     std::function<void(QWidget& window, WindowInvoke invoke, InstallExceptionHook installExceptionHook)>;
 
-int run_host(int argc, char** argv, const InterfaceEntry& entry);
+// Work the interface can begin on other threads as soon as the application object exists, before the
+// host's own set-up and the event loop (the entry comes after both).
+using InterfacePrepare = std::function<void()>;
+
+int run_host(int argc, char** argv, const InterfaceEntry& entry, const InterfacePrepare& prepare = {});
 
 } // namespace calmora::host

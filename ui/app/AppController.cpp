@@ -75,10 +75,10 @@ std::optional<std::string> deletedTitle(const AppData& data, const PlannerAction
 
 AppController::AppController(Localization& localization, domain::HostInvoke invoke, core::Clock& clock,
                              Confirmations& confirmations, Hooks hooks, QObject* parent,
-                             std::unique_ptr<domain::DesktopStorageAdapter> storage)
+                             std::unique_ptr<domain::DesktopStorageAdapter> storage, QWidget* frameParent)
     : QObject(parent), loc_(localization), hooks_(std::move(hooks)), clock_(clock),
       confirmations_(confirmations), invoke_(invoke) {
-    frame_ = new MainFrame(loc_, clock_);
+    frame_ = new MainFrame(loc_, clock_, frameParent);
     auto now = [&clock] { return clock.now(); };
     diagnostics_ = std::make_unique<core::DiagnosticsClient>(invoke, now);
 
@@ -142,6 +142,11 @@ AppController::~AppController() {
 
 void AppController::start() {
     diagnostics_->requestStatus();
+    // The watch for outside changes begins once the document is on screen (documentShown), or after
+    // kWatchAtTheLatest when it is never drawn (a window started minimised, a reload).
+    session_->deferWatching();
+    watchStart_ = clock_.makeTimer([this] { session_->startWatching(); });
+    watchStart_->start(kWatchAtTheLatest);
     session_->start();
 }
 
@@ -152,6 +157,7 @@ void AppController::firstFrameShown() {
 
 void AppController::documentShown() {
     giveBackFreedMemory();
+    session_->startWatching();
 }
 
 void AppController::returnFreedMemory() {
@@ -202,7 +208,7 @@ void AppController::buildCalendarPage() {
     services.confirm = [this](const QString& title, const QString& text) { return confirm(title, text); };
     // Made inside the frame from the start: its widgets take the frame's look as they are made, instead of
     // being made in the plain one and restyled when the frame takes the page.
-    calendar_ = new WeekCalendarPage(loc_, std::move(services));
+    calendar_ = new WeekCalendarPage(loc_, std::move(services), frame_->pageParent());
     calendar_->setAnchor(domain::toLocal(clock_.now()).value_or(LocalDateTime{}));
     frame_->setPage(ShellPage::Calendar, calendar_);
     // The page's dialogs go over the whole window, below the dialogs added after them.
@@ -285,7 +291,7 @@ void AppController::buildFocusAndProjects() {
 }
 
 ProjectsPage* AppController::buildProjectsPage() {
-    projectsPage_ = new ProjectsPage(loc_);
+    projectsPage_ = new ProjectsPage(loc_, frame_->pageParent());
     projectsPage_->setData(session_->data());
     projectsPage_->setFocusStatus(focus_->status(), focus_->elapsed());
     projectsPage_->setReducedMotion(reducedMotion_);
@@ -335,7 +341,7 @@ bool AppController::confirm(const QString& title, const QString& text) {
 
 QWidget* AppController::openInsightsPage() {
     // The click is answered at once with "Opening insights…"; the page itself is built on the next turn.
-    auto* holder = new QStackedWidget;
+    auto* holder = new QStackedWidget(frame_->pageParent());
     holder->setObjectName(QStringLiteral("insightsHolder"));
     auto* loading = new LoadingView(holder);
     loading->setObjectName(QStringLiteral("insightsLoading"));
@@ -485,7 +491,7 @@ void AppController::wireFrame() {
 }
 
 QWidget* AppController::buildSettingsPage() {
-    settingsPage_ = new SettingsContainer(loc_);
+    settingsPage_ = new SettingsContainer(loc_, readBundledLicenseCatalogue, frame_->pageParent());
     // The guide's entry row lives on "About and help", built with that page.
     auto placeGuideRow = [this](AboutPage* about) {
         auto* row = new GuideEntryRow(loc_, gettingStartedGuide(), about->guideEntrySlot());

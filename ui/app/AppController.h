@@ -42,10 +42,13 @@ class AppController : public QObject {
     };
 
     // `clock` and `confirmations` outlive the controller. `storage`, when given, is the session's adapter
-    // (one that may have begun to load already); otherwise the controller makes its own.
+    // (one that may have begun to load already); otherwise the controller makes its own. `frameParent` is
+    // the widget that will hold the frame: made there, the frame takes its look once instead of being
+    // styled again when it is moved in.
     AppController(Localization& localization, domain::HostInvoke invoke, core::Clock& clock,
                   Confirmations& confirmations, Hooks hooks, QObject* parent = nullptr,
-                  std::unique_ptr<domain::DesktopStorageAdapter> storage = nullptr);
+                  std::unique_ptr<domain::DesktopStorageAdapter> storage = nullptr,
+                  QWidget* frameParent = nullptr);
     ~AppController() override;
 
     MainFrame* frame() const { return frame_; }
@@ -73,7 +76,8 @@ class AppController : public QObject {
     void start();
     // The first frame is out: the calendar page is built while the document is still read and parsed.
     void firstFrameShown();
-    // The loaded document has been drawn: the memory its reading took is given back.
+    // The loaded document has been drawn: the memory its reading took is given back, and the watch for
+    // outside changes begins.
     void documentShown();
 
     // Whether the window may close now. When a change is still on its way to disk, writes it first
@@ -131,6 +135,8 @@ class AppController : public QObject {
     QPointer<MainFrame> frame_;
     std::unique_ptr<core::DiagnosticsClient> diagnostics_;
     std::unique_ptr<core::DocumentSession> session_;
+    std::unique_ptr<core::Timer> watchStart_;
+    static constexpr std::chrono::milliseconds kWatchAtTheLatest{2000};
     // After the session: it goes first.
     std::unique_ptr<GuideController> guide_;
     QPointer<GuideLayer> guideLayer_;

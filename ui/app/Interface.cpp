@@ -5,11 +5,15 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "domain/session/DesktopStorageAdapter.h"
 #include "ui/app/AppController.h"
@@ -50,6 +54,61 @@ bool isDrawingEvent(int type) {
     default:
         return false;
     }
+}
+
+// The shipped faces are registered once per process, on Qt's pool, from the moment the application object
+// exists (prepareInterface); a boot hears when they are in.
+struct FaceRegistration {
+    std::mutex mutex;
+    bool started = false;
+    bool done = false;
+    std::vector<std::function<void()>> waiting; // run on the interface's thread
+};
+
+FaceRegistration& faces() {
+    static FaceRegistration registration;
+    return registration;
+}
+
+void startRegisteringFaces() {
+    {
+        std::lock_guard lock(faces().mutex);
+        if (std::exchange(faces().started, true))
+            return;
+    }
+    QThreadPool::globalInstance()->start([] {
+        try {
+            registerShippedFonts();
+        } catch (...) {
+            // Not registered: the text is drawn in the system's faces.
+        }
+        std::vector<std::function<void()>> waiting;
+        {
+            std::lock_guard lock(faces().mutex);
+            faces().done = true;
+            waiting.swap(faces().waiting);
+        }
+        for (auto& then : waiting)
+            QMetaObject::invokeMethod(qApp, std::move(then), Qt::QueuedConnection);
+    });
+}
+
+// `then` runs on the interface's thread once the faces are in (on the loop's next turn if they are already),
+// unless `context` is gone by then.
+void whenFacesRegistered(QObject* context, std::function<void()> then) {
+    std::function<void()> guarded = [context = QPointer<QObject>(context), then = std::move(then)] {
+        if (context)
+            then();
+    };
+    {
+        std::lock_guard lock(faces().mutex);
+        if (faces().done) {
+            QMetaObject::invokeMethod(qApp, std::move(guarded), Qt::QueuedConnection);
+            return;
+        }
+        faces().waiting.push_back(std::move(guarded));
+    }
+    startRegisteringFaces();
 }
 
 } // namespace
@@ -98,6 +157,7 @@ void Interface::boot() {
     built_ = false;
     backdropDrawn_ = false;
     fontsRegistered_ = false;
+    frameRevealed_ = false;
     storage_.reset();
     auto adapter =
         std::make_shared<domain::DesktopStorageAdapter>(invoke_, [clock = clock_] { return clock->now(); });
@@ -122,20 +182,26 @@ void Interface::boot() {
         return;
     }
     // At start-up the window appears at once with the frame's bare surfaces, while a worker registers the
-    // faces and the document is read and parsed (the session takes it when it starts). The frame is built
-    // once the surfaces are drawn and the faces registered, so that its first frame is drawn in its own
-    // faces. A window that is never drawn (started minimised, say) still gets its frame.
+    // faces (begun as the application object was made: prepareInterface). Once the surfaces are drawn the
+    // document is read and parsed on a worker (the session takes it when it starts) and the frame is built,
+    // in its own faces. A window that is never drawn (started minimised, say) still gets its frame.
     storage_ =
         std::make_unique<domain::DesktopStorageAdapter>(invoke_, [clock = clock_] { return clock->now(); });
     storage_->setOffload([this](std::function<void()> work, std::function<void()> then) {
         core::runOffThread(this, std::move(work), std::move(then));
     });
-    storage_->preload();
-    backdrop_ = new StartupBackdrop(stack_);
-    backdrop_->installEventFilter(this);
+    auto* backdrop = new StartupBackdrop(stack_);
+    backdrop_ = backdrop;
+    connect(backdrop, &StartupBackdrop::drawn, this, [this, generation] {
+        if (generation != bootGeneration_ || backdropDrawn_)
+            return;
+        if (traceStartup_)
+            traceStartup("first-frame");
+        backdropShown();
+    });
     stack_->addWidget(backdrop_);
     stack_->setCurrentWidget(backdrop_);
-    core::runOffThread(this, &registerShippedFonts, [this, generation] {
+    whenFacesRegistered(this, [this, generation] {
         if (generation != bootGeneration_)
             return;
         if (traceStartup_)
@@ -147,10 +213,21 @@ void Interface::boot() {
     if (traceStartup_)
         traceStartup("shown");
     QTimer::singleShot(kBuildWithoutBackdropFrame, this, [this, generation] {
-        if (generation != bootGeneration_)
-            return;
-        backdropDrawn_ = true;
-        buildWhenReady();
+        if (generation == bootGeneration_ && !backdropDrawn_)
+            backdropShown();
+    });
+}
+
+void Interface::backdropShown() {
+    backdropDrawn_ = true;
+    // The document is read and parsed on the second core while the frame is built; begun earlier, that
+    // work would only take the core from the window's first frame.
+    if (storage_)
+        storage_->preload();
+    // Built once the first frame has gone to the screen.
+    QTimer::singleShot(0, this, [this, generation = bootGeneration_] {
+        if (generation == bootGeneration_)
+            buildWhenReady();
     });
 }
 
@@ -176,7 +253,7 @@ void Interface::build() {
         AppController::Hooks hooks;
         hooks.reload = [this] { QTimer::singleShot(0, this, &Interface::reload); };
         app_ = new AppController(loc_, invoke_, *clock_, *confirmations_, std::move(hooks), this,
-                                 std::move(storage_));
+                                 std::move(storage_), stack_);
         if (traceStartup_)
             traceStartup("frame-built");
     } catch (...) {
@@ -192,16 +269,9 @@ void Interface::showApplication() {
         return;
     try {
         stack_->addWidget(app_->frame());
-        stack_->setCurrentWidget(app_->frame());
-        if (backdrop_)
-            backdrop_->deleteLater();
-        // Booted into a window that was hidden since: it appears with the frame.
-        if (!window_.isVisible())
-            window_.show();
         // The frame's first paint tells when it is out (and the text face may follow).
         app_->frame()->installEventFilter(this);
         if (traceStartup_) {
-            traceStartup("frame-shown");
             connect(&app_->session(), &core::DocumentSession::changed, this, [this] {
                 if (app_ && app_->session().loaded() && app_->frame()) {
                     if (!documentReadSeen_) {
@@ -215,10 +285,42 @@ void Interface::showApplication() {
                 }
             });
         }
+        // At start-up the document is read and parsed while the frame is built, so it is usually there a
+        // moment after the session asks for it: the frame then replaces the bare surfaces with the week
+        // in one layout and one paint, instead of first with its loading view. A document that takes
+        // longer gets that view after kFrameWaitForDocument. A reload shows the frame at once.
+        const bool waitForDocument = backdrop_ != nullptr;
         app_->start();
+        if (!waitForDocument || app_->session().loaded()) {
+            revealFrame();
+            return;
+        }
+        const int generation = bootGeneration_;
+        connect(&app_->session(), &core::DocumentSession::changed, this, [this, generation] {
+            if (generation == bootGeneration_ && app_ && app_->session().loaded())
+                revealFrame();
+        });
+        QTimer::singleShot(kFrameWaitForDocument, this, [this, generation] {
+            if (generation == bootGeneration_)
+                revealFrame();
+        });
     } catch (...) {
         fail();
     }
+}
+
+void Interface::revealFrame() {
+    if (failed_ || !app_ || frameRevealed_)
+        return;
+    frameRevealed_ = true;
+    stack_->setCurrentWidget(app_->frame());
+    if (backdrop_)
+        backdrop_->deleteLater();
+    // Booted into a window that was hidden since: it appears with the frame.
+    if (!window_.isVisible())
+        window_.show();
+    if (traceStartup_)
+        traceStartup("frame-shown");
 }
 
 void Interface::reload() {
@@ -292,15 +394,6 @@ void Interface::reportOnDemandCode() {
 }
 
 bool Interface::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && backdrop_ && watched == backdrop_.data() && !backdropDrawn_) {
-        // The window's first frame is out: now the frame is built under it.
-        backdropDrawn_ = true;
-        QTimer::singleShot(0, this, [this] {
-            if (traceStartup_)
-                traceStartup("first-frame");
-            buildWhenReady();
-        });
-    }
     if (event->type() == QEvent::Paint && app_ && watched == app_->frame()) {
         // Once a frame in the text face is out (the first one in Chinese, the next one in English), the
         // calendar page is built while the document is still being read.
@@ -322,7 +415,9 @@ bool Interface::eventFilter(QObject* watched, QEvent* event) {
                         traceStartup("text-fonts");
                 }
             });
-        } else if (!loadedFrameSeen_ && app_->session().loaded()) {
+        }
+        // The first frame drawn in the text face with the document (at start-up usually the frame's first).
+        if (!loadedFrameSeen_ && app_->session().loaded() && textFontsLoaded()) {
             loadedFrameSeen_ = true;
             QTimer::singleShot(0, this, [this] {
                 if (app_)
@@ -347,6 +442,10 @@ bool Interface::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void prepareInterface() {
+    startRegisteringFaces();
 }
 
 void startInterface(QWidget& window, domain::HostInvoke invoke, InstallExceptionHook installExceptionHook) {

@@ -60,8 +60,12 @@ class Interface : public QObject {
     void build();
     // At start-up: builds once the window's first frame is out and the faces are registered.
     void buildWhenReady();
+    // At start-up: the window's first frame is out (or never will be).
+    void backdropShown();
     // Once the language is known: the frame goes into the window and the application starts.
     void showApplication();
+    // The frame replaces the window's bare surfaces (with the document, at start-up, when it came in time).
+    void revealFrame();
     void showRecoveryScreen();
     void handleEscapedException(int eventType);
     void traceStartup(const char* what);
@@ -96,9 +100,16 @@ class Interface : public QObject {
     std::unique_ptr<domain::DesktopStorageAdapter> storage_;
     bool backdropDrawn_ = false;
     bool fontsRegistered_ = false;
+    bool frameRevealed_ = false;
     // A window that is never drawn waits no longer than this for its frame.
     static constexpr int kBuildWithoutBackdropFrame = 200;
+    // At start-up the frame waits for the document no longer than this before it shows its loading view.
+    static constexpr int kFrameWaitForDocument = 150;
 };
+
+// What the interface begins as soon as the application object exists (app/main.cpp hands it to the host):
+// registering the shipped faces on Qt's pool, which the frame's first frame waits for.
+void prepareInterface();
 
 // The entry point app/main.cpp hands to the host: builds the interface into `window`, calling the
 // host through `invoke` (as the window `main`).

@@ -119,7 +119,13 @@ void DocumentSession::finishStart(Result<LoadResult> loaded, Result<LegacyData> 
     emit documentLoaded();
     scheduleSave(); // the successful load counts as a change: it is saved once
     firstLook_ = true;
-    watch();
+    if (!watchDeferred_)
+        watch();
+}
+
+void DocumentSession::startWatching() {
+    if (std::exchange(watchDeferred_, false) && loaded_)
+        watch();
 }
 
 void DocumentSession::setContent(CompleteData content, Autosave autosave) {

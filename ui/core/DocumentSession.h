@@ -63,6 +63,12 @@ class DocumentSession : public QObject {
 
     // The start-up load: the stored document and the legacy data side by side, then the merge.
     void start();
+    // The first look at the stored file after the load (the host reads and parses it whole on its thread)
+    // waits for startWatching: at start-up it would otherwise run while the document is first drawn.
+    // Outside changes made meanwhile are still seen by that first look, and saves are checked anyway.
+    void deferWatching() { watchDeferred_ = true; }
+    // Starts the watch deferWatching held back (with the load, when it has not come yet).
+    void startWatching();
 
     const CompleteData& completeData() const { return content_; }
     const AppData& data() const { return content_.appData; }
@@ -227,6 +233,7 @@ class DocumentSession : public QObject {
     std::vector<std::string> besideFiles_;
     // The first look after the start, when copies of unknown base are merged too.
     bool firstLook_ = false;
+    bool watchDeferred_ = false;
     // The stored versions this session went through, oldest first; the last is `base_`.
     struct Version {
         std::string revision;

@@ -22,6 +22,7 @@ void StartupBackdrop::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(sidebar, 0, width() - sidebar, height()), theme::kWindow);
     painter.fillRect(QRect(0, 0, sidebar - 1, height()), theme::kSidebar);
     painter.fillRect(QRect(sidebar - 1, 0, 1, height()), theme::kBorder);
+    emit drawn();
 }
 
 } // namespace calmora::ui

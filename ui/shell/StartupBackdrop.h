@@ -15,6 +15,10 @@ class StartupBackdrop : public QWidget {
   public:
     explicit StartupBackdrop(QWidget* parent = nullptr);
 
+  signals:
+    // Its surfaces are painted (into the window's buffer, which goes to the screen right after).
+    void drawn();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 };
