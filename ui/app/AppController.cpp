@@ -209,6 +209,9 @@ void AppController::buildCalendarPage() {
     // Made inside the frame from the start: its widgets take the frame's look as they are made, instead of
     // being made in the plain one and restyled when the frame takes the page.
     calendar_ = new WeekCalendarPage(loc_, std::move(services), frame_->pageParent());
+    // Styled before anything measures it: at start-up it is built while the frame is still hidden, and a
+    // size measured unstyled would be kept (a scroll area keeps its body's first size hint).
+    calendar_->ensurePolished();
     calendar_->setAnchor(domain::toLocal(clock_.now()).value_or(LocalDateTime{}));
     frame_->setPage(ShellPage::Calendar, calendar_);
     // The page's dialogs go over the whole window, below the dialogs added after them.

@@ -269,6 +269,9 @@ void Interface::showApplication() {
         return;
     try {
         stack_->addWidget(app_->frame());
+        // Styled before the session fills it: at start-up it stays hidden until the document is in, and
+        // sizes measured unstyled would be kept.
+        app_->frame()->ensurePolished();
         // The frame's first paint tells when it is out (and the text face may follow).
         app_->frame()->installEventFilter(this);
         if (traceStartup_) {
