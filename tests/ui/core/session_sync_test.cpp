@@ -31,8 +31,9 @@ struct SyncFixture : ::testing::Test {
     calmora::testing::FakeClock clock;
     std::unique_ptr<DocumentSession> session;
 
-    // A session that has loaded and written its first document, and waits on the watch.
-    DocumentSession& started() {
+    // A session that has loaded and written its first document, and waits on the watch (unless it was
+    // told to hold the watch back).
+    DocumentSession& started(bool deferWatching = false) {
         DocumentSession::Services services;
         services.applyLanguage = [](LanguagePreference) { return std::string("en"); };
         services.defaultProfileName = [] { return std::string("Guest"); };
@@ -40,6 +41,8 @@ struct SyncFixture : ::testing::Test {
         services.newUuid = [this] { return "rev-" + std::to_string(++uuid); };
         session =
             std::make_unique<DocumentSession>(std::make_unique<FakeStorageAdapter>(disk), services, clock);
+        if (deferWatching)
+            session->deferWatching();
         session->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return session->loaded(); }, 5000));
         EXPECT_TRUE(flushAfter(DocumentSession::kSaveDelay));
@@ -89,6 +92,24 @@ TEST_F(SyncFixture, WithNothingPendingTheStoredDocumentIsAdoptedWithoutASave) {
     EXPECT_EQ(disk->saves.size(), saves) << "an adopted document is already stored";
     EXPECT_EQ(s.syncCounts().adopted, 1);
     EXPECT_EQ(disk->watchedRevision, disk->stored->revision) << "and the watch goes on from it";
+}
+
+// At start-up the first look at the stored file waits until the document is on screen: what another
+// writer stored meanwhile is still adopted once the watch begins.
+TEST_F(SyncFixture, AHeldBackWatchBeginsWhenAskedAndStillSeesWhatChangedMeanwhile) {
+    auto& s = started(true);
+    EXPECT_FALSE(disk->watch) << "no watch before it is asked for";
+    const std::string known = s.expectedRevision().value_or("");
+    QSignalSpy updated(&s, &DocumentSession::updatedFromOutside);
+    writeElsewhere([](CompleteData& d) { d.appData.projects.push_back(project("p9", "Garden")); });
+
+    s.startWatching();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(disk->watch); }, 5000));
+    EXPECT_EQ(disk->watchedRevision, known) << "it asks from the revision the session last stored";
+    disk->notifyOutsideChange();
+    ASSERT_TRUE(updated.wait(5000));
+    EXPECT_EQ(s.data().projects.size(), 1u);
+    EXPECT_EQ(s.expectedRevision(), disk->stored->revision);
 }
 
 TEST_F(SyncFixture, ANoticeOfTheSessionsOwnSaveChangesNothing) {
