@@ -398,8 +398,8 @@ void Interface::reportOnDemandCode() {
 
 bool Interface::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && app_ && watched == app_->frame()) {
-        // Once a frame in the text face is out (the first one in Chinese, the next one in English), the
-        // calendar page is built while the document is still being read.
+        // Once a frame in the text face is out, the calendar page is built if the document is still being
+        // read (a reload; at start-up the page usually comes with the document, before the first frame).
         if (!firstPageAsked_ && textFontsLoaded()) {
             firstPageAsked_ = true;
             QTimer::singleShot(0, this, [this] {

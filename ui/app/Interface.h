@@ -1,8 +1,8 @@
 // The interface's boot and its fatal-error guard: what the host's start-up builds into the window
 // labelled `main`. At start-up the window appears at once with the frame's bare surfaces; boot reads the
-// language, then draws the frame with its loading view and lets the diagnostics status and the document
-// load run side by side. "Retry" on the storage-
-// recovery view boots again from the start.
+// language and builds the frame, which replaces the surfaces with the week once the document is in (or
+// with its loading view, if the document takes longer). A reload shows the frame with its loading view at
+// once. "Retry" on the storage-recovery view boots again from the start.
 #pragma once
 
 #include <QObject>
@@ -96,7 +96,8 @@ class Interface : public QObject {
     bool built_ = false;
     // The window's bare surfaces until the frame replaces them (start-up only).
     QPointer<QWidget> backdrop_;
-    // The session's adapter, loading since the boot began, until the application takes it.
+    // The session's adapter, reading the document from the window's first frame on, until the application
+    // takes it.
     std::unique_ptr<domain::DesktopStorageAdapter> storage_;
     bool backdropDrawn_ = false;
     bool fontsRegistered_ = false;
